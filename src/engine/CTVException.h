@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "engine/HResult.h"
+
+namespace quorvane {
+
+// What failed, carried in CTVException::kind.
+namespace ExceptionKind {
+constexpr std::uint32_t PlatformFailure = 0x80000001u;  // code holds the failing result
+constexpr std::uint32_t SourceMissing = 0x80000008u;
+constexpr std::uint32_t NothingToConvert = 0x8000000Au;
+}  // namespace ExceptionKind
+
+// The engine's error type: a kind, the failing code, a short message and where it was raised.
+class CTVException : public std::exception {
+ public:
+  CTVException(std::uint32_t kind, std::int32_t code, std::string message, std::string location);
+
+  const char* what() const noexcept override { return description_.c_str(); }
+
+  std::uint32_t kind;
+  std::int32_t code;
+  std::string message;
+  std::string location;
+
+ private:
+  std::string description_;
+};
+
+// "engine/Converter,line 42,func Run" from __FILE__, __LINE__ and __func__.
+std::string MakeLocation(const char* file, int line, const char* function);
+
+// Raises kind PlatformFailure with the result when it is negative.
+void RaiseOnFailure(HRESULT result, const std::string& location, const std::string& message = {});
+// Raises the given kind with code 0 when the kind is non-zero.
+void RaiseKind(std::uint32_t kind, const std::string& location, const std::string& message = {});
+
+}  // namespace quorvane
+
+#define CTV_LOCATION() ::quorvane::MakeLocation(__FILE__, __LINE__, __func__)
+#define CTV_CHECK_RESULT(result, ...) ::quorvane::RaiseOnFailure((result), CTV_LOCATION(), ##__VA_ARGS__)
+#define CTV_RAISE_KIND(kind, ...) ::quorvane::RaiseKind((kind), CTV_LOCATION(), ##__VA_ARGS__)

@@ -1,0 +1,109 @@
+#include "support/TestMedia.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace quorvane::test {
+namespace fs = std::filesystem;
+
+std::string MediaPath(const std::string& name) { return (fs::path(QUORVANE_TEST_MEDIA_DIR) / name).string(); }
+
+TempDir::TempDir() {
+  std::random_device random;
+  path_ = fs::temp_directory_path() / ("quorvane-test-" + std::to_string(random()) + std::to_string(getpid()));
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string text;
+  std::array<char, 4096> chunk{};
+  ssize_t n;
+  while ((n = read(fd, chunk.data(), chunk.size())) > 0) text.append(chunk.data(), static_cast<std::size_t>(n));
+  return text;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& arguments) {
+  int outPipe[2];
+  int errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  ProcessResult result;
+  if (spawned != 0) {
+    close(outPipe[0]);
+    close(errPipe[0]);
+    result.errors = "cannot start " + arguments.front();
+    return result;
+  }
+  std::thread errReader([&] { result.errors = ReadAll(errPipe[0]); });
+  result.output = ReadAll(outPipe[0]);
+  errReader.join();
+  close(outPipe[0]);
+  close(errPipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+AudioFacts ReadAudioFacts(const std::string& path) {
+  AudioFacts facts;
+  const auto query = [&](const char* flag) {
+    const auto r = RunProcess({"soxi", flag, path});
+    if (r.exitCode != 0) throw std::runtime_error("soxi cannot read " + path + ": " + r.errors);
+    return r.output;
+  };
+  facts.samples = std::stoll(query("-s"));
+  facts.channels = std::stoi(query("-c"));
+  facts.sampleRate = std::stoi(query("-r"));
+  facts.bitsPerSample = std::stoi(query("-b"));
+  facts.encoding = query("-e");
+  while (!facts.encoding.empty() && (facts.encoding.back() == '\n' || facts.encoding.back() == ' '))
+    facts.encoding.pop_back();
+  return facts;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace quorvane::test

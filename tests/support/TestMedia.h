@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvane::test {
+
+// A generated fixture, by file name.
+std::string MediaPath(const std::string& name);
+
+// A fresh folder removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// Runs a program directly (no shell) and collects what it prints.
+ProcessResult RunProcess(const std::vector<std::string>& arguments);
+
+// What an independent reader (sox) sees in an audio file.
+struct AudioFacts {
+  std::int64_t samples = -1;  // per channel
+  int channels = 0;
+  int sampleRate = 0;
+  int bitsPerSample = 0;
+  std::string encoding;
+};
+AudioFacts ReadAudioFacts(const std::string& path);
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace quorvane::test
