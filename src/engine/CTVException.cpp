@@ -33,11 +33,11 @@ std::string MakeLocation(const char* file, int line, const char* function) {
   return ShortSourceName(file) + ",line " + std::to_string(line) + ",func " + function;
 }
 
-void RaiseOnFailure(HRESULT result, const std::string& location, const std::string& message) {
+void RaiseOnFailure(const std::string& location, HRESULT result, const std::string& message) {
   if (Failed(result)) throw CTVException(ExceptionKind::PlatformFailure, result, message, location);
 }
 
-void RaiseKind(std::uint32_t kind, const std::string& location, const std::string& message) {
+void RaiseKind(const std::string& location, std::uint32_t kind, const std::string& message) {
   if (kind != 0) throw CTVException(kind, 0, message, location);
 }
 

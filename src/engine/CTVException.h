@@ -34,12 +34,12 @@ class CTVException : public std::exception {
 std::string MakeLocation(const char* file, int line, const char* function);
 
 // Raises kind PlatformFailure with the result when it is negative.
-void RaiseOnFailure(HRESULT result, const std::string& location, const std::string& message = {});
+void RaiseOnFailure(const std::string& location, HRESULT result, const std::string& message = {});
 // Raises the given kind with code 0 when the kind is non-zero.
-void RaiseKind(std::uint32_t kind, const std::string& location, const std::string& message = {});
+void RaiseKind(const std::string& location, std::uint32_t kind, const std::string& message = {});
 
 }  // namespace quorvane
 
 #define CTV_LOCATION() ::quorvane::MakeLocation(__FILE__, __LINE__, __func__)
-#define CTV_CHECK_RESULT(result, ...) ::quorvane::RaiseOnFailure((result), CTV_LOCATION(), ##__VA_ARGS__)
-#define CTV_RAISE_KIND(kind, ...) ::quorvane::RaiseKind((kind), CTV_LOCATION(), ##__VA_ARGS__)
+#define CTV_CHECK_RESULT(...) ::quorvane::RaiseOnFailure(CTV_LOCATION(), __VA_ARGS__)
+#define CTV_RAISE_KIND(...) ::quorvane::RaiseKind(CTV_LOCATION(), __VA_ARGS__)

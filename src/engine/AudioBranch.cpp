@@ -1,0 +1,247 @@
+#include "engine/AudioBranch.h"
+
+#include <algorithm>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace quorvane {
+namespace {
+
+struct PacketPcm {
+  AVCodecID codec;
+  PcmEncoding encoding;
+  int bits;
+  AVSampleFormat sampleFormat;
+};
+
+// Codecs whose packets are already the interleaved little-endian PCM a WAV file holds.
+constexpr PacketPcm kPacketPcm[] = {
+    {AV_CODEC_ID_PCM_U8, PcmEncoding::UnsignedInt, 8, AV_SAMPLE_FMT_U8},
+    {AV_CODEC_ID_PCM_S16LE, PcmEncoding::SignedInt, 16, AV_SAMPLE_FMT_S16},
+    {AV_CODEC_ID_PCM_S24LE, PcmEncoding::SignedInt, 24, AV_SAMPLE_FMT_NONE},
+    {AV_CODEC_ID_PCM_S32LE, PcmEncoding::SignedInt, 32, AV_SAMPLE_FMT_S32},
+    {AV_CODEC_ID_PCM_F32LE, PcmEncoding::Float, 32, AV_SAMPLE_FMT_FLT},
+    {AV_CODEC_ID_PCM_F64LE, PcmEncoding::Float, 64, AV_SAMPLE_FMT_DBL},
+};
+
+const PacketPcm* FindPacketPcm(const AVCodecParameters& parameters) {
+  for (const auto& pcm : kPacketPcm) {
+    if (pcm.codec == parameters.codec_id &&
+        parameters.block_align == parameters.ch_layout.nb_channels * pcm.bits / 8)
+      return &pcm;
+  }
+  return nullptr;
+}
+
+std::uint32_t ChannelMask(const AVChannelLayout& layout) {
+  return layout.order == AV_CHANNEL_ORDER_NATIVE ? static_cast<std::uint32_t>(layout.u.mask & 0x3FFFF) : 0;
+}
+
+AVChannelLayout LayoutOf(const AVChannelLayout& given, int channels) {
+  AVChannelLayout layout{};
+  if (given.nb_channels == channels && given.order == AV_CHANNEL_ORDER_NATIVE)
+    av_channel_layout_copy(&layout, &given);
+  else
+    av_channel_layout_default(&layout, channels);
+  return layout;
+}
+
+constexpr int kMaxSamplesPerDelivery = 1 << 20;
+
+}  // namespace
+
+AudioBranch::AudioBranch(AVStream* stream, CodecContextPtr decoder, std::int64_t originTime)
+    : StreamBranch(RendererKind::Audio, stream, std::move(decoder), originTime), frame_(av_frame_alloc()) {}
+
+AudioBranch::~AudioBranch() {
+  av_channel_layout_uninit(&delivery_.layout);
+  av_channel_layout_uninit(&resamplerInputLayout_);
+}
+
+std::optional<AudioBranch::Delivery> AudioBranch::PlanDelivery(const AudioRequest& request) const {
+  const AVCodecParameters& parameters = *stream_->codecpar;
+  const int sourceChannels = parameters.ch_layout.nb_channels;
+  if (parameters.sample_rate <= 0 || sourceChannels <= 0) return std::nullopt;
+
+  Delivery plan;
+  const PacketPcm* packetPcm = FindPacketPcm(parameters);
+  const bool asRequested = request.sampleRate > 0 || request.channels > 0;
+  if (packetPcm && !asRequested) {
+    plan.fromPackets = true;
+    plan.sampleFormat = packetPcm->sampleFormat;
+    plan.sampleRate = parameters.sample_rate;
+    plan.layout = LayoutOf(parameters.ch_layout, sourceChannels);
+    plan.type = MakePcmMediaType(packetPcm->encoding, packetPcm->bits, sourceChannels, plan.sampleRate,
+                                 ChannelMask(plan.layout));
+    return plan;
+  }
+  const int channels = request.channels > 0 ? request.channels : sourceChannels;
+  plan.sampleFormat = AV_SAMPLE_FMT_S16;
+  plan.sampleRate = request.sampleRate > 0 ? request.sampleRate : parameters.sample_rate;
+  plan.layout = LayoutOf(parameters.ch_layout, channels);
+  plan.type = MakePcmMediaType(PcmEncoding::SignedInt, 16, channels, plan.sampleRate, ChannelMask(plan.layout));
+  return plan;
+}
+
+HRESULT AudioBranch::ConnectionType(const AudioRequest& request, MediaType& type) const {
+  auto plan = PlanDelivery(request);
+  if (!plan) return E_FAIL;
+  type = plan->type;
+  av_channel_layout_uninit(&plan->layout);
+  return S_OK;
+}
+
+HRESULT AudioBranch::Connect(std::shared_ptr<AudioSink> sink) {
+  if (!sink || Dropped()) return E_POINTER;
+  auto plan = PlanDelivery(sink->RequestedFormat());
+  if (!plan) return E_FAIL;
+  av_channel_layout_uninit(&delivery_.layout);
+  delivery_ = std::move(*plan);
+  bytesPerFrame_ = ReadWaveFormat(delivery_.type)->blockAlign;
+  sink_ = std::move(sink);
+  return S_OK;
+}
+
+void AudioBranch::BeginRun(const RunWindow& window) {
+  StreamBranch::BeginRun(window);
+  nextSample_ = -1;
+  resampler_.reset();
+}
+
+std::int64_t AudioBranch::FirstSampleOf(std::int64_t timestamp, int sampleRate) const {
+  if (nextSample_ >= 0) return nextSample_;
+  if (timestamp == AV_NOPTS_VALUE) return 0;
+  return av_rescale_rnd(MediaTimeOf(timestamp), sampleRate, 10'000'000, AV_ROUND_NEAR_INF);
+}
+
+HRESULT AudioBranch::HandlePacket(const AVPacket& packet) {
+  if (Finished()) return S_OK;
+  if (!sink_) {
+    FollowPacketTime(packet);
+    return S_OK;
+  }
+  if (!delivery_.fromPackets) return DecodeAndDeliver(&packet);
+
+  const int count = packet.size / bytesPerFrame_;
+  const std::uint8_t* planes[1] = {packet.data};
+  const InputShape shape{delivery_.sampleFormat, delivery_.sampleRate, &delivery_.layout};
+  return DeliverSamples(FirstSampleOf(packet.pts, delivery_.sampleRate), planes, count, shape);
+}
+
+HRESULT AudioBranch::Drain() {
+  HRESULT result = S_OK;
+  if (sink_ && !Finished() && !delivery_.fromPackets) result = DecodeAndDeliver(nullptr);
+  if (!Failed(result) && sink_) result = FlushResampler();
+  MarkFinished();
+  return result;
+}
+
+HRESULT AudioBranch::DecodeAndDeliver(const AVPacket* packet) {
+  // A packet the decoder rejects is skipped, as players do.
+  if (avcodec_send_packet(decoder_.get(), packet) < 0 && packet) return S_OK;
+  while (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) {
+    const HRESULT result = DeliverFrame(*frame_);
+    av_frame_unref(frame_.get());
+    if (Failed(result)) return result;
+    if (Finished()) break;
+  }
+  return S_OK;
+}
+
+HRESULT AudioBranch::DeliverFrame(const AVFrame& frame) {
+  const InputShape shape{static_cast<AVSampleFormat>(frame.format), frame.sample_rate, &frame.ch_layout};
+  if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0) return S_OK;
+  const std::int64_t first = FirstSampleOf(frame.best_effort_timestamp, frame.sample_rate);
+  return DeliverSamples(first, frame.extended_data, frame.nb_samples, shape);
+}
+
+HRESULT AudioBranch::DeliverSamples(std::int64_t firstSample, const std::uint8_t* const* planes, int count,
+                                    const InputShape& shape) {
+  nextSample_ = firstSample + count;
+  const std::int64_t startSample = av_rescale_rnd(window_.start, shape.sampleRate, 10'000'000, AV_ROUND_UP);
+  const std::int64_t stopSample = window_.stop == RunWindow::kOpenEnd
+                                      ? RunWindow::kOpenEnd
+                                      : av_rescale_rnd(window_.stop, shape.sampleRate, 10'000'000, AV_ROUND_UP);
+  const std::int64_t from = std::max(firstSample, startSample);
+  const std::int64_t to = std::min(firstSample + count, stopSample);
+  HRESULT result = S_OK;
+  if (from < to) {
+    const int skip = static_cast<int>(from - firstSample);
+    const int take = static_cast<int>(to - from);
+    lastSampleTime_ = static_cast<double>(from) / shape.sampleRate;
+    if (delivery_.fromPackets) {
+      const std::uint8_t* data = planes[0] + static_cast<std::size_t>(skip) * bytesPerFrame_;
+      result = sink_->BufferCB(lastSampleTime_, data, static_cast<long>(take) * bytesPerFrame_);
+    } else {
+      const bool planar = av_sample_fmt_is_planar(shape.sampleFormat);
+      const int channels = shape.layout->nb_channels;
+      const std::size_t skipBytes =
+          static_cast<std::size_t>(skip) * av_get_bytes_per_sample(shape.sampleFormat) * (planar ? 1 : channels);
+      shiftedPlanes_.assign(planes, planes + (planar ? channels : 1));
+      for (auto& plane : shiftedPlanes_) plane += skipBytes;
+      result = Convert(shiftedPlanes_.data(), take, shape, lastSampleTime_);
+    }
+  }
+  if (!Failed(result) && firstSample + count >= stopSample) {
+    result = FlushResampler();
+    MarkFinished();
+  }
+  return result;
+}
+
+bool AudioBranch::NeedsConversion(const InputShape& shape) const {
+  return shape.sampleFormat != delivery_.sampleFormat || shape.sampleRate != delivery_.sampleRate ||
+         av_channel_layout_compare(shape.layout, &delivery_.layout) != 0;
+}
+
+bool AudioBranch::PrepareResampler(const InputShape& shape) {
+  if (resampler_ && shape.sampleFormat == resamplerInputFormat_ && shape.sampleRate == resamplerInputRate_ &&
+      av_channel_layout_compare(shape.layout, &resamplerInputLayout_) == 0)
+    return true;
+  SwrContext* created = nullptr;
+  // FFmpeg 5.1 takes the input layout through a non-const pointer but only reads it.
+  if (swr_alloc_set_opts2(&created, &delivery_.layout, delivery_.sampleFormat, delivery_.sampleRate,
+                          const_cast<AVChannelLayout*>(shape.layout),
+                          shape.sampleFormat, shape.sampleRate, 0, nullptr) < 0)
+    return false;
+  resampler_.reset(created);
+  if (swr_init(resampler_.get()) < 0) {
+    resampler_.reset();
+    return false;
+  }
+  resamplerInputFormat_ = shape.sampleFormat;
+  resamplerInputRate_ = shape.sampleRate;
+  av_channel_layout_uninit(&resamplerInputLayout_);
+  av_channel_layout_copy(&resamplerInputLayout_, shape.layout);
+  return true;
+}
+
+HRESULT AudioBranch::Convert(const std::uint8_t* const* planes, int count, const InputShape& shape,
+                             double sampleTime) {
+  if (!NeedsConversion(shape)) {
+    return sink_->BufferCB(sampleTime, planes[0], static_cast<long>(count) * bytesPerFrame_);
+  }
+  // A layout FFmpeg can't convert is skipped like an undecodable packet.
+  if (!PrepareResampler(shape)) return S_OK;
+  const int capacity = std::min(swr_get_out_samples(resampler_.get(), count), kMaxSamplesPerDelivery);
+  converted_.resize(static_cast<std::size_t>(capacity) * bytesPerFrame_);
+  std::uint8_t* out[1] = {converted_.data()};
+  const int produced = swr_convert(resampler_.get(), out, capacity, const_cast<const std::uint8_t**>(planes), count);
+  if (produced <= 0) return S_OK;
+  return sink_->BufferCB(sampleTime, converted_.data(), static_cast<long>(produced) * bytesPerFrame_);
+}
+
+HRESULT AudioBranch::FlushResampler() {
+  if (!resampler_) return S_OK;
+  const int capacity = std::max(swr_get_out_samples(resampler_.get(), 0), 0) + 64;
+  converted_.resize(static_cast<std::size_t>(capacity) * bytesPerFrame_);
+  std::uint8_t* out[1] = {converted_.data()};
+  const int produced = swr_convert(resampler_.get(), out, capacity, nullptr, 0);
+  resampler_.reset();
+  if (produced <= 0) return S_OK;
+  return sink_->BufferCB(lastSampleTime_, converted_.data(), static_cast<long>(produced) * bytesPerFrame_);
+}
+
+}  // namespace quorvane

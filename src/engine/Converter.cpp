@@ -1,0 +1,148 @@
+#include "engine/Converter.h"
+
+#include <chrono>
+
+namespace quorvane {
+namespace {
+constexpr int kSlowPollMs = 1000;
+constexpr int kFastPollMs = 20;
+constexpr std::int64_t kFastPollWindow = 100'000'000;  // the last 10 s, in 100-ns units
+}  // namespace
+
+std::uint32_t TickCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+Converter::Converter() : graph(std::make_shared<MediaGraph>()) {}
+
+Converter::~Converter() {
+  seeking.reset();
+  graph.reset();
+}
+
+void Converter::SetRange(std::int64_t begin, std::int64_t end) {
+  rangeBegin = begin;
+  rangeEnd = end;
+}
+
+HRESULT Converter::UseSeekingOf(std::shared_ptr<MediaSeeking> object) {
+  seeking.reset();
+  if (!object) return E_POINTER;
+  seeking = std::move(object);
+  return S_OK;
+}
+
+void Converter::DisableClock() {
+  if (!graph) CTV_CHECK_RESULT(E_POINTER);
+  graph->SetSyncSource(false);
+}
+
+std::uint32_t Converter::ElapsedMilliseconds() const { return TickCount() - startTick; }
+
+void Converter::ReleaseGraph() {
+  if (graph) {
+    graph->Stop();
+    graph->ReleaseSinks();
+  }
+  seeking.reset();
+  graph.reset();
+}
+
+void Converter::OnRunStarting() {}
+
+void Converter::OnRunFinished() {}
+
+bool Converter::OnProgress(std::int64_t, std::int64_t, std::int64_t) { return true; }
+
+HRESULT Converter::OutputResult() const { return S_OK; }
+
+std::int64_t Converter::Duration() {
+  std::int64_t duration = -1;
+  if (!seeking || !seeking->CanGetDuration() || Failed(seeking->GetDuration(duration))) return -1;
+  return duration;
+}
+
+std::int64_t Converter::CurrentPosition() {
+  std::int64_t position = -1;
+  if (!seeking || Failed(seeking->GetCurrentPosition(position))) return -1;
+  return position;
+}
+
+void Converter::Run() {
+  startTick = TickCount();
+  CTV_CHECK_RESULT(UseSeekingOf(graph));
+  OnRunStarting();
+  ApplyRange();
+  try {
+    BuildGraph();
+  } catch (...) {
+    OnRunFinished();
+    throw;
+  }
+  AdjustRange();
+  HRESULT result = E_FAIL;
+  try {
+    result = RunLoop();
+  } catch (...) {
+    result = E_FAIL;
+  }
+  ReleaseGraph();
+  OnRunFinished();
+  if (!Failed(result)) result = OutputResult();
+  CTV_CHECK_RESULT(result);
+}
+
+void Converter::ApplyRange() {
+  if (rangeBegin == -1 && rangeEnd == -1) return;
+  const std::int64_t duration = Duration();
+  if (duration == -1) CTV_CHECK_RESULT(E_NOTIMPL, "the duration is unknown");
+  const auto scaled = [duration](std::int64_t tenThousandths) {
+    return static_cast<std::int64_t>(static_cast<double>(duration) * static_cast<double>(tenThousandths) * 0.0001);
+  };
+  const std::int64_t begin = rangeBegin == -1 ? 0 : scaled(rangeBegin);
+  const std::int64_t end = rangeEnd == -1 ? duration : scaled(rangeEnd);
+  CTV_CHECK_RESULT(seeking->SetPositions(begin, end));
+  knownDuration = duration;
+  rangeBegin = begin;
+  rangeEnd = end;
+}
+
+void Converter::AdjustRange() {
+  const std::int64_t newDuration = Duration();
+  const std::int64_t oldDuration = knownDuration;
+  if (newDuration != -1 && oldDuration != -1 && newDuration != oldDuration) {
+    const double ratio = static_cast<double>(newDuration) / static_cast<double>(oldDuration);
+    const auto rescaled = [ratio](std::int64_t time) {
+      return static_cast<std::int64_t>(static_cast<double>(time) * ratio + 0.5);
+    };
+    if (rangeEnd != -1) rangeEnd = rescaled(rangeEnd);
+    rangeBegin = rangeBegin == -1 ? 0 : rescaled(rangeBegin);
+  }
+  const std::int64_t current = CurrentPosition();
+  if (current != rangeBegin) rangeBegin = current;
+  if (rangeBegin == -1) rangeBegin = 0;
+}
+
+int Converter::NextPollInterval(int currentMs, std::int64_t end, std::int64_t position) {
+  if (end == -1) return currentMs;
+  const std::int64_t remaining = end - position;
+  return remaining > 0 && remaining <= kFastPollWindow ? kFastPollMs : currentMs;
+}
+
+HRESULT Converter::RunLoop() {
+  if (const HRESULT started = graph->Run(); Failed(started)) return started;
+  int waitMs = kSlowPollMs;
+  for (;;) {
+    const std::int64_t position = CurrentPosition();
+    if (!OnProgress(position, rangeBegin, rangeEnd)) break;
+    waitMs = NextPollInterval(waitMs, rangeEnd, position);
+    if (rangeEnd != -1 && position >= rangeEnd) break;
+    // Every event the graph posts (complete, user abort, error abort) ends the run.
+    if (graph->Events().Wait(waitMs)) break;
+  }
+  OnProgress(CurrentPosition(), rangeBegin, rangeEnd);
+  return graph->Stop();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/CTVException.h"
+#include "engine/MediaGraph.h"
+
+namespace quorvane {
+
+// Base of the output converters. It owns the graph for one conversion: applies the time
+// range, lets the concrete converter build its output chain, runs the graph without a clock,
+// polls the position for progress and stop requests, and releases the graph at the end.
+// Calling order: construction, RenderSource, SetOutputPath, SetRange, DisableClock, Run.
+class Converter {
+ public:
+  Converter();
+  virtual ~Converter();
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Ten-thousandths of the duration; -1 leaves that end open.
+  void SetRange(std::int64_t begin, std::int64_t end);
+  HRESULT UseSeekingOf(std::shared_ptr<MediaSeeking> object);
+  void DisableClock();
+  // Milliseconds since Run began, correct across a wrap of the 32-bit tick counter.
+  std::uint32_t ElapsedMilliseconds() const;
+
+  virtual void BuildGraph() = 0;
+  virtual void ReleaseGraph();
+  virtual void OnRunStarting();
+  virtual void AdjustRange();
+  virtual void OnRunFinished();
+  // False asks the run to stop.
+  virtual bool OnProgress(std::int64_t position, std::int64_t begin, std::int64_t end);
+  virtual std::int64_t Duration();
+  virtual std::int64_t CurrentPosition();
+  virtual void Run();
+  // A failure of the outputs that shows only once they are finished (a write that failed
+  // while streaming, a header that could not be written); checked after the graph is released.
+  virtual HRESULT OutputResult() const;
+
+  // The poll interval of the run loop: 1000 ms, and 20 ms from the last 10 s before a known end on.
+  static int NextPollInterval(int currentMs, std::int64_t rangeEnd, std::int64_t position);
+
+ protected:
+  void ApplyRange();
+  HRESULT RunLoop();
+
+  std::uint32_t startTick = 0;
+  std::int64_t rangeBegin = 0;
+  std::int64_t rangeEnd = -1;
+  std::int64_t knownDuration = -1;
+  std::shared_ptr<MediaGraph> graph;
+  std::shared_ptr<MediaSeeking> seeking;
+};
+
+// Milliseconds of a steady 32-bit tick counter.
+std::uint32_t TickCount();
+
+}  // namespace quorvane

@@ -1,0 +1,244 @@
+#include "engine/MediaGraph.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/AudioBranch.h"
+#include "engine/VideoBranch.h"
+
+namespace quorvane {
+namespace {
+
+constexpr AVRational kMediaTimeBase{1, 10'000'000};
+// Seeks land on a key point before the start; decoding from a second earlier keeps the
+// start sample-accurate for demuxers whose seek points are estimates.
+constexpr std::int64_t kSeekLeadIn = 10'000'000;
+
+CodecContextPtr OpenDecoder(const AVStream& stream) {
+  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+  if (!codec) return nullptr;
+  CodecContextPtr context(avcodec_alloc_context3(codec));
+  if (!context || avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) return nullptr;
+  context->pkt_timebase = stream.time_base;
+  // Audio decoders gain nothing from threads; video decoders use what the machine has.
+  context->thread_count = stream.codecpar->codec_type == AVMEDIA_TYPE_AUDIO ? 1 : 0;
+  if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+  return context;
+}
+
+}  // namespace
+
+MediaGraph::MediaGraph() = default;
+
+MediaGraph::~MediaGraph() {
+  Stop();
+  ReleaseSinks();
+}
+
+HRESULT MediaGraph::RenderFile(const std::string& path) {
+  AVFormatContext* opened = nullptr;
+  if (const int error = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); error < 0) return error;
+  format_.reset(opened);
+  if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) return error;
+
+  const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
+  for (unsigned i = 0; i < format_->nb_streams; ++i) {
+    AVStream* stream = format_->streams[i];
+    stream->discard = AVDISCARD_ALL;
+    const auto type = stream->codecpar->codec_type;
+    // Cover art travels as a one-picture video stream; it is not part of the media.
+    const bool picture = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+    if ((type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) || picture) continue;
+    CodecContextPtr decoder = OpenDecoder(*stream);
+    if (!decoder) continue;
+    const std::int64_t origin = av_rescale_q(fileStart, AV_TIME_BASE_Q, stream->time_base);
+    stream->discard = AVDISCARD_DEFAULT;
+    if (type == AVMEDIA_TYPE_AUDIO)
+      branches_.push_back(std::make_unique<AudioBranch>(stream, std::move(decoder), origin));
+    else
+      branches_.push_back(std::make_unique<VideoBranch>(stream, std::move(decoder), origin));
+  }
+  return branches_.empty() ? VFW_E_CANNOT_RENDER : S_OK;
+}
+
+std::vector<RendererId> MediaGraph::Renderers(RendererKind kind) const {
+  std::vector<RendererId> renderers;
+  for (std::size_t i = 0; i < branches_.size(); ++i) {
+    if (branches_[i]->Kind() == kind && !branches_[i]->Dropped()) renderers.push_back(static_cast<RendererId>(i));
+  }
+  return renderers;
+}
+
+StreamBranch* MediaGraph::BranchOf(RendererId renderer) const {
+  if (renderer < 0 || static_cast<std::size_t>(renderer) >= branches_.size()) return nullptr;
+  return branches_[static_cast<std::size_t>(renderer)].get();
+}
+
+HRESULT MediaGraph::DropBranch(RendererId renderer) {
+  StreamBranch* branch = BranchOf(renderer);
+  if (!branch || State() == GraphState::Running) return E_FAIL;
+  branch->Drop();
+  return S_OK;
+}
+
+HRESULT MediaGraph::AudioConnectionType(RendererId renderer, const AudioRequest& request, MediaType& type) const {
+  StreamBranch* branch = BranchOf(renderer);
+  if (!branch || branch->Kind() != RendererKind::Audio || branch->Dropped()) return E_POINTER;
+  return static_cast<AudioBranch*>(branch)->ConnectionType(request, type);
+}
+
+HRESULT MediaGraph::ReplaceRenderer(RendererId renderer, std::shared_ptr<AudioSink> sink) {
+  StreamBranch* branch = BranchOf(renderer);
+  if (!branch || branch->Kind() != RendererKind::Audio || State() == GraphState::Running) return E_POINTER;
+  return static_cast<AudioBranch*>(branch)->Connect(std::move(sink));
+}
+
+HRESULT MediaGraph::ReplaceRenderer(RendererId renderer, std::shared_ptr<VideoSink> sink) {
+  StreamBranch* branch = BranchOf(renderer);
+  if (!branch || branch->Kind() != RendererKind::Video || State() == GraphState::Running) return E_POINTER;
+  return static_cast<VideoBranch*>(branch)->Connect(std::move(sink));
+}
+
+void MediaGraph::ReleaseSinks() {
+  for (auto& branch : branches_) branch->ReleaseSink();
+}
+
+bool MediaGraph::CanGetDuration() const { return format_ && format_->duration != AV_NOPTS_VALUE; }
+
+HRESULT MediaGraph::GetDuration(std::int64_t& duration) const {
+  if (!CanGetDuration()) return E_NOTIMPL;
+  duration = av_rescale_q(format_->duration, AV_TIME_BASE_Q, kMediaTimeBase);
+  return S_OK;
+}
+
+HRESULT MediaGraph::GetCurrentPosition(std::int64_t& position) const {
+  if (!format_) return E_FAIL;
+  position = position_.load();
+  return S_OK;
+}
+
+HRESULT MediaGraph::SetPositions(std::int64_t start, std::int64_t stop) {
+  if (!format_ || State() == GraphState::Running || start < 0 || stop < start) return E_FAIL;
+  window_ = RunWindow{start, stop};
+  position_ = start;
+  return S_OK;
+}
+
+HRESULT MediaGraph::Run() {
+  if (!format_) return E_FAIL;
+  if (State() == GraphState::Running) return S_OK;
+  if (const HRESULT sought = SeekToStart(); Failed(sought)) return sought;
+  for (auto& branch : branches_) {
+    if (!branch->Dropped()) branch->BeginRun(window_);
+  }
+  events_.Clear();
+  stopRequested_ = false;
+  streamEnded_ = false;
+  position_ = window_.start;
+  hasRun_ = true;
+  streaming_ = std::thread([this] { Stream(); });
+  return S_OK;
+}
+
+HRESULT MediaGraph::Stop() {
+  if (!streaming_.joinable()) return S_OK;
+  {
+    std::lock_guard lock(clockMutex_);
+    stopRequested_ = true;
+  }
+  clockWake_.notify_all();
+  streaming_.join();
+  if (!streamEnded_) events_.Post(GraphEvent::UserAbort);
+  return S_OK;
+}
+
+HRESULT MediaGraph::SeekToStart() {
+  if (window_.start == 0 && !hasRun_) return S_OK;
+  const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
+  const std::int64_t target =
+      fileStart + av_rescale_q(std::max<std::int64_t>(window_.start - kSeekLeadIn, 0), kMediaTimeBase, AV_TIME_BASE_Q);
+  const int error = avformat_seek_file(format_.get(), -1, INT64_MIN, target, target, 0);
+  // A source that can't seek is read from the start; the branches drop what lies before.
+  if (error < 0 && hasRun_) return error;
+  return S_OK;
+}
+
+void MediaGraph::Stream() {
+  clockStart_ = std::chrono::steady_clock::now();
+  const GraphEvent ending = ReadAndDeliver();
+  if (stopRequested_) return;
+  if (ending == GraphEvent::Complete) {
+    std::int64_t duration = 0;
+    const bool openEnd = window_.stop == RunWindow::kOpenEnd;
+    position_ = openEnd ? (Failed(GetDuration(duration)) ? position_.load() : std::max(duration, position_.load()))
+                        : window_.stop;
+  }
+  streamEnded_ = true;
+  events_.Post(ending);
+}
+
+GraphEvent MediaGraph::ReadAndDeliver() {
+  PacketPtr packet(av_packet_alloc());
+  while (!stopRequested_) {
+    if (AllBranchesFinished()) return GraphEvent::Complete;
+    const int read = av_read_frame(format_.get(), packet.get());
+    if (read == AVERROR(EAGAIN)) continue;
+    if (read < 0) {
+      // The end of the file, or a read that can't go on: what the decoders hold still counts.
+      const HRESULT drained = DrainBranches();
+      return read == AVERROR_EOF && !Failed(drained) ? GraphEvent::Complete : GraphEvent::ErrorAbort;
+    }
+    StreamBranch* branch = nullptr;
+    for (auto& candidate : branches_) {
+      if (candidate->StreamIndex() == packet->stream_index && !candidate->Dropped()) branch = candidate.get();
+    }
+    if (branch) {
+      if (useClock_ && !WaitForClock(PacketEndTime(*packet))) break;
+      const HRESULT handled = branch->HandlePacket(*packet);
+      if (Failed(handled)) return GraphEvent::ErrorAbort;
+      AdvancePosition(*packet);
+    }
+    av_packet_unref(packet.get());
+  }
+  return GraphEvent::UserAbort;
+}
+
+HRESULT MediaGraph::DrainBranches() {
+  HRESULT result = S_OK;
+  for (auto& branch : branches_) {
+    if (branch->Dropped() || branch->Finished()) continue;
+    const HRESULT drained = branch->Drain();
+    if (Failed(drained)) result = drained;
+  }
+  return result;
+}
+
+bool MediaGraph::AllBranchesFinished() const {
+  return std::all_of(branches_.begin(), branches_.end(),
+                     [](const auto& branch) { return branch->Dropped() || branch->Finished(); });
+}
+
+std::int64_t MediaGraph::PacketEndTime(const AVPacket& packet) const {
+  const std::int64_t timestamp = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
+  if (timestamp == AV_NOPTS_VALUE) return position_.load();
+  const AVStream* stream = format_->streams[packet.stream_index];
+  const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
+  return av_rescale_q(timestamp + packet.duration, stream->time_base, kMediaTimeBase) -
+         av_rescale_q(fileStart, AV_TIME_BASE_Q, kMediaTimeBase);
+}
+
+void MediaGraph::AdvancePosition(const AVPacket& packet) {
+  const std::int64_t end = PacketEndTime(packet);
+  // The stop position is reported only once every branch got there.
+  const std::int64_t limit = window_.stop == RunWindow::kOpenEnd ? end : window_.stop - 1;
+  const std::int64_t clamped = std::clamp(end, window_.start, std::max(window_.start, limit));
+  if (clamped > position_.load()) position_ = clamped;
+}
+
+bool MediaGraph::WaitForClock(std::int64_t mediaTime) {
+  const auto due = clockStart_ + std::chrono::microseconds((mediaTime - window_.start) / 10);
+  std::unique_lock lock(clockMutex_);
+  return !clockWake_.wait_until(lock, due, [this] { return stopRequested_.load(); });
+}
+
+}  // namespace quorvane

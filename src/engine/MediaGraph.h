@@ -1,0 +1,90 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/FFmpegHandles.h"
+#include "engine/GraphEventQueue.h"
+#include "engine/MediaSeeking.h"
+#include "engine/MediaSinks.h"
+#include "engine/MediaType.h"
+#include "engine/StreamBranch.h"
+
+namespace quorvane {
+
+// Identifies a renderer: the position of its branch in stream order.
+using RendererId = int;
+
+enum class GraphState { Stopped, Running };
+
+// The decoding framework the converters run on. RenderFile gives every decodable stream a
+// branch that ends in a default renderer; a converter then drops branches or puts its own
+// sinks in their place, sets the run's window and runs the graph. One streaming thread
+// reads, decodes and calls the sinks; the controlling thread waits on the event queue.
+class MediaGraph : public MediaSeeking {
+ public:
+  MediaGraph();
+  ~MediaGraph() override;
+  MediaGraph(const MediaGraph&) = delete;
+  MediaGraph& operator=(const MediaGraph&) = delete;
+
+  // Opens the file and finds a decoder for each stream. Fails when nothing is decodable.
+  HRESULT RenderFile(const std::string& path);
+
+  // The renderers of one kind that are still in the graph, in stream order.
+  std::vector<RendererId> Renderers(RendererKind kind) const;
+  // Cuts a branch off: its packets are discarded while the demuxer keeps running.
+  HRESULT DropBranch(RendererId renderer);
+  // The PCM type an audio renderer would deliver to a sink making this request.
+  HRESULT AudioConnectionType(RendererId renderer, const AudioRequest& request, MediaType& type) const;
+  HRESULT ReplaceRenderer(RendererId renderer, std::shared_ptr<AudioSink> sink);
+  HRESULT ReplaceRenderer(RendererId renderer, std::shared_ptr<VideoSink> sink);
+  // Lets go of every sink; the last owner of a sink finishes its output.
+  void ReleaseSinks();
+
+  // Without a clock the run goes as fast as decoding and the sinks allow.
+  void SetSyncSource(bool useClock) { useClock_ = useClock; }
+
+  HRESULT Run();
+  // Returns once the streaming thread has ended; no sink is called afterwards.
+  HRESULT Stop();
+  GraphState State() const { return streaming_.joinable() ? GraphState::Running : GraphState::Stopped; }
+  GraphEventQueue& Events() { return events_; }
+
+  bool CanGetDuration() const override;
+  HRESULT GetDuration(std::int64_t& duration) const override;
+  HRESULT GetCurrentPosition(std::int64_t& position) const override;
+  HRESULT SetPositions(std::int64_t start, std::int64_t stop) override;
+
+ private:
+  StreamBranch* BranchOf(RendererId renderer) const;
+  void Stream();
+  HRESULT SeekToStart();
+  GraphEvent ReadAndDeliver();
+  HRESULT DrainBranches();
+  bool AllBranchesFinished() const;
+  std::int64_t PacketEndTime(const AVPacket& packet) const;
+  void AdvancePosition(const AVPacket& packet);
+  bool WaitForClock(std::int64_t mediaTime);
+
+  FormatContextPtr format_;
+  std::vector<std::unique_ptr<StreamBranch>> branches_;
+  RunWindow window_;
+  bool hasRun_ = false;
+  bool useClock_ = true;
+  std::atomic<std::int64_t> position_{0};
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> streamEnded_{false};
+  std::mutex clockMutex_;
+  std::condition_variable clockWake_;
+  std::chrono::steady_clock::time_point clockStart_;
+  std::thread streaming_;
+  GraphEventQueue events_;
+};
+
+}  // namespace quorvane

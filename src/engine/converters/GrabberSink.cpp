@@ -1,0 +1,20 @@
+#include "engine/converters/GrabberSink.h"
+
+namespace quorvane {
+
+GrabberSink::GrabberSink(std::unique_ptr<AudioFileWriter> writer, std::shared_ptr<OutputFailure> failure)
+    : writer_(std::move(writer)), failure_(std::move(failure)) {}
+
+GrabberSink::~GrabberSink() {
+  if (writer_) failure_->Record(writer_->Close());
+}
+
+HRESULT GrabberSink::BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) {
+  lastSampleTime_ = sampleTimeSeconds;
+  const HRESULT written = writer_->Write(buffer, static_cast<std::uint32_t>(length));
+  // A lost write fails the file; the graph stops feeding it.
+  failure_->Record(written);
+  return written;
+}
+
+}  // namespace quorvane

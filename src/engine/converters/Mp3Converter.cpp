@@ -1,0 +1,62 @@
+#include "engine/converters/Mp3Converter.h"
+
+#include <filesystem>
+
+#include "engine/GraphHelpers.h"
+#include "writers/WavFileWriter.h"
+
+namespace quorvane {
+
+Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<OutputFailure>()) {}
+
+void Mp3Converter::RenderSource(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) CTV_RAISE_KIND(ExceptionKind::SourceMissing, path);
+  CTV_CHECK_RESULT(graph->RenderFile(path), path);
+}
+
+std::string Mp3Converter::StreamFileName(int streamNumber) const {
+  if (streamNumber == 1) return outputPath_;
+  const auto nameStart = outputPath_.find_last_of('/') + 1;
+  auto dot = outputPath_.rfind('.');
+  if (dot == std::string::npos || dot < nameStart) dot = outputPath_.size();
+  return outputPath_.substr(0, dot) + "(" + std::to_string(streamNumber) + ")" + outputPath_.substr(dot);
+}
+
+std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter() const {
+  if (mp3Output_) CTV_CHECK_RESULT(E_NOTIMPL, "MP3 output");
+  return std::make_unique<WavFileWriter>();
+}
+
+void Mp3Converter::BuildGraph() {
+  std::vector<RendererId> videoRenderers;
+  std::vector<RendererId> audioRenderers;
+  CTV_CHECK_RESULT(FindRenderers(*graph, videoRenderers, audioRenderers));
+  if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
+  for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
+
+  int streamNumber = 1;
+  for (RendererId audio : audioRenderers) {
+    MediaType connectionType;
+    CTV_CHECK_RESULT(graph->AudioConnectionType(audio, AudioRequest{}, connectionType));
+    auto writer = CreateWriter();
+    writer->SetText(WriterParam::ParamOutputFileName, StreamFileName(streamNumber));
+    if (writer->Open(connectionType) < 0) CTV_CHECK_RESULT(E_FAIL, "the writer refused the stream");
+    auto sink = std::make_shared<GrabberSink>(std::move(writer), outputFailure_);
+    currentSink_ = sink;
+    CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(sink)));
+    ++streamNumber;
+  }
+}
+
+std::int64_t Mp3Converter::CurrentPosition() {
+  if (const auto sink = currentSink_.lock()) {
+    const auto position = static_cast<std::int64_t>(sink->LastSampleTime() * 10'000'000.0);
+    if (position != -1) return position;
+  }
+  return Converter::CurrentPosition();
+}
+
+HRESULT Mp3Converter::OutputResult() const { return outputFailure_->First(); }
+
+}  // namespace quorvane

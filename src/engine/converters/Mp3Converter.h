@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/Converter.h"
+#include "engine/converters/GrabberSink.h"
+
+namespace quorvane {
+
+// Converts every audio stream of a source to its own file: WAV, or MP3 when MP3 output is
+// on. Video is dropped. The first stream goes to the output path, the n-th to "name(n).ext".
+class Mp3Converter : public Converter {
+ public:
+  Mp3Converter();
+
+  void SetMp3Output(bool on) { mp3Output_ = on; }
+  // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
+  void RenderSource(const std::string& path);
+  void SetOutputPath(const std::string& path) { outputPath_ = path; }
+  std::string StreamFileName(int streamNumber) const;
+
+  void BuildGraph() override;
+  std::int64_t CurrentPosition() override;
+  HRESULT OutputResult() const override;
+
+ private:
+  std::unique_ptr<AudioFileWriter> CreateWriter() const;
+
+  std::weak_ptr<GrabberSink> currentSink_;
+  bool mp3Output_ = true;
+  std::string outputPath_;
+  std::shared_ptr<OutputFailure> outputFailure_;
+};
+
+}  // namespace quorvane
