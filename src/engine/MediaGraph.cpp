@@ -153,10 +153,12 @@ HRESULT MediaGraph::Stop() {
 }
 
 HRESULT MediaGraph::SeekToStart() {
-  if (window_.start == 0 && !hasRun_) return S_OK;
+  const std::int64_t leadInStart = std::max<std::int64_t>(window_.start - kSeekLeadIn, 0);
+  // A fresh file is read from its start already; a seek there could lose the decoder's
+  // start-up trimming (an MP3's encoder delay).
+  if (leadInStart == 0 && !hasRun_) return S_OK;
   const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
-  const std::int64_t target =
-      fileStart + av_rescale_q(std::max<std::int64_t>(window_.start - kSeekLeadIn, 0), kMediaTimeBase, AV_TIME_BASE_Q);
+  const std::int64_t target = fileStart + av_rescale_q(leadInStart, kMediaTimeBase, AV_TIME_BASE_Q);
   const int error = avformat_seek_file(format_.get(), -1, INT64_MIN, target, target, 0);
   // A source that can't seek is read from the start; the branches drop what lies before.
   if (error < 0 && hasRun_) return error;

@@ -76,7 +76,8 @@ std::int32_t AudioFileWriter::CloseOutputFile() {
   const bool sized = fstat(fileno(file), &info) == 0;
   // fclose writes nothing more after the flush, but it can still report a delayed error.
   const bool closed = std::fclose(file) == 0;
-  if (sized && info.st_size == 0) unlink(outputFileName_.c_str());
+  // Only an empty regular file is removed: the name may be a device the user chose.
+  if (sized && S_ISREG(info.st_mode) && info.st_size == 0) unlink(outputFileName_.c_str());
   return flushed && sized && closed ? WriterResult::Ok : WriterResult::CloseFailed;
 }
 

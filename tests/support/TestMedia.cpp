@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,30 @@ AudioFacts ReadAudioFacts(const std::string& path) {
   while (!facts.encoding.empty() && (facts.encoding.back() == '\n' || facts.encoding.back() == ' '))
     facts.encoding.pop_back();
   return facts;
+}
+
+std::vector<std::uint8_t> WavDataBytes(const std::string& path) {
+  const auto bytes = ReadFileBytes(path);
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::uint32_t size = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 |
+                               static_cast<std::uint32_t>(bytes[at + 7]) << 24;
+    if (std::string(reinterpret_cast<const char*>(&bytes[at]), 4) == "data") {
+      const std::size_t end = std::min(bytes.size(), at + 8 + size);
+      return {bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), bytes.begin() + static_cast<std::ptrdiff_t>(end)};
+    }
+    at += 8 + size + (size & 1u);
+  }
+  throw std::runtime_error("no data chunk in " + path);
+}
+
+std::vector<std::uint8_t> DecodeWithFfmpeg(const std::string& path, int audioStream) {
+  TempDir dir;
+  const auto out = dir.File("decoded.wav");
+  const auto r = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-map",
+                             "0:a:" + std::to_string(audioStream), "-c:a", "pcm_s16le", "-f", "wav", out});
+  if (r.exitCode != 0) throw std::runtime_error("ffmpeg cannot decode " + path + ": " + r.errors);
+  return WavDataBytes(out);
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {

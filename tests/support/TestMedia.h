@@ -42,6 +42,13 @@ struct AudioFacts {
 };
 AudioFacts ReadAudioFacts(const std::string& path);
 
+// The bytes of a RIFF/WAVE file's "data" chunk, found by walking its chunks.
+std::vector<std::uint8_t> WavDataBytes(const std::string& path);
+
+// The PCM an independent decoder (the ffmpeg command line) makes of a file: 16-bit
+// interleaved, at the stream's own rate and channel count.
+std::vector<std::uint8_t> DecodeWithFfmpeg(const std::string& path, int audioStream = 0);
+
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
