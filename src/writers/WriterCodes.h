@@ -18,7 +18,11 @@ constexpr std::int32_t WriteFailed = static_cast<std::int32_t>(0x80000002u);
 constexpr std::int32_t SeekFailed = static_cast<std::int32_t>(0x80000003u);
 constexpr std::int32_t CloseFailed = static_cast<std::int32_t>(0x80000004u);
 constexpr std::int32_t FormatNotAccepted = static_cast<std::int32_t>(0x80000006u);
-// 0x80000007 to 0x8000000A are the MP3 encoder's failures.
+// The MP3 encoder's failures.
+constexpr std::int32_t EncoderInitFailed = static_cast<std::int32_t>(0x80000007u);
+constexpr std::int32_t NoOutputBuffer = static_cast<std::int32_t>(0x80000008u);
+constexpr std::int32_t EncodeFailed = static_cast<std::int32_t>(0x80000009u);
+constexpr std::int32_t FlushFailed = static_cast<std::int32_t>(0x8000000Au);
 }  // namespace WriterResult
 
 }  // namespace quorvane
