@@ -1,0 +1,83 @@
+#include "settings/EncoderSettingsFile.h"
+
+#include <array>
+#include <string>
+#include <variant>
+
+#include "settings/DecimalText.h"
+#include "settings/IniFile.h"
+
+namespace quorvane {
+namespace {
+
+struct KeyBinding {
+  const char* section;
+  const char* key;
+  std::variant<std::int8_t*, std::int32_t*> field;
+};
+
+// Every key, in the order a save writes them, which is the order missing keys are added in.
+// The copyright bit is written as "BitCopyRight"; names match regardless of case, so this is
+// also the key the field "BitCopyright" is read from.
+std::array<KeyBinding, 19> KeysInWriteOrder(EncoderSettings& s) {
+  auto& m = s.MP3;
+  return {{
+      {"MP3", "CBR", &m.CBR},
+      {"MP3", "CBR_VBR", &m.CBR_VBR},
+      {"MP3", "Mode", &m.Mode},
+      {"MP3", "Forced", &m.Forced},
+      {"MP3", "Quality", &m.Quality},
+      {"MP3", "SampleRate", &m.SampleRate},
+      {"MP3", "VBRMax", &m.VBRMax},
+      {"MP3", "VBRMin", &m.VBRMin},
+      {"MP3", "VBRQuality", &m.VBRQuality},
+      {"MP3", "BitCopyRight", &m.BitCopyright},
+      {"MP3", "BitCRC", &m.BitCRC},
+      {"MP3", "BitOriginal", &m.BitOriginal},
+      {"MP3", "BitPrivate", &m.BitPrivate},
+      {"OGG", "VBRMAX", &s.OGG.VBRMAX},
+      {"OGG", "VBRMIN", &s.OGG.VBRMIN},
+      {"WMA", "CBR", &s.WMA.CBR},
+      {"WMA", "SYSTEMPROFILE", &s.WMA.SYSTEMPROFILE},
+      {"General", "OutputFormat", &s.General.OutputFormat},
+      {"General", "TimeEditMute", &s.General.TimeEditMute},
+  }};
+}
+
+// Keeps the low bits that fit the field, as a two's-complement number.
+struct StoreLowBits {
+  std::int64_t value;
+  void operator()(std::int8_t* field) const {
+    *field = static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF));
+  }
+  void operator()(std::int32_t* field) const {
+    *field = static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+  }
+};
+
+}  // namespace
+
+EncoderSettings LoadEncoderSettings(const std::filesystem::path& iniFile) {
+  EncoderSettings settings;
+  const auto ini = IniFile::Load(iniFile);
+  if (!ini) return settings;
+  for (const auto& binding : KeysInWriteOrder(settings)) {
+    const auto text = ini->Value(binding.section, binding.key);
+    if (!text || text->empty()) continue;
+    std::visit(StoreLowBits{ParseInt64(*text)}, binding.field);
+  }
+  return settings;
+}
+
+bool SaveEncoderSettings(const EncoderSettings& settings, const std::filesystem::path& iniFile) {
+  auto ini = IniFile::Load(iniFile);
+  if (!ini) return false;
+  EncoderSettings values = settings;
+  for (const auto& binding : KeysInWriteOrder(values)) {
+    const auto number = std::visit([](const auto* field) { return static_cast<int>(*field); }, binding.field);
+    ini->SetValue(binding.section, binding.key, std::to_string(number));
+  }
+  return ini->Save(iniFile);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestMedia.h"
+#include "writers/MetadataTransfer.h"
+
+namespace quorvane {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+using Fields = std::map<std::string, std::string>;
+
+// The system's Python, which has mutagen.
+const char* const kPython = "/usr/bin/python3";
+
+const char* const kTagAsf = R"(
+import sys
+from mutagen.asf import ASF, ASFUnicodeAttribute, ASFDWordAttribute
+f = ASF(sys.argv[1])
+a = sys.argv[2:]
+for name, kind, value in zip(a[0::3], a[1::3], a[2::3]):
+    f[name] = [ASFDWordAttribute(int(value)) if kind == "dword" else ASFUnicodeAttribute(value)]
+f.save()
+)";
+
+// One line per attribute that holds a value: name, mutagen's type, value.
+const char* const kDumpAsf = R"(
+import sys
+from mutagen.asf import ASF
+f = ASF(sys.argv[1])
+for name in sorted(set(f.tags.keys())):
+    for v in f.tags[name]:
+        if str(v) == "":
+            continue
+        sys.stdout.buffer.write(("%s\t%s:%s\n" % (name, type(v).__name__, v)).encode())
+)";
+
+// The ID3v2 version, then one line per frame as stored (no translation to ID3v2.4, no
+// ID3v1 fields merged in).
+const char* const kDumpId3 = R"(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1], translate=False, load_v1=False)
+out = ["version\t2.%d" % t.version[1]]
+for frame in t.values():
+    value = frame.genres[0] if frame.FrameID == "TCON" else "/".join(str(x) for x in frame.text)
+    out.append("%s\t%s" % (frame.FrameID, value))
+sys.stdout.buffer.write(("\n".join(out) + "\n").encode())
+)";
+
+void RunOrFail(const std::vector<std::string>& arguments) {
+  const auto result = test::RunProcess(arguments);
+  ASSERT_EQ(result.exitCode, 0) << arguments.front() << ": " << result.errors;
+}
+
+void Ffmpeg(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"});
+  RunOrFail(arguments);
+}
+
+Fields ReadFields(const std::string& script, const std::string& path) {
+  const auto result = test::RunProcess({kPython, "-c", script, path});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  Fields fields;
+  std::istringstream lines(result.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto tab = line.find('\t');
+    if (tab != std::string::npos) fields[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return fields;
+}
+
+const std::vector<std::string> kOneSecondTone = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
+
+// A WMA file with the given attributes: name, "text" or "dword", value.
+std::string MakeWma(const TempDir& dir, const std::string& name, const std::vector<std::string>& attributes = {}) {
+  const auto path = dir.File(name);
+  auto arguments = kOneSecondTone;
+  arguments.insert(arguments.end(),
+                   {"-c:a", "wmav2", "-b:a", "64k", "-map_metadata", "-1", "-fflags", "+bitexact", path});
+  Ffmpeg(arguments);
+  if (!attributes.empty()) {
+    std::vector<std::string> tagging = {kPython, "-c", kTagAsf, path};
+    tagging.insert(tagging.end(), attributes.begin(), attributes.end());
+    RunOrFail(tagging);
+  }
+  return path;
+}
+
+// An MP3 file as the MP3 writer leaves it: frames, then an ID3v1 block with empty fields and
+// genre 12.
+std::string MakeUntaggedMp3(const TempDir& dir, const std::string& name) {
+  const auto path = dir.File(name);
+  auto arguments = kOneSecondTone;
+  arguments.insert(arguments.end(), {"-c:a", "libmp3lame", "-b:a", "64k", "-map_metadata", "-1", "-id3v2_version", "0",
+                                     "-write_id3v1", "0", path});
+  Ffmpeg(arguments);
+  auto bytes = ReadFileBytes(path);
+  Bytes id3v1(128, 0);
+  id3v1[0] = 'T', id3v1[1] = 'A', id3v1[2] = 'G', id3v1[127] = 12;
+  bytes.insert(bytes.end(), id3v1.begin(), id3v1.end());
+  test::WriteFileBytes(path, bytes);
+  return path;
+}
+
+std::string MakeWav(const TempDir& dir, const std::string& name) {
+  const auto path = dir.File(name);
+  auto arguments = kOneSecondTone;
+  arguments.insert(arguments.end(), {"-c:a", "pcm_s16le", path});
+  Ffmpeg(arguments);
+  return path;
+}
+
+struct Id3v1 {
+  std::string title, artist, album, year, comment;
+  int track = -1;
+  int genre = -1;
+};
+
+std::string Field(const Bytes& block, std::size_t at, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(&block[at]), size);
+  return text.substr(0, text.find('\0'));
+}
+
+Id3v1 ReadId3v1(const Bytes& file) {
+  const Bytes block(file.end() - 128, file.end());
+  EXPECT_EQ(Field(block, 0, 3), "TAG");
+  return {Field(block, 3, 30), Field(block, 33, 30), Field(block, 63, 30), Field(block, 93, 4), Field(block, 97, 28),
+          block[125] == 0 ? block[126] : -1, block[127]};
+}
+
+std::size_t Id3v2Size(const Bytes& file) {
+  if (file.size() < 10 || file[0] != 'I' || file[1] != 'D' || file[2] != '3') return 0;
+  const std::size_t body = file[6] << 21 | file[7] << 14 | file[8] << 7 | file[9];
+  return 10 + body + ((file[5] & 0x10) ? 10 : 0);
+}
+
+// The MPEG frames between the ID3v2 tag and the ID3v1 block.
+Bytes AudioFrames(const Bytes& file) { return Bytes(file.begin() + Id3v2Size(file), file.end() - 128); }
+
+struct CapturedLog {
+  std::string text;
+  MetadataLog Sink() {
+    return [this](const std::string& message) { text += message; };
+  }
+};
+
+struct WmaToMp3Case {
+  const char* name;
+  std::vector<std::string> sourceAttributes;
+  Fields frames;
+  Id3v1 id3v1;
+};
+
+void PrintTo(const WmaToMp3Case& c, std::ostream* os) { *os << c.name; }
+
+class WmaToMp3Test : public testing::TestWithParam<WmaToMp3Case> {};
+
+TEST_P(WmaToMp3Test, AttributesBecomeId3v23FramesAndTheId3v1BlockMatches) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto source = MakeWma(dir, "in.wma", c.sourceAttributes);
+  const auto destination = MakeUntaggedMp3(dir, "out.mp3");
+  const Bytes audio = AudioFrames(ReadFileBytes(destination));
+  CapturedLog log;
+
+  TransferMetadata(source, destination, log.Sink());
+
+  EXPECT_EQ(log.text, "");
+  EXPECT_EQ(ReadFields(kDumpId3, destination), c.frames);
+  const Bytes after = ReadFileBytes(destination);
+  EXPECT_EQ(AudioFrames(after), audio) << "the audio is untouched and there is one ID3v1 block";
+  const Id3v1 tag = ReadId3v1(after);
+  EXPECT_EQ(tag.title, c.id3v1.title);
+  EXPECT_EQ(tag.album, c.id3v1.album);
+  EXPECT_EQ(tag.year, c.id3v1.year);
+  EXPECT_EQ(tag.comment, c.id3v1.comment);
+  EXPECT_EQ(tag.track, c.id3v1.track);
+  EXPECT_EQ(tag.genre, c.id3v1.genre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, WmaToMp3Test,
+    testing::Values(
+        WmaToMp3Case{"EveryAttribute",
+                     {"Title", "text", "Night Train", "Author", "text", "\xE6\x9D\xB1\xE4\xBA\xAC Quartet",
+                      "Description", "text", "Live take", "WM/AlbumTitle", "text", "Rails", "WM/Track", "dword", "2",
+                      "WM/TrackNumber", "dword", "3", "WM/Year", "text", "1998", "WM/Genre", "text", "Jazz"},
+                     {{"version", "2.3"},
+                      {"TIT2", "Night Train"},
+                      {"TPE1", "\xE6\x9D\xB1\xE4\xBA\xAC Quartet"},
+                      {"COMM", "Live take"},
+                      {"TALB", "Rails"},
+                      {"TRCK", "3"},
+                      {"TYER", "1998"},
+                      {"TCON", "Jazz"}},
+                     {"Night Train", "", "Rails", "1998", "Live take", 3, 8}},
+        WmaToMp3Case{"NoAlbumAndOnlyTheZeroBasedTrack",
+                     {"Title", "text", "Intro", "WM/Track", "dword", "6", "WM/Year", "text", "2004", "WM/Genre", "text",
+                      "Rock"},
+                     {{"version", "2.3"}, {"TIT2", "Intro"}, {"TRCK", "7"}, {"TYER", "2004"}, {"TCON", "Rock"}},
+                     {"Intro", "", "", "2004", "", 7, 17}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MetadataTransfer, Mp3ToWmaGivesAsfAttributesWithWindowsMediaTypes) {
+  TempDir dir;
+  const auto source = dir.File("in.mp3");
+  auto arguments = kOneSecondTone;
+  arguments.insert(arguments.end(),
+                   {"-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata", "title=\xE6\x9D\xB1\xE4\xBA\xAC Nights",
+                    "-metadata", "artist=The Band", "-metadata", "comment=First press", "-metadata", "album=Cities",
+                    "-metadata", "track=7/12", "-metadata", "date=1999", "-metadata", "genre=Rock", source});
+  Ffmpeg(arguments);
+  const auto destination = MakeWma(dir, "out.wma");
+
+  TransferMetadata(source, destination, [](const std::string& message) { ADD_FAILURE() << message; });
+
+  EXPECT_EQ(ReadFields(kDumpAsf, destination), (Fields{{"Title", "ASFUnicodeAttribute:\xE6\x9D\xB1\xE4\xBA\xAC Nights"},
+                                                      {"Author", "ASFUnicodeAttribute:The Band"},
+                                                      {"Description", "ASFUnicodeAttribute:First press"},
+                                                      {"WM/AlbumTitle", "ASFUnicodeAttribute:Cities"},
+                                                      {"WM/TrackNumber", "ASFDWordAttribute:7"},
+                                                      {"WM/Year", "ASFUnicodeAttribute:1999"},
+                                                      {"WM/Genre", "ASFUnicodeAttribute:Rock"}}));
+}
+
+TEST(MetadataTransfer, WmaToWmaKeepsEachAttributesType) {
+  TempDir dir;
+  const auto source = MakeWma(dir, "in.wma", {"WM/Track", "dword", "4", "WM/TrackNumber", "text", "05"});
+  const auto destination = MakeWma(dir, "out.wma");
+  TransferMetadata(source, destination, [](const std::string& message) { ADD_FAILURE() << message; });
+  EXPECT_EQ(ReadFields(kDumpAsf, destination),
+            (Fields{{"WM/Track", "ASFDWordAttribute:4"}, {"WM/TrackNumber", "ASFUnicodeAttribute:05"}}));
+}
+
+struct ContainerCase {
+  const char* name;
+  const char* extension;
+  std::vector<std::string> encoding;
+  Fields frames;
+};
+
+void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
+
+class ContainerSourceTest : public testing::TestWithParam<ContainerCase> {};
+
+TEST_P(ContainerSourceTest, TagsTagLibCannotReadReachTheMp3) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto source = dir.File(std::string("in.") + c.extension);
+  auto arguments = kOneSecondTone;
+  arguments.insert(arguments.end(), c.encoding.begin(), c.encoding.end());
+  arguments.push_back(source);
+  Ffmpeg(arguments);
+  const auto destination = MakeUntaggedMp3(dir, "out.mp3");
+
+  TransferMetadata(source, destination, [](const std::string& message) { ADD_FAILURE() << message; });
+
+  EXPECT_EQ(ReadFields(kDumpId3, destination), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ContainerSourceTest,
+    testing::Values(
+        ContainerCase{"RealMedia",
+                      "rm",
+                      {"-c:a", "real_144", "-ac", "1", "-ar", "8000", "-metadata", "title=Radio Play", "-metadata",
+                       "author=Studio 4", "-metadata", "comment=Episode 1"},
+                      {{"version", "2.3"}, {"TIT2", "Radio Play"}, {"TPE1", "Studio 4"}, {"COMM", "Episode 1"}}},
+        ContainerCase{"Avi",
+                      "avi",
+                      {"-c:a", "pcm_s16le", "-metadata", "title=Clip", "-metadata", "artist=Crew", "-metadata",
+                       "album=Reel", "-metadata", "track=9", "-metadata", "date=2010", "-metadata", "genre=Blues"},
+                      {{"version", "2.3"},
+                       {"TIT2", "Clip"},
+                       {"TPE1", "Crew"},
+                       {"TALB", "Reel"},
+                       {"TRCK", "9"},
+                       {"TYER", "2010"},
+                       {"TCON", "Blues"}}},
+        ContainerCase{"QuickTime",
+                      "mov",
+                      {"-c:a", "aac", "-metadata", "title=Take", "-metadata", "artist=Duo", "-metadata",
+                       "comment=Demo"},
+                      {{"version", "2.3"}, {"TIT2", "Take"}, {"TPE1", "Duo"}, {"COMM", "Demo"}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct UntouchedCase {
+  const char* name;
+  std::function<std::string(const TempDir&)> source;
+  std::function<std::string(const TempDir&)> destination;
+  const char* log;
+};
+
+void PrintTo(const UntouchedCase& c, std::ostream* os) { *os << c.name; }
+
+class UntouchedDestinationTest : public testing::TestWithParam<UntouchedCase> {};
+
+TEST_P(UntouchedDestinationTest, DestinationStaysAsItWasAndOnlyTheLogSays) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto source = c.source(dir);
+  const auto destination = c.destination(dir);
+  const Bytes before = ReadFileBytes(destination);
+  CapturedLog log;
+
+  TransferMetadata(source, destination, log.Sink());
+
+  EXPECT_EQ(log.text, c.log);
+  EXPECT_EQ(ReadFileBytes(destination), before);
+}
+
+std::string TaggedWma(const TempDir& dir) {
+  return MakeWma(dir, "in.wma", {"Title", "text", "Song", "WM/AlbumTitle", "text", "Album"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UntouchedDestinationTest,
+    testing::Values(
+        UntouchedCase{"WavDestinationGetsNothing", TaggedWma,
+                      [](const TempDir& d) { return MakeWav(d, "out.wav"); },
+                      "Failed to open destination file for metadata transfer.\n"},
+        UntouchedCase{"MissingSource", [](const TempDir& d) { return d.File("gone.wma"); },
+                      [](const TempDir& d) { return MakeUntaggedMp3(d, "out.mp3"); },
+                      "Failed to open source file for metadata transfer.\n"},
+        UntouchedCase{"SourceThatIsNoMedia", [](const TempDir&) { return test::MediaPath("not_media.wav"); },
+                      [](const TempDir& d) { return MakeUntaggedMp3(d, "out.mp3"); },
+                      "Failed to open source file for metadata transfer.\n"},
+        UntouchedCase{"UntaggedSourceLeavesTheFileAlone", [](const TempDir& d) { return MakeWma(d, "in.wma"); },
+                      [](const TempDir& d) { return MakeUntaggedMp3(d, "out.mp3"); }, ""},
+        UntouchedCase{"DestinationThatIsNoMedia", TaggedWma,
+                      [](const TempDir& d) {
+                        test::WriteFileBytes(d.File("out.mp3"), Bytes(600, 0x20));
+                        return d.File("out.mp3");
+                      },
+                      "Failed to open destination file for metadata transfer.\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MetadataTransfer, MissingDestinationIsNotCreated) {
+  TempDir dir;
+  CapturedLog log;
+  TransferMetadata(TaggedWma(dir), dir.File("out.mp3"), log.Sink());
+  EXPECT_EQ(log.text, "Failed to open destination file for metadata transfer.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.mp3")));
+}
+
+}  // namespace
+}  // namespace quorvane
