@@ -11,15 +11,16 @@ namespace quorvane::cli {
 namespace fs = std::filesystem;
 namespace {
 
-// An Mp3Converter that shows its progress on a terminal and honours the stop request.
-class ReportingConverter : public Mp3Converter {
+// A converter that shows its progress on a terminal and honours the stop request.
+template <typename Base>
+class Reporting : public Base {
  public:
-  ReportingConverter(const std::atomic<bool>& stopRequested, bool showProgress)
+  Reporting(const std::atomic<bool>& stopRequested, bool showProgress)
       : stopRequested_(stopRequested), showProgress_(showProgress) {}
 
   bool OnProgress(std::int64_t position, std::int64_t begin, std::int64_t end) override {
     if (showProgress_) {
-      if (end == -1) end = Duration();
+      if (end == -1) end = this->Duration();
       if (end > begin && position >= begin) {
         const double percent = static_cast<double>(position - begin) * 100.0 / static_cast<double>(end - begin);
         std::fprintf(stderr, "\r  %3.0f%%", percent);
@@ -47,7 +48,8 @@ std::string DescribeFailure(const CTVException& error) {
     default: {
       char code[16];
       std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(error.code));
-      return std::string("it cannot be decoded or its output cannot be written (") + code + ")";
+      const std::string detail = error.message.empty() ? "" : error.message + ", ";
+      return "it cannot be decoded or its output cannot be written (" + detail + code + ")";
     }
   }
 }
@@ -81,8 +83,9 @@ bool BatchConverter::ConvertOne(const std::string& source) {
     }
   }
   try {
-    ReportingConverter converter(stopRequested_, isatty(STDERR_FILENO) == 1);
-    converter.SetMp3Output(false);
+    Reporting<Mp3Converter> converter(stopRequested_, isatty(STDERR_FILENO) == 1);
+    converter.SetMp3Output(options_.format == "mp3");
+    converter.SetMp3Settings(options_.mp3);
     converter.RenderSource(source);
     converter.SetOutputPath(destination);
     converter.SetRange(options_.rangeBegin, options_.rangeEnd);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "writers/Mp3EncoderSettings.h"
+
 namespace quorvane::cli {
 
 struct CommandLineOptions {
@@ -12,6 +14,7 @@ struct CommandLineOptions {
   std::int64_t rangeEnd = -1;
   bool overwrite = false;
   bool verbose = false;
+  Mp3EncoderSettings mp3;
   std::vector<std::string> files;
 };
 

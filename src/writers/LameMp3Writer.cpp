@@ -161,11 +161,13 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
   EncoderTrace(std::to_string(settings_.Bitrate));
   if (!encoder) return WriterResult::EncoderInitFailed;
 
-  const auto framesPerChunk = static_cast<std::size_t>(lame_get_framesize(encoder.get()));
+  // The encoder reports its chunk as frame size × channels samples, and the chunk holds that
+  // many samples for each channel: two MP3 frames' worth of stereo input per call.
+  const auto samplesPerChunk = static_cast<std::size_t>(lame_get_framesize(encoder.get())) * input.channels;
   try {
-    chunk_.assign(framesPerChunk * input.channels, 0);
+    chunk_.assign(samplesPerChunk * input.channels, 0);
     // LAME's bound for the output of one call: 1.25 × samples per channel + 7200 bytes.
-    mp3Buffer_.assign(framesPerChunk * 5 / 4 + 7200, 0);
+    mp3Buffer_.assign(samplesPerChunk * 5 / 4 + 7200, 0);
   } catch (const std::bad_alloc&) {
     return WriterResult::NoOutputBuffer;
   }

@@ -93,6 +93,52 @@ TEST(ConvertCommand, RejectsMalformedArguments) {
   }
 }
 
+std::string ProbeStream(const std::string& path) {
+  return RunProcess({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                     "stream=codec_name,sample_rate,channels,bit_rate", "-of", "compact=nk=0:p=0", path})
+      .output;
+}
+
+TEST(ConvertCommand, EncodesMp3WithTheGivenOptions) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* expected;
+  } cases[] = {
+      {{}, "codec_name=mp3|sample_rate=44100|channels=2|bit_rate=128000"},
+      {{"--bitrate", "192"}, "codec_name=mp3|sample_rate=44100|channels=2|bit_rate=192000"},
+      {{"--mode", "mono", "--rate", "22050", "--bitrate", "64"}, "codec_name=mp3|sample_rate=22050|channels=1|bit_rate=64000"},
+      {{"--rate", "48000", "--quality", "2"}, "codec_name=mp3|sample_rate=48000|channels=2|bit_rate=128000"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    std::vector<std::string> arguments{"-f", "mp3", "-o", dir.path().string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(MediaPath("pcm16.wav"));
+    const auto r = Convert(arguments);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(ProbeStream(dir.File("pcm16.mp3")), std::string(c.expected) + "\n");
+  }
+}
+
+TEST(ConvertCommand, VariableBitrateMp3CarriesAnInfoFrame) {
+  test::TempDir dir;
+  const auto r = Convert({"-f", "mp3", "--vbr", "32:320", "-o", dir.path().string(), MediaPath("tone.mp3")});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto bytes = test::ReadFileBytes(dir.File("tone.mp3"));
+  const std::string head(bytes.begin(), bytes.begin() + 200);
+  EXPECT_NE(head.find("Xing"), std::string::npos);
+}
+
+TEST(ConvertCommand, RejectsBadMp3Options) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--bitrate", "100", "x.wav"}, {"--vbr", "128:32", "x.wav"},
+        {"--vbr", "32", "x.wav"}, {"--quality", "10", "x.wav"}, {"--mode", "quad", "x.wav"},
+        {"--rate", "44000", "x.wav"}, {"--bitrate", "128", "--vbr", "32:128", "x.wav"}}) {
+    const auto r = Convert(arguments);
+    EXPECT_EQ(r.exitCode, 2) << arguments.front();
+  }
+}
+
 TEST(ConvertCommand, FileNamesStartingWithADashAreFiles) {
   test::TempDir dir;
   const auto source = dir.File("-dash.mp3");

@@ -457,9 +457,9 @@ void PrintTo(const ChunkCase& c, std::ostream* os) { *os << c.name; }
 
 class LameMp3ChunkTest : public LameMp3WriterTest, public testing::WithParamInterface<ChunkCase> {};
 
-// Each chunk handed to the encoder is traced, so the trace counts the chunks: one encoder
-// frame of input each, the partial one encoded at Close.
-TEST_P(LameMp3ChunkTest, EncodesOneFrameOfInputPerChunk) {
+// Each chunk handed to the encoder is traced, so the trace counts the chunks: frame size ×
+// channels samples of each channel (two frames of stereo input), the partial one at Close.
+TEST_P(LameMp3ChunkTest, EncodesOneChunkOfInputPerCall) {
   const auto& c = GetParam();
   ASSERT_EQ(Encode(Out("out.mp3"), c.settings, Pcm16(c.channels, 44100), Tone(c.frames, c.channels, 44100)).close, 0);
   const auto trace = TraceTexts();
@@ -471,9 +471,9 @@ TEST_P(LameMp3ChunkTest, EncodesOneFrameOfInputPerChunk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, LameMp3ChunkTest,
-                         testing::Values(ChunkCase{"Mpeg1StereoWithPartialChunk", 2, Cbr(128), 44100, 39},
+                         testing::Values(ChunkCase{"Mpeg1StereoWithPartialChunk", 2, Cbr(128), 44100, 20},
                                          ChunkCase{"Mpeg1MonoWholeChunks", 1, Cbr(128), 1152 * 3, 3},
-                                         ChunkCase{"Mpeg2Output", 2, WithTargetRate(Cbr(64), 22050), 44100, 77},
+                                         ChunkCase{"Mpeg2Output", 2, WithTargetRate(Cbr(64), 22050), 44100, 39},
                                          ChunkCase{"NoPcm", 2, Cbr(128), 0, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
+#include "writers/LameMp3Writer.h"
 #include "writers/WavFileWriter.h"
 
 namespace quorvane {
@@ -12,7 +14,8 @@ Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<OutputFailure>())
 void Mp3Converter::RenderSource(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) CTV_RAISE_KIND(ExceptionKind::SourceMissing, path);
-  CTV_CHECK_RESULT(graph->RenderFile(path), path);
+  const HRESULT rendered = graph->RenderFile(path);
+  CTV_CHECK_RESULT(rendered, rendered == VFW_E_CANNOT_RENDER ? "no stream can be decoded" : AvErrorText(rendered));
 }
 
 std::string Mp3Converter::StreamFileName(int streamNumber) const {
@@ -24,8 +27,10 @@ std::string Mp3Converter::StreamFileName(int streamNumber) const {
 }
 
 std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter() const {
-  if (mp3Output_) CTV_CHECK_RESULT(E_NOTIMPL, "MP3 output");
-  return std::make_unique<WavFileWriter>();
+  if (!mp3Output_) return std::make_unique<WavFileWriter>();
+  auto writer = std::make_unique<LameMp3Writer>();
+  writer->SetBlock(WriterParam::ParamMp3Settings, &mp3Settings_, sizeof mp3Settings_);
+  return writer;
 }
 
 void Mp3Converter::BuildGraph() {
@@ -41,7 +46,7 @@ void Mp3Converter::BuildGraph() {
     CTV_CHECK_RESULT(graph->AudioConnectionType(audio, AudioRequest{}, connectionType));
     auto writer = CreateWriter();
     writer->SetText(WriterParam::ParamOutputFileName, StreamFileName(streamNumber));
-    if (writer->Open(connectionType) < 0) CTV_CHECK_RESULT(E_FAIL, "the writer refused the stream");
+    if (writer->Open(connectionType) < 0) CTV_CHECK_RESULT(E_FAIL, "the output format does not take this audio");
     auto sink = std::make_shared<GrabberSink>(std::move(writer), outputFailure_);
     currentSink_ = sink;
     CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(sink)));

@@ -4,6 +4,7 @@
 
 #include "engine/Converter.h"
 #include "engine/converters/GrabberSink.h"
+#include "writers/Mp3EncoderSettings.h"
 
 namespace quorvane {
 
@@ -14,6 +15,8 @@ class Mp3Converter : public Converter {
   Mp3Converter();
 
   void SetMp3Output(bool on) { mp3Output_ = on; }
+  // Handed to the encoder of every stream when MP3 output is on.
+  void SetMp3Settings(const Mp3EncoderSettings& settings) { mp3Settings_ = settings; }
   // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
   void RenderSource(const std::string& path);
   void SetOutputPath(const std::string& path) { outputPath_ = path; }
@@ -28,6 +31,7 @@ class Mp3Converter : public Converter {
 
   std::weak_ptr<GrabberSink> currentSink_;
   bool mp3Output_ = true;
+  Mp3EncoderSettings mp3Settings_;
   std::string outputPath_;
   std::shared_ptr<OutputFailure> outputFailure_;
 };
