@@ -49,6 +49,8 @@ AVChannelLayout LayoutOf(const AVChannelLayout& given, int channels) {
 }
 
 constexpr int kMaxSamplesPerDelivery = 1 << 20;
+// A batch holds at most 64 KiB and a tenth of a second, so a paced run still delivers often.
+constexpr std::size_t kMaxBatchBytes = 64 * 1024;
 
 }  // namespace
 
@@ -56,7 +58,7 @@ AudioBranch::AudioBranch(AVStream* stream, CodecContextPtr decoder, std::int64_t
     : StreamBranch(RendererKind::Audio, stream, std::move(decoder), originTime), frame_(av_frame_alloc()) {}
 
 AudioBranch::~AudioBranch() {
-  av_channel_layout_uninit(&delivery_.layout);
+  av_channel_layout_uninit(&plan_.layout);
   av_channel_layout_uninit(&resamplerInputLayout_);
 }
 
@@ -97,15 +99,17 @@ HRESULT AudioBranch::Connect(std::shared_ptr<AudioSink> sink) {
   if (!sink || Dropped()) return E_POINTER;
   auto plan = PlanDelivery(sink->RequestedFormat());
   if (!plan) return E_FAIL;
-  av_channel_layout_uninit(&delivery_.layout);
-  delivery_ = std::move(*plan);
-  bytesPerFrame_ = ReadWaveFormat(delivery_.type)->blockAlign;
+  av_channel_layout_uninit(&plan_.layout);
+  plan_ = std::move(*plan);
+  bytesPerFrame_ = ReadWaveFormat(plan_.type)->blockAlign;
+  batchBytes_ = std::min(kMaxBatchBytes, static_cast<std::size_t>(plan_.sampleRate / 10) * bytesPerFrame_);
   sink_ = std::move(sink);
   return S_OK;
 }
 
-void AudioBranch::BeginRun(const RunWindow& window) {
-  StreamBranch::BeginRun(window);
+void AudioBranch::BeginRun(const RunWindow& window, DeliveryQueue& delivery) {
+  StreamBranch::BeginRun(window, delivery);
+  batch_.clear();
   nextSample_ = -1;
   resampler_.reset();
 }
@@ -122,18 +126,19 @@ HRESULT AudioBranch::HandlePacket(const AVPacket& packet) {
     FollowPacketTime(packet);
     return S_OK;
   }
-  if (!delivery_.fromPackets) return DecodeAndDeliver(&packet);
+  if (!plan_.fromPackets) return DecodeAndDeliver(&packet);
 
   const int count = packet.size / bytesPerFrame_;
   const std::uint8_t* planes[1] = {packet.data};
-  const InputShape shape{delivery_.sampleFormat, delivery_.sampleRate, &delivery_.layout};
-  return DeliverSamples(FirstSampleOf(packet.pts, delivery_.sampleRate), planes, count, shape);
+  const InputShape shape{plan_.sampleFormat, plan_.sampleRate, &plan_.layout};
+  return DeliverSamples(FirstSampleOf(packet.pts, plan_.sampleRate), planes, count, shape);
 }
 
 HRESULT AudioBranch::Drain() {
   HRESULT result = S_OK;
-  if (sink_ && !Finished() && !delivery_.fromPackets) result = DecodeAndDeliver(nullptr);
+  if (sink_ && !Finished() && !plan_.fromPackets) result = DecodeAndDeliver(nullptr);
   if (!Failed(result) && sink_) result = FlushResampler();
+  if (!Failed(result) && sink_) result = SendBatch();
   MarkFinished();
   return result;
 }
@@ -171,9 +176,9 @@ HRESULT AudioBranch::DeliverSamples(std::int64_t firstSample, const std::uint8_t
     const int skip = static_cast<int>(from - firstSample);
     const int take = static_cast<int>(to - from);
     lastSampleTime_ = static_cast<double>(from) / shape.sampleRate;
-    if (delivery_.fromPackets) {
+    if (plan_.fromPackets) {
       const std::uint8_t* data = planes[0] + static_cast<std::size_t>(skip) * bytesPerFrame_;
-      result = sink_->BufferCB(lastSampleTime_, data, static_cast<long>(take) * bytesPerFrame_);
+      result = Emit(lastSampleTime_, data, static_cast<std::size_t>(take) * bytesPerFrame_);
     } else {
       const bool planar = av_sample_fmt_is_planar(shape.sampleFormat);
       const int channels = shape.layout->nb_channels;
@@ -186,14 +191,15 @@ HRESULT AudioBranch::DeliverSamples(std::int64_t firstSample, const std::uint8_t
   }
   if (!Failed(result) && firstSample + count >= stopSample) {
     result = FlushResampler();
+    if (!Failed(result)) result = SendBatch();
     MarkFinished();
   }
   return result;
 }
 
 bool AudioBranch::NeedsConversion(const InputShape& shape) const {
-  return shape.sampleFormat != delivery_.sampleFormat || shape.sampleRate != delivery_.sampleRate ||
-         av_channel_layout_compare(shape.layout, &delivery_.layout) != 0;
+  return shape.sampleFormat != plan_.sampleFormat || shape.sampleRate != plan_.sampleRate ||
+         av_channel_layout_compare(shape.layout, &plan_.layout) != 0;
 }
 
 bool AudioBranch::PrepareResampler(const InputShape& shape) {
@@ -202,7 +208,7 @@ bool AudioBranch::PrepareResampler(const InputShape& shape) {
     return true;
   SwrContext* created = nullptr;
   // FFmpeg 5.1 takes the input layout through a non-const pointer but only reads it.
-  if (swr_alloc_set_opts2(&created, &delivery_.layout, delivery_.sampleFormat, delivery_.sampleRate,
+  if (swr_alloc_set_opts2(&created, &plan_.layout, plan_.sampleFormat, plan_.sampleRate,
                           const_cast<AVChannelLayout*>(shape.layout),
                           shape.sampleFormat, shape.sampleRate, 0, nullptr) < 0)
     return false;
@@ -221,7 +227,7 @@ bool AudioBranch::PrepareResampler(const InputShape& shape) {
 HRESULT AudioBranch::Convert(const std::uint8_t* const* planes, int count, const InputShape& shape,
                              double sampleTime) {
   if (!NeedsConversion(shape)) {
-    return sink_->BufferCB(sampleTime, planes[0], static_cast<long>(count) * bytesPerFrame_);
+    return Emit(sampleTime, planes[0], static_cast<std::size_t>(count) * bytesPerFrame_);
   }
   // A layout FFmpeg can't convert is skipped like an undecodable packet.
   if (!PrepareResampler(shape)) return S_OK;
@@ -230,7 +236,7 @@ HRESULT AudioBranch::Convert(const std::uint8_t* const* planes, int count, const
   std::uint8_t* out[1] = {converted_.data()};
   const int produced = swr_convert(resampler_.get(), out, capacity, const_cast<const std::uint8_t**>(planes), count);
   if (produced <= 0) return S_OK;
-  return sink_->BufferCB(sampleTime, converted_.data(), static_cast<long>(produced) * bytesPerFrame_);
+  return Emit(sampleTime, converted_.data(), static_cast<std::size_t>(produced) * bytesPerFrame_);
 }
 
 HRESULT AudioBranch::FlushResampler() {
@@ -241,7 +247,26 @@ HRESULT AudioBranch::FlushResampler() {
   const int produced = swr_convert(resampler_.get(), out, capacity, nullptr, 0);
   resampler_.reset();
   if (produced <= 0) return S_OK;
-  return sink_->BufferCB(lastSampleTime_, converted_.data(), static_cast<long>(produced) * bytesPerFrame_);
+  return Emit(lastSampleTime_, converted_.data(), static_cast<std::size_t>(produced) * bytesPerFrame_);
+}
+
+HRESULT AudioBranch::Emit(double sampleTime, const std::uint8_t* data, std::size_t length) {
+  if (batch_.empty()) {
+    batch_.reserve(batchBytes_ + length);
+    batchTime_ = sampleTime;
+  }
+  batch_.insert(batch_.end(), data, data + length);
+  return batch_.size() >= batchBytes_ ? SendBatch() : S_OK;
+}
+
+HRESULT AudioBranch::SendBatch() {
+  if (batch_.empty()) return S_OK;
+  const std::size_t bytes = batch_.size();
+  auto call = [sink = sink_, time = batchTime_, pcm = std::move(batch_)] {
+    return sink->BufferCB(time, pcm.data(), static_cast<long>(pcm.size()));
+  };
+  batch_ = {};
+  return delivery_->Push(std::move(call), bytes);
 }
 
 }  // namespace quorvane

@@ -22,7 +22,7 @@ class AudioBranch : public StreamBranch {
   HRESULT ConnectionType(const AudioRequest& request, MediaType& type) const;
   HRESULT Connect(std::shared_ptr<AudioSink> sink);
 
-  void BeginRun(const RunWindow& window) override;
+  void BeginRun(const RunWindow& window, DeliveryQueue& delivery) override;
   HRESULT HandlePacket(const AVPacket& packet) override;
   HRESULT Drain() override;
   void ReleaseSink() override { sink_.reset(); }
@@ -49,12 +49,15 @@ class AudioBranch : public StreamBranch {
                          const InputShape& shape);
   HRESULT Convert(const std::uint8_t* const* planes, int count, const InputShape& shape, double sampleTime);
   HRESULT FlushResampler();
+  // Collects PCM into batches, so the delivery thread gets few, large buffers.
+  HRESULT Emit(double sampleTime, const std::uint8_t* data, std::size_t length);
+  HRESULT SendBatch();
   bool NeedsConversion(const InputShape& shape) const;
   bool PrepareResampler(const InputShape& shape);
   std::int64_t FirstSampleOf(std::int64_t timestamp, int sampleRate) const;
 
   std::shared_ptr<AudioSink> sink_;
-  Delivery delivery_;
+  Delivery plan_;
   int bytesPerFrame_ = 0;
   FramePtr frame_;
   ResamplerPtr resampler_;
@@ -65,6 +68,9 @@ class AudioBranch : public StreamBranch {
   std::vector<const std::uint8_t*> shiftedPlanes_;
   std::int64_t nextSample_ = -1;  // at the input rate; -1 until the first frame of a run
   double lastSampleTime_ = 0;
+  std::vector<std::uint8_t> batch_;
+  std::size_t batchBytes_ = 0;
+  double batchTime_ = 0;
 };
 
 }  // namespace quorvane

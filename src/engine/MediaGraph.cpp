@@ -10,6 +10,8 @@ namespace quorvane {
 namespace {
 
 constexpr AVRational kMediaTimeBase{1, 10'000'000};
+// About a second of CD audio waits for the sinks at most.
+constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
 // Seeks land on a key point before the start; decoding from a second earlier keeps the
 // start sample-accurate for demuxers whose seek points are estimates.
 constexpr std::int64_t kSeekLeadIn = 10'000'000;
@@ -28,7 +30,7 @@ CodecContextPtr OpenDecoder(const AVStream& stream) {
 
 }  // namespace
 
-MediaGraph::MediaGraph() = default;
+MediaGraph::MediaGraph() : delivery_(kMaxQueuedBytes) {}
 
 MediaGraph::~MediaGraph() {
   Stop();
@@ -128,8 +130,9 @@ HRESULT MediaGraph::Run() {
   if (!format_) return E_FAIL;
   if (State() == GraphState::Running) return S_OK;
   if (const HRESULT sought = SeekToStart(); Failed(sought)) return sought;
+  delivery_.Start();
   for (auto& branch : branches_) {
-    if (!branch->Dropped()) branch->BeginRun(window_);
+    if (!branch->Dropped()) branch->BeginRun(window_, delivery_);
   }
   events_.Clear();
   stopRequested_ = false;
@@ -147,6 +150,7 @@ HRESULT MediaGraph::Stop() {
     stopRequested_ = true;
   }
   clockWake_.notify_all();
+  delivery_.Abort();
   streaming_.join();
   if (!streamEnded_) events_.Post(GraphEvent::UserAbort);
   return S_OK;
@@ -182,13 +186,15 @@ void MediaGraph::Stream() {
 GraphEvent MediaGraph::ReadAndDeliver() {
   PacketPtr packet(av_packet_alloc());
   while (!stopRequested_) {
-    if (AllBranchesFinished()) return GraphEvent::Complete;
+    if (AllBranchesFinished()) return Failed(delivery_.Finish()) ? GraphEvent::ErrorAbort : GraphEvent::Complete;
     const int read = av_read_frame(format_.get(), packet.get());
     if (read == AVERROR(EAGAIN)) continue;
     if (read < 0) {
       // The end of the file, or a read that can't go on: what the decoders hold still counts.
       const HRESULT drained = DrainBranches();
-      return read == AVERROR_EOF && !Failed(drained) ? GraphEvent::Complete : GraphEvent::ErrorAbort;
+      const HRESULT delivered = delivery_.Finish();
+      const bool clean = read == AVERROR_EOF && !Failed(drained) && !Failed(delivered);
+      return clean ? GraphEvent::Complete : GraphEvent::ErrorAbort;
     }
     StreamBranch* branch = nullptr;
     for (auto& candidate : branches_) {

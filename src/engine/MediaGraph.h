@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/DeliveryQueue.h"
 #include "engine/FFmpegHandles.h"
 #include "engine/GraphEventQueue.h"
 #include "engine/MediaSeeking.h"
@@ -24,8 +25,9 @@ enum class GraphState { Stopped, Running };
 
 // The decoding framework the converters run on. RenderFile gives every decodable stream a
 // branch that ends in a default renderer; a converter then drops branches or puts its own
-// sinks in their place, sets the run's window and runs the graph. One streaming thread
-// reads, decodes and calls the sinks; the controlling thread waits on the event queue.
+// sinks in their place, sets the run's window and runs the graph. A streaming thread reads
+// and decodes; one delivery thread calls the sinks, in stream order; the controlling thread
+// waits on the event queue.
 class MediaGraph : public MediaSeeking {
  public:
   MediaGraph();
@@ -84,6 +86,7 @@ class MediaGraph : public MediaSeeking {
   std::condition_variable clockWake_;
   std::chrono::steady_clock::time_point clockStart_;
   std::thread streaming_;
+  DeliveryQueue delivery_;
   GraphEventQueue events_;
 };
 

@@ -15,8 +15,9 @@ void StreamBranch::Drop() {
   stream_->discard = AVDISCARD_ALL;
 }
 
-void StreamBranch::BeginRun(const RunWindow& window) {
+void StreamBranch::BeginRun(const RunWindow& window, DeliveryQueue& delivery) {
   window_ = window;
+  delivery_ = &delivery;
   finished_ = false;
   if (decoder_) avcodec_flush_buffers(decoder_.get());
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/DeliveryQueue.h"
 #include "engine/FFmpegHandles.h"
 #include "engine/HResult.h"
 
@@ -33,8 +34,9 @@ class StreamBranch {
   // True once the branch has delivered everything up to the window's stop.
   bool Finished() const { return finished_; }
 
-  // Called on the streaming thread before the first packet of a run.
-  virtual void BeginRun(const RunWindow& window);
+  // Called on the streaming thread before the first packet of a run. Sink calls go through
+  // the delivery queue, which outlives the run.
+  virtual void BeginRun(const RunWindow& window, DeliveryQueue& delivery);
   // A negative result means the sink refused the data: the run ends with an error.
   virtual HRESULT HandlePacket(const AVPacket& packet) = 0;
   // Delivers what the decoder still holds at the end of the stream.
@@ -51,6 +53,7 @@ class StreamBranch {
   AVStream* stream_;
   CodecContextPtr decoder_;
   RunWindow window_;
+  DeliveryQueue* delivery_ = nullptr;
 
  private:
   RendererKind kind_;

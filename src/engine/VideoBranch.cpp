@@ -54,6 +54,13 @@ HRESULT VideoBranch::DeliverFrame(const AVFrame& frame) {
     return S_OK;
   }
   if (time < window_.start) return S_OK;
+  std::shared_ptr<AVFrame> picture(av_frame_clone(&frame), [](AVFrame* f) { av_frame_free(&f); });
+  if (!picture) return E_OUTOFMEMORY;
+  const auto bytes = static_cast<std::size_t>(request_.width) * static_cast<std::size_t>(request_.height) * 3 / 2;
+  return delivery_->Push([this, picture, time] { return ScaleAndSend(*picture, time); }, bytes);
+}
+
+HRESULT VideoBranch::ScaleAndSend(const AVFrame& frame, std::int64_t time) {
   scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height,
                                      static_cast<AVPixelFormat>(frame.format), request_.width, request_.height,
                                      request_.pixelFormat, SWS_BICUBIC, nullptr, nullptr, nullptr));

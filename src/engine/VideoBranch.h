@@ -20,6 +20,8 @@ class VideoBranch : public StreamBranch {
  private:
   HRESULT DecodeAndDeliver(const AVPacket* packet);
   HRESULT DeliverFrame(const AVFrame& frame);
+  // Runs on the delivery thread, which alone uses the scaler and the scaled picture.
+  HRESULT ScaleAndSend(const AVFrame& frame, std::int64_t time);
 
   std::shared_ptr<VideoSink> sink_;
   VideoRequest request_;

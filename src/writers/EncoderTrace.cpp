@@ -1,23 +1,20 @@
 #include "writers/EncoderTrace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <mutex>
-#include <set>
+#include <map>
 #include <string>
 #include <system_error>
 
 namespace quorvane {
 namespace {
 namespace fs = std::filesystem;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 fs::path StateHome() {
   const char* state = std::getenv("XDG_STATE_HOME");
@@ -27,16 +24,36 @@ fs::path StateHome() {
   return {};
 }
 
-// Empties the file the first time the process traces to it, once only: when the folders or
-// the file can't be made, the appends that follow fail as well and are dropped.
-void StartFileOnce(const fs::path& path) {
+// Owns an open file descriptor; -1 when opening failed.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The trace stays open for appending once the process has traced to it: opening and closing
+// it for each of the two lines per encoded chunk cost several percent of an encode. The first
+// open empties the file; when the folders or the file can't be made, the path is remembered
+// as unusable and its lines are dropped.
+int TraceDescriptor(const fs::path& path) {
   static std::mutex mutex;
-  static std::set<fs::path> started;
+  static std::map<fs::path, Descriptor> opened;
   const std::lock_guard<std::mutex> lock(mutex);
-  if (!started.insert(path).second) return;
+  const auto known = opened.find(path);
+  if (known != opened.end()) return known->second.get();
   std::error_code ignored;
   fs::create_directories(path.parent_path(), ignored);
-  const File emptied(std::fopen(path.c_str(), "w"));
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  opened.try_emplace(path, fd);
+  return fd;
 }
 
 std::string TimeStampedLine(std::string_view text) {
@@ -66,13 +83,11 @@ fs::path EncoderTracePath() {
 void EncoderTrace(std::string_view text) {
   const fs::path path = EncoderTracePath();
   if (path.empty()) return;
-  StartFileOnce(path);
+  const int fd = TraceDescriptor(path);
+  if (fd < 0) return;
   const std::string line = TimeStampedLine(text);
-  // One fwrite into the stream's buffer, written by fclose in one append, so lines of
-  // writers tracing at the same time don't cut into each other.
-  const File file(std::fopen(path.c_str(), "a"));
-  if (!file) return;
-  std::fwrite(line.data(), 1, line.size(), file.get());
+  // One append per line, so lines of writers tracing at the same time don't cut into each other.
+  [[maybe_unused]] const auto written = write(fd, line.data(), line.size());
 }
 
 }  // namespace quorvane
