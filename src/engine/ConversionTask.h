@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "engine/ProgressReceiver.h"
+
+namespace quorvane {
+
+// One source becoming one output in one format. Run raises CTVException on failure.
+class ConversionTask {
+ public:
+  virtual ~ConversionTask() = default;
+  virtual std::string Name() const = 0;
+  virtual void Run() = 0;
+  // True when the receiver stopped the run before its end.
+  bool Stopped() const { return stopped; }
+
+  std::string sourcePath;
+  std::string destinationPath;
+  std::string rangeBegin;  // ten-thousandths of the duration as decimal text; "-1" from the start
+  std::string rangeEnd;    // "-1" to the end
+  ProgressReceiver* progressReceiver = nullptr;
+
+ protected:
+  bool stopped = false;
+};
+
+}  // namespace quorvane

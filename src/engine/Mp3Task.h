@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/ConversionTask.h"
+#include "writers/Mp3EncoderSettings.h"
+
+namespace quorvane {
+
+// Converts to MP3 with the task's encoder settings.
+class Mp3Task : public ConversionTask {
+ public:
+  Mp3Task();
+  std::string Name() const override { return "MP3"; }
+  void Run() override;
+
+  Mp3EncoderSettings settings;
+};
+
+}  // namespace quorvane

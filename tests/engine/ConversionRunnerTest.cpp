@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/ConversionRunner.h"
+#include "engine/Converter.h"
+#include "engine/ReportingConverter.h"
+#include "support/TestMedia.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::MediaPath;
+
+EncoderSettings WithFormat(int outputFormat) {
+  EncoderSettings settings;
+  settings.General.OutputFormat = outputFormat;
+  return settings;
+}
+
+// Counts what a batch display would see; stops the run at the given report.
+class RecordingReceiver : public ProgressReceiver {
+ public:
+  void ResetProgress() override { ++resets; }
+  bool ReportProgress(double percent, const Converter&) override {
+    percents.push_back(percent);
+    return static_cast<int>(percents.size()) != stopAtReport;
+  }
+  int resets = 0;
+  int stopAtReport = 0;
+  std::vector<double> percents;
+};
+
+std::string TagOf(const std::string& path, const std::string& tag) {
+  const auto r = test::RunProcess({"ffprobe", "-v", "error", "-show_entries", "format_tags=" + tag, "-of",
+                                   "default=nw=1:nk=1", path});
+  std::string value = r.output;
+  while (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+TEST(Mp3SettingsFrom, MapsTheStoredOptionsToTheEncoderBlock) {
+  struct Case {
+    int cbrVbr, cbr, vbrMin, vbrMax;
+    int method, bitrate, maxBitrate;
+  } cases[] = {{0, 13, 0, 8, 1, 320, 0}, {0, 8, 0, 8, 1, 128, 0}, {0, -1, 0, 8, 1, 128, 0},
+               {0, 14, 0, 8, 1, 128, 0}, {1, 8, 0, 12, 0, 32, 256}, {1, 8, 3, 13, 0, 56, 320}};
+  for (const auto& c : cases) {
+    EncoderSettings::Mp3Options options;
+    options.CBR_VBR = static_cast<std::int8_t>(c.cbrVbr);
+    options.CBR = static_cast<std::int8_t>(c.cbr);
+    options.VBRMin = static_cast<std::int8_t>(c.vbrMin);
+    options.VBRMax = static_cast<std::int8_t>(c.vbrMax);
+    const auto block = Mp3SettingsFrom(options);
+    EXPECT_EQ(block.Method, c.method);
+    EXPECT_EQ(block.Bitrate, c.bitrate) << c.cbr;
+    EXPECT_EQ(block.MaxBitrate, c.maxBitrate);
+    EXPECT_EQ(block.MpegRow, 0);
+  }
+  EncoderSettings::Mp3Options options;
+  options.SampleRate = 5;
+  options.Mode = 3;
+  options.Quality = 2;
+  options.BitOriginal = 0;
+  options.BitCRC = 1;
+  const auto block = Mp3SettingsFrom(options);
+  EXPECT_EQ(block.TargetRate, 22050);
+  EXPECT_EQ(block.ChannelMode, 3);
+  EXPECT_EQ(block.Quality, 2);
+  EXPECT_FALSE(block.Original);
+  EXPECT_TRUE(block.Crc);
+}
+
+TEST(ConversionRunner, CreatesTheTaskOfEachFormat) {
+  const EncoderSettings settings;
+  ConversionRunner runner(settings);
+  EXPECT_EQ(runner.CreateTask(0)->Name(), "WAV");
+  EXPECT_EQ(runner.CreateTask(2)->Name(), "MP3");
+  for (int code : {3, 99, -1, 4}) EXPECT_EQ(runner.CreateTask(code), nullptr) << code;
+}
+
+TEST(ConversionRunner, FormatsWithoutATaskFailEveryFileWithoutOutput) {
+  test::TempDir dir;
+  for (int code : {3, 99, -1}) {
+    const auto settings = WithFormat(code);
+    ConversionRunner runner(settings);
+    EXPECT_FALSE(runner.ConvertFile(MediaPath("pcm16.wav"), dir.File("x.out"), "-1", "-1"));
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(ConversionRunner, ConvertsTheRangeTheTextsGive) {
+  struct Case {
+    const char* begin;
+    const char* end;
+    std::int64_t samples;
+  } cases[] = {{"-1", "-1", 480000}, {"2500", "7500", 240000}, {" 2500xyz", "7500", 240000}, {"", "5000", 240000}};
+  const auto settings = WithFormat(0);
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    ConversionRunner runner(settings);
+    ASSERT_TRUE(runner.ConvertFile(MediaPath("sixty_seconds.wav"), dir.File("x.wav"), c.begin, c.end));
+    EXPECT_EQ(test::ReadAudioFacts(dir.File("x.wav")).samples, c.samples) << c.begin << ".." << c.end;
+  }
+}
+
+TEST(ConversionRunner, MissingSourceFailsWithoutOutput) {
+  test::TempDir dir;
+  const auto settings = WithFormat(2);
+  ConversionRunner runner(settings);
+  EXPECT_FALSE(runner.ConvertFile(dir.File("gone.wma"), dir.File("gone.mp3"), "-1", "-1"));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(ConversionRunner, CarriesTheTagsOverAfterAConversion) {
+  test::TempDir dir;
+  const auto source = dir.File("tagged.wma");
+  ASSERT_EQ(test::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", MediaPath("tone.wma"), "-c", "copy",
+                              "-metadata", "title=Evening Song", "-metadata", "artist=The Band", source})
+                .exitCode,
+            0);
+  std::vector<std::string> logged;
+  const auto mp3 = WithFormat(2);
+  ConversionRunner runner(mp3);
+  runner.SetMetadataLog([&](const std::string& line) { logged.push_back(line); });
+  ASSERT_TRUE(runner.ConvertFile(source, dir.File("out.mp3"), "-1", "-1"));
+  EXPECT_EQ(TagOf(dir.File("out.mp3"), "title"), "Evening Song");
+  EXPECT_EQ(TagOf(dir.File("out.mp3"), "artist"), "The Band");
+
+  const auto wav = WithFormat(0);
+  ConversionRunner wavRunner(wav);
+  wavRunner.SetMetadataLog([](const std::string&) {});
+  ASSERT_TRUE(wavRunner.ConvertFile(source, dir.File("out.wav"), "-1", "-1"));
+  EXPECT_EQ(TagOf(dir.File("out.wav"), "title"), "") << "WAV outputs get no tags";
+}
+
+TEST(ConversionRunner, ReportsTheProgressOfEachFile) {
+  test::TempDir dir;
+  const auto settings = WithFormat(0);
+  RecordingReceiver receiver;
+  ConversionRunner runner(settings, &receiver);
+  ASSERT_TRUE(runner.ConvertFile(MediaPath("sixty_seconds.wav"), dir.File("a.wav"), "2500", "7500"));
+  ASSERT_TRUE(runner.ConvertFile(MediaPath("pcm16.wav"), dir.File("b.wav"), "-1", "-1"));
+  EXPECT_EQ(receiver.resets, 2);
+  ASSERT_GE(receiver.percents.size(), 4u);
+  for (double p : receiver.percents) {
+    EXPECT_GE(p, 0);
+    EXPECT_LE(p, 100.0001);
+  }
+  // The position is where the last buffer written starts, so the last report is near the end.
+  EXPECT_GT(receiver.percents.back(), 90);
+}
+
+TEST(ProgressPercent, FollowsThePositionWithinTheRange) {
+  struct Case {
+    std::int64_t position, begin, end, duration;
+    double expected;
+  } cases[] = {{150, 100, 300, 999, 25},  {100, 100, 300, 999, 0},   {50, 100, 300, 999, -1},
+               {500, 0, -1, 1000, 50},    {500, 0, -1, -1, -1},      {300, 100, 300, 999, 100}};
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(ProgressPercent(c.position, c.begin, c.end, c.duration), c.expected) << c.position;
+}
+
+class SameFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    source = dir.File("song.wav");
+    fs::copy_file(MediaPath("pcm16.wav"), source);
+    original = test::ReadFileBytes(source);
+  }
+  std::vector<std::string> OtherFiles() const {
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path() != source) others.push_back(entry.path().string());
+    return others;
+  }
+  test::TempDir dir;
+  std::string source;
+  std::vector<std::uint8_t> original;
+};
+
+TEST_F(SameFileTest, ACompleteRunReplacesTheSource) {
+  const auto settings = WithFormat(0);
+  ConversionRunner runner(settings);
+  ASSERT_TRUE(runner.ConvertFile(source, source, "0", "5000"));
+  EXPECT_EQ(test::ReadAudioFacts(source).samples, 66150);
+  EXPECT_TRUE(OtherFiles().empty());
+}
+
+TEST_F(SameFileTest, AStoppedRunLeavesTheSourceAsItWas) {
+  const auto settings = WithFormat(0);
+  RecordingReceiver receiver;
+  receiver.stopAtReport = 1;
+  ConversionRunner runner(settings, &receiver);
+  EXPECT_FALSE(runner.ConvertFile(source, source, "-1", "-1"));
+  EXPECT_EQ(test::ReadFileBytes(source), original);
+  EXPECT_TRUE(OtherFiles().empty());
+}
+
+TEST_F(SameFileTest, AFailedRunLeavesTheSourceAsItWas) {
+  const auto settings = WithFormat(2);
+  ConversionRunner runner(settings);
+  const auto mp3 = dir.File("song.mp3");
+  fs::copy_file(MediaPath("pcm24.wav"), mp3);  // 24-bit PCM behind an .mp3 name: the encoder refuses it
+  const auto before = test::ReadFileBytes(mp3);
+  EXPECT_FALSE(runner.ConvertFile(mp3, mp3, "-1", "-1"));
+  EXPECT_EQ(test::ReadFileBytes(mp3), before);
+  EXPECT_EQ(OtherFiles(), std::vector<std::string>{mp3});
+}
+
+}  // namespace
+}  // namespace quorvane
