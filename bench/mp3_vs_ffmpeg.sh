@@ -5,7 +5,7 @@
 #   bench/mp3_vs_ffmpeg.sh [MINUTES]     (default: 10)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-convert="$root/build/src/cli/quorvane-convert"
+convert="$root/build/bin/quorvane-convert"
 work="$root/bench/out"
 runs="${RUNS:-3}"
 minutes="${1:-10}"

@@ -4,7 +4,7 @@
 #   bench/wav_vs_ffmpeg.sh [MINUTES...]     (default: 10 60)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-convert="$root/build/src/cli/quorvane-convert"
+convert="$root/build/bin/quorvane-convert"
 work="$root/bench/out"
 runs="${RUNS:-3}"
 minutes=("$@")

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <thread>
 
-#include "settings/EncoderSettings.h"
+#include "settings/ConfigLocation.h"
+#include "settings/EncoderSettingsFile.h"
+#include "writers/FormatLookup.h"
 
 namespace quorvane::cli {
 namespace {
@@ -29,66 +32,80 @@ bool ParsePair(const std::string& text, std::int64_t& first, std::int64_t& secon
   }
 }
 
-std::string CheckRange(const std::string& text, CommandLineOptions& options) {
-  if (!ParsePair(text, options.rangeBegin, options.rangeEnd)) return "expected BEGIN:END, two numbers";
+std::string ApplyRange(const std::string& text, CommandLineOptions& options) {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+  if (!ParsePair(text, begin, end)) return "expected BEGIN:END, two numbers";
   const auto valid = [](std::int64_t v) { return v == -1 || (v >= 0 && v <= 10000); };
-  if (!valid(options.rangeBegin) || !valid(options.rangeEnd)) return "BEGIN and END must be -1 or 0..10000";
-  if (options.rangeBegin != -1 && options.rangeEnd != -1 && options.rangeBegin > options.rangeEnd)
-    return "BEGIN must not lie after END";
+  if (!valid(begin) || !valid(end)) return "BEGIN and END must be -1 or 0..10000";
+  if (begin != -1 && end != -1 && begin > end) return "BEGIN must not lie after END";
+  options.rangeBegin = std::to_string(begin);
+  options.rangeEnd = std::to_string(end);
   return {};
 }
 
-bool IsTableBitrate(std::int64_t kbps) {
-  return std::find(kBitratesKbps.begin(), kBitratesKbps.end(), kbps) != kBitratesKbps.end();
+template <std::size_t N>
+int IndexIn(const std::array<int, N>& table, std::int64_t value) {
+  const auto found = std::find(table.begin(), table.end(), value);
+  return found == table.end() ? -1 : static_cast<int>(found - table.begin());
 }
 
-std::string CheckVbr(const std::string& text, Mp3EncoderSettings& mp3) {
+std::string ApplyVbr(const std::string& text, EncoderSettings::Mp3Options& mp3) {
   std::int64_t low = 0;
   std::int64_t high = 0;
   if (!ParsePair(text, low, high)) return "expected MIN:MAX in kbit/s";
-  if (!IsTableBitrate(low) || !IsTableBitrate(high)) return "bitrates must be MPEG bitrates from 32 to 320";
+  const int lowIndex = IndexIn(kBitratesKbps, low);
+  const int highIndex = IndexIn(kBitratesKbps, high);
+  if (lowIndex < 0 || highIndex < 0) return "bitrates must be MPEG bitrates from 32 to 320";
   if (low > high) return "MIN must not exceed MAX";
-  mp3.Method = 0;
-  mp3.Bitrate = static_cast<std::int32_t>(low);
-  mp3.MaxBitrate = static_cast<std::int32_t>(high);
+  mp3.CBR_VBR = 1;
+  mp3.VBRMin = static_cast<std::int8_t>(lowIndex);
+  mp3.VBRMax = static_cast<std::int8_t>(highIndex);
   return {};
 }
+
+const std::map<std::string, int> kFormats{{"wav", 0}, {"mp3", 2}};
+const std::map<std::string, int> kModes{{"stereo", 0}, {"joint", 1}, {"dual", 2}, {"mono", 3}};
+const std::map<std::string, OnExists> kOnExists{
+    {"rename", OnExists::Rename}, {"overwrite", OnExists::Overwrite}, {"skip", OnExists::Skip}};
 
 }  // namespace
 
 ParseOutcome ParseArguments(int argc, char** argv) {
   CommandLineOptions options;
-  options.mp3.Method = 1;
-  options.mp3.Bitrate = 128;
-  options.mp3.Quality = 5;
-  options.mp3.ChannelMode = 1;
-  options.mp3.TargetRate = 0;
+  CLI::App app{"Converts media files to audio files. Options not given come from Config.ini."};
 
-  CLI::App app{"Converts media files to WAV or MP3 audio files."};
-  app.add_option("-f,--format", options.format, "Output format: wav or mp3")->check(CLI::IsMember({"wav", "mp3"}));
+  std::string config;
+  app.add_option("--config", config, "Encoder settings file (default: the one the window uses)")
+      ->check(CLI::ExistingFile);
+  int format = -1;
+  app.add_option("-f,--format", format, "Output format: wav or mp3")
+      ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case));
   app.add_option("-o,--output", options.outputFolder, "Folder for the outputs (default: beside each source)")
       ->check(CLI::ExistingDirectory);
   std::string range;
   app.add_option("--range", range,
                  "Part to convert, BEGIN:END in ten-thousandths of the duration (0..10000, -1 for an open end)");
-  app.add_flag("--overwrite", options.overwrite, "Replace outputs that already exist");
-  app.add_flag("-v,--verbose", options.verbose, "Show the decoders' messages");
+  app.add_option("--on-exists", options.onExists, "When an output exists: rename (default), overwrite or skip")
+      ->transform(CLI::CheckedTransformer(kOnExists, CLI::ignore_case));
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
+  app.add_option("-j,--jobs", options.jobs, "Files converted at once (default: the number of cores)")
+      ->check(CLI::Range(1u, 64u));
+  app.add_flag("-v,--verbose", options.verbose, "Show the decoders' and the tag transfer's messages");
 
-  int bitrate = 128;
-  auto* bitrateOption = app.add_option("--bitrate", bitrate, "MP3 constant bitrate in kbit/s (default 128)")
+  int bitrate = 0;
+  auto* bitrateOption = app.add_option("--bitrate", bitrate, "MP3 constant bitrate in kbit/s")
                             ->check(CLI::IsMember(std::vector<int>(kBitratesKbps.begin(), kBitratesKbps.end())));
   std::string vbr;
   app.add_option("--vbr", vbr, "MP3 variable bitrate between MIN:MAX kbit/s")->excludes(bitrateOption);
-  int quality = 5;
-  app.add_option("--quality", quality, "MP3 encoder quality, 0 (best) to 9 (fastest), default 5")
-      ->check(CLI::Range(0, 9));
-  const std::map<std::string, int> modes{{"stereo", 0}, {"joint", 1}, {"dual", 2}, {"mono", 3}};
-  int mode = 1;
-  app.add_option("--mode", mode, "MP3 channel mode: stereo, joint (default), dual or mono")
-      ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
+  int quality = -1;
+  app.add_option("--quality", quality, "MP3 encoder quality, 0 (best) to 9 (fastest)")->check(CLI::Range(0, 9));
+  int mode = -1;
+  app.add_option("--mode", mode, "MP3 channel mode: stereo, joint, dual or mono")
+      ->transform(CLI::CheckedTransformer(kModes, CLI::ignore_case));
   int rate = 0;
-  app.add_option("--rate", rate, "MP3 sample rate in Hz (default: the source's, raised to an MPEG-1 rate)")
-      ->check(CLI::IsMember(std::vector<int>(kSampleRatesHz.begin() + 1, kSampleRatesHz.end())));
+  app.add_option("--rate", rate, "MP3 sample rate in Hz (0: the source's, raised to an MPEG-1 rate)")
+      ->check(CLI::IsMember(std::vector<int>(kSampleRatesHz.begin(), kSampleRatesHz.end())));
   app.add_option("files", options.files, "Media files to convert")->required();
 
   try {
@@ -97,20 +114,30 @@ ParseOutcome ParseArguments(int argc, char** argv) {
     const int code = app.exit(error);
     return {std::nullopt, code == 0 ? 0 : kUsageError};
   }
-  const auto fail = [](const std::string& option, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", option.c_str(), problem.c_str());
+  const auto fail = [](const std::string& what, const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n", what.c_str(), problem.c_str());
     return ParseOutcome{std::nullopt, kUsageError};
   };
+
+  options.settings = LoadEncoderSettings(config.empty() ? ConfigIniPath(ProgramFolder()) : std::filesystem::path(config));
+  auto& mp3 = options.settings.MP3;
+  if (format != -1) options.settings.General.OutputFormat = format;
   if (!range.empty()) {
-    if (const auto problem = CheckRange(range, options); !problem.empty()) return fail("--range " + range, problem);
+    if (const auto problem = ApplyRange(range, options); !problem.empty()) return fail("--range " + range, problem);
   }
-  options.mp3.Bitrate = bitrate;
+  if (bitrate != 0) {
+    mp3.CBR_VBR = 0;
+    mp3.CBR = static_cast<std::int8_t>(IndexIn(kBitratesKbps, bitrate));
+  }
   if (!vbr.empty()) {
-    if (const auto problem = CheckVbr(vbr, options.mp3); !problem.empty()) return fail("--vbr " + vbr, problem);
+    if (const auto problem = ApplyVbr(vbr, mp3); !problem.empty()) return fail("--vbr " + vbr, problem);
   }
-  options.mp3.Quality = static_cast<std::int16_t>(quality);
-  options.mp3.ChannelMode = static_cast<std::int8_t>(mode);
-  options.mp3.TargetRate = rate;
+  if (quality != -1) mp3.Quality = static_cast<std::int8_t>(quality);
+  if (mode != -1) mp3.Mode = static_cast<std::int8_t>(mode);
+  if (app.count("--rate") > 0) mp3.SampleRate = static_cast<std::int8_t>(IndexIn(kSampleRatesHz, rate));
+  const int outputFormat = options.settings.General.OutputFormat;
+  if (outputFormat != FormatCode::Wav && outputFormat != FormatCode::Wma && outputFormat != FormatCode::Mp3)
+    return fail("output format", "the settings file names no format this program writes; pass -f");
   return {std::move(options), 0};
 }
 

@@ -2,41 +2,33 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
-#include "engine/converters/Mp3Converter.h"
+#include "cli/ProgressView.h"
+#include "engine/ConversionRunner.h"
 
 namespace quorvane::cli {
-namespace fs = std::filesystem;
 namespace {
 
-// A converter that shows its progress on a terminal and honours the stop request.
-template <typename Base>
-class Reporting : public Base {
+// Reports one job's progress to the view and passes the stop request on.
+class JobReceiver : public ProgressReceiver {
  public:
-  Reporting(const std::atomic<bool>& stopRequested, bool showProgress)
-      : stopRequested_(stopRequested), showProgress_(showProgress) {}
-
-  bool OnProgress(std::int64_t position, std::int64_t begin, std::int64_t end) override {
-    if (showProgress_) {
-      if (end == -1) end = this->Duration();
-      if (end > begin && position >= begin) {
-        const double percent = static_cast<double>(position - begin) * 100.0 / static_cast<double>(end - begin);
-        std::fprintf(stderr, "\r  %3.0f%%", percent);
-        std::fflush(stderr);
-      }
-    }
+  JobReceiver(ProgressView& view, unsigned slot, const std::atomic<bool>& stopRequested)
+      : view_(view), slot_(slot), stopRequested_(stopRequested) {}
+  void ResetProgress() override { view_.Progress(slot_, 0); }
+  bool ReportProgress(double percent, const Converter&) override {
+    view_.Progress(slot_, percent);
     return !stopRequested_;
   }
 
-  void OnRunFinished() override {
-    if (showProgress_) std::fputs("\r       \r", stderr);
-  }
-
  private:
+  ProgressView& view_;
+  unsigned slot_;
   const std::atomic<bool>& stopRequested_;
-  bool showProgress_;
 };
 
 std::string DescribeFailure(const CTVException& error) {
@@ -59,61 +51,51 @@ std::string DescribeFailure(const CTVException& error) {
 BatchConverter::BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested)
     : options_(options), stopRequested_(stopRequested) {}
 
-std::string BatchConverter::DestinationFor(const std::string& source) const {
-  const fs::path sourcePath(source);
-  const fs::path folder = options_.outputFolder.empty() ? sourcePath.parent_path() : fs::path(options_.outputFolder);
-  return (folder / sourcePath.stem()).string() + "." + options_.format;
-}
-
-bool BatchConverter::ConvertOne(const std::string& source) {
-  const std::string destination = DestinationFor(source);
-  std::printf("%s -> %s\n", source.c_str(), destination.c_str());
-  std::fflush(stdout);
-  std::error_code error;
-  if (fs::exists(destination, error)) {
-    if (fs::equivalent(source, destination, error)) {
-      std::fprintf(stderr, "%s: the output would replace the source; choose another folder with -o\n",
-                   source.c_str());
-      return false;
-    }
-    if (!options_.overwrite) {
-      std::fprintf(stderr, "%s: %s already exists; pass --overwrite to replace it\n", source.c_str(),
-                   destination.c_str());
-      return false;
-    }
-  }
-  try {
-    Reporting<Mp3Converter> converter(stopRequested_, isatty(STDERR_FILENO) == 1);
-    converter.SetMp3Output(options_.format == "mp3");
-    converter.SetMp3Settings(options_.mp3);
-    converter.RenderSource(source);
-    converter.SetOutputPath(destination);
-    converter.SetRange(options_.rangeBegin, options_.rangeEnd);
-    converter.DisableClock();
-    converter.Run();
-    return true;
-  } catch (const CTVException& failure) {
-    std::fprintf(stderr, "%s: cannot convert: %s\n", source.c_str(), DescribeFailure(failure).c_str());
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s: cannot convert: %s\n", source.c_str(), failure.what());
-  }
-  return false;
-}
-
 int BatchConverter::Run() {
-  int completed = 0;
-  int failed = 0;
-  for (const auto& file : options_.files) {
-    if (stopRequested_) break;
-    if (ConvertOne(file)) {
-      ++completed;
-      std::puts("Converting complete!");
-    } else {
-      ++failed;
-      std::puts("Converting failed! (Unknown reason!)");
-    }
+  const BatchPlan plan = PlanBatch(options_);
+  const unsigned jobs = std::max(1u, std::min<unsigned>(options_.jobs, static_cast<unsigned>(plan.chains.size())));
+  ProgressView view(plan.files.size(), jobs, isatty(STDERR_FILENO) == 1);
+  std::atomic<int> completed{0};
+  std::atomic<int> failed{0};
+  for (const auto& file : plan.files) {
+    if (file.destination.empty())
+      view.Finished(0, file.source + ": skipped, its output exists\n");
   }
-  std::printf("Conversion finished: Completed:%d, Failed:%d.\n", completed, failed);
+
+  std::mutex nextMutex;
+  std::size_t nextChain = 0;
+  const auto work = [&](unsigned slot) {
+    JobReceiver receiver(view, slot, stopRequested_);
+    ConversionRunner runner(options_.settings, &receiver);
+    if (!options_.verbose) runner.SetMetadataLog([](const std::string&) {});
+    for (;;) {
+      std::size_t chain = 0;
+      {
+        std::lock_guard lock(nextMutex);
+        if (nextChain == plan.chains.size() || stopRequested_) return;
+        chain = nextChain++;
+      }
+      for (const std::size_t index : plan.chains[chain]) {
+        if (stopRequested_) return;
+        const auto& file = plan.files[index];
+        view.Started(slot, std::filesystem::path(file.source).filename().string());
+        const bool ok = runner.ConvertFile(file.source, file.destination, options_.rangeBegin, options_.rangeEnd);
+        (ok ? completed : failed)++;
+        if (!ok && runner.LastFailure()) {
+          std::fprintf(stderr, "%s: cannot convert: %s\n", file.source.c_str(),
+                       DescribeFailure(*runner.LastFailure()).c_str());
+        }
+        view.Finished(slot, file.source + " -> " + file.destination + ": " +
+                                (ok ? "Converting complete!\n" : "Converting failed! (Unknown reason!)\n"));
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned slot = 1; slot < jobs; ++slot) workers.emplace_back(work, slot);
+  work(0);
+  for (auto& worker : workers) worker.join();
+
+  std::printf("Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
   return failed;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <atomic>
-#include <string>
 
+#include "cli/BatchPlan.h"
 #include "cli/CommandLineOptions.h"
 
 namespace quorvane::cli {
 
-// Converts the files of the command line one after the other and reports each on the
-// terminal. A stop request finishes the running file and skips the rest.
+// Converts the planned files on as many jobs as asked, each job with its own runner, and
+// reports each finished file. A stop request finishes the running files and skips the rest.
 class BatchConverter {
  public:
   BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested);
@@ -15,9 +15,6 @@ class BatchConverter {
   int Run();
 
  private:
-  bool ConvertOne(const std::string& source);
-  std::string DestinationFor(const std::string& source) const;
-
   const CommandLineOptions& options_;
   const std::atomic<bool>& stopRequested_;
 };

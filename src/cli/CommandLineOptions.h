@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "writers/Mp3EncoderSettings.h"
+#include "settings/EncoderSettings.h"
 
 namespace quorvane::cli {
 
+// What to do with an output that already exists.
+enum class OnExists { Rename, Overwrite, Skip };
+
 struct CommandLineOptions {
-  std::string format = "wav";
+  EncoderSettings settings;  // from Config.ini, with the command line's options applied
   std::string outputFolder;  // empty: beside each source
-  std::int64_t rangeBegin = -1;
-  std::int64_t rangeEnd = -1;
-  bool overwrite = false;
+  std::string rangeBegin = "-1";
+  std::string rangeEnd = "-1";
+  OnExists onExists = OnExists::Rename;
+  unsigned jobs = 1;
   bool verbose = false;
-  Mp3EncoderSettings mp3;
   std::vector<std::string> files;
 };
 

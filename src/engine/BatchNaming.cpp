@@ -42,7 +42,9 @@ std::vector<SourceDestination> BuildPairs(const std::vector<std::string>& source
   return pairs;
 }
 
-std::string AutoRename(const std::string& path) {
+std::string AutoRename(const std::string& path) { return AutoRename(path, Exists); }
+
+std::string AutoRename(const std::string& path, const std::function<bool(const std::string&)>& taken) {
   const auto nameStart = path.find_last_of('/') + 1;
   auto dot = path.rfind('.');
   if (dot == std::string::npos || dot < nameStart) dot = path.size();
@@ -62,7 +64,7 @@ std::string AutoRename(const std::string& path) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
     candidate = stem + digits + extension;
-  } while (Exists(candidate));
+  } while (taken(candidate));
   return candidate;
 }
 

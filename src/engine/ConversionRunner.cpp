@@ -73,8 +73,13 @@ std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) c
 
 bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::string& destinationPath,
                                    const std::string& rangeBegin, const std::string& rangeEnd) {
+  lastFailure_.reset();
   auto task = CreateTask(settings_.General.OutputFormat);
-  if (!task) return false;
+  if (!task) {
+    lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_NOTIMPL, "no task writes this output format",
+                                CTV_LOCATION());
+    return false;
+  }
   // An output that would replace its own source is made beside it and moved over it only
   // once complete, so a failed or stopped run leaves the source as it was.
   const bool replacesSource = IsSameFile(sourcePath, destinationPath);
@@ -86,7 +91,12 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
   task->progressReceiver = receiver_;
   try {
     task->Run();
-  } catch (...) {
+  } catch (const CTVException& failure) {
+    lastFailure_ = failure;
+  } catch (const std::exception& failure) {
+    lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
+  }
+  if (lastFailure_) {
     std::error_code ignored;
     if (replacesSource) fs::remove(outputPath, ignored);
     return false;
@@ -94,6 +104,7 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
   std::error_code error;
   if (replacesSource && task->Stopped()) {
     fs::remove(outputPath, error);
+    lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_ABORT, "stopped before the end", CTV_LOCATION());
     return false;
   }
   if (metadataLog_)
@@ -103,6 +114,7 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
   if (replacesSource) {
     fs::rename(outputPath, destinationPath, error);
     if (error) {
+      lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, error.message(), CTV_LOCATION());
       fs::remove(outputPath, error);
       return false;
     }

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/CTVException.h"
 #include "engine/ConversionTask.h"
 #include "settings/EncoderSettings.h"
 #include "writers/MetadataTransfer.h"
@@ -20,6 +22,9 @@ class ConversionRunner {
   bool ConvertFile(const std::string& sourcePath, const std::string& destinationPath, const std::string& rangeBegin,
                    const std::string& rangeEnd);
 
+  // Why the last ConvertFile that returned false failed; empty after a success.
+  const std::optional<CTVException>& LastFailure() const { return lastFailure_; }
+
   // Where the tag transfer's diagnostics go; the standard output when never set.
   void SetMetadataLog(MetadataLog log) { metadataLog_ = std::move(log); }
 
@@ -30,6 +35,7 @@ class ConversionRunner {
   const EncoderSettings& settings_;
   ProgressReceiver* receiver_;
   MetadataLog metadataLog_;
+  std::optional<CTVException> lastFailure_;
 };
 
 // The MP3 task's encoder block for the stored options.

@@ -51,6 +51,4 @@ class DeliveryQueue {
   std::thread thread_;
 };
 
-constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
-
 }  // namespace quorvane

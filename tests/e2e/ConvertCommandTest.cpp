@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "support/TestMedia.h"
 
@@ -11,43 +12,73 @@ namespace fs = std::filesystem;
 using test::MediaPath;
 using test::RunProcess;
 
-test::ProcessResult Convert(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), QUORVANE_CONVERT_PATH);
-  return RunProcess(arguments);
-}
+// Runs the command line with its own settings file, so no Config.ini elsewhere counts.
+class ConvertCommand : public testing::Test {
+ protected:
+  void SetUp() override { test::WriteFileBytes(config, {}); }
+
+  test::ProcessResult Convert(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {QUORVANE_CONVERT_PATH, "--config", config});
+    return RunProcess(arguments);
+  }
+  void WriteConfig(const std::string& text) const {
+    test::WriteFileBytes(config, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+
+  test::TempDir dir;
+  const std::string config = dir.File("Config.ini");
+  const std::string out = dir.path().string();
+};
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-TEST(ConvertCommand, ConvertsEachFileIntoTheOutputFolderByItsTitle) {
-  test::TempDir dir;
-  const auto r = Convert({"-o", dir.path().string(), MediaPath("tone.mp3"), MediaPath("clip.rm")});
+std::string ProbeStream(const std::string& path) {
+  return RunProcess({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                     "stream=codec_name,sample_rate,channels,bit_rate", "-of", "compact=nk=0:p=0", path})
+      .output;
+}
+
+TEST_F(ConvertCommand, ConvertsEachFileIntoTheOutputFolderByItsTitle) {
+  const auto r = Convert({"-f", "wav", "-o", out, MediaPath("tone.mp3"), MediaPath("clip.rm")});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(test::ReadAudioFacts(dir.File("tone.wav")).sampleRate, 44100);
   EXPECT_EQ(test::ReadAudioFacts(dir.File("clip.wav")).sampleRate, 8000);
-  EXPECT_TRUE(Contains(r.output, "Converting complete!"));
+  EXPECT_TRUE(Contains(r.output, "tone.mp3 -> " + dir.File("tone.wav") + ": Converting complete!\n"));
   EXPECT_TRUE(Contains(r.output, "Conversion finished: Completed:2, Failed:0.\n"));
   EXPECT_EQ(r.errors, "") << "progress is shown on a terminal only";
 }
 
-TEST(ConvertCommand, WritesBesideTheSourceWithoutAnOutputFolder) {
-  test::TempDir dir;
+TEST_F(ConvertCommand, TakesItsDefaultsFromTheSettingsFile) {
+  // No file: MP3 at 128 kbit/s. A settings file: WAV, or MP3 at its stored bitrate.
+  auto r = Convert({"-o", out, MediaPath("pcm16.wav")});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ProbeStream(dir.File("pcm16.mp3")), "codec_name=mp3|sample_rate=44100|channels=2|bit_rate=128000\n");
+  WriteConfig("[General]\nOutputFormat=0\n");
+  r = Convert({"-o", out, MediaPath("tone.mp3")});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(fs::exists(dir.File("tone.wav")));
+  WriteConfig("[MP3]\nCBR=13\nMode=3\n[General]\nOutputFormat=2\n");
+  r = Convert({"-o", out, MediaPath("tone.wma")});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ProbeStream(dir.File("tone.mp3")), "codec_name=mp3|sample_rate=44100|channels=1|bit_rate=320000\n");
+}
+
+TEST_F(ConvertCommand, WritesBesideTheSourceWithoutAnOutputFolder) {
   const auto source = dir.File("my song.mp3");
   fs::copy_file(MediaPath("tone.mp3"), source);
-  const auto r = Convert({source});
+  const auto r = Convert({"-f", "wav", source});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(fs::exists(dir.File("my song.wav")));
 }
 
-TEST(ConvertCommand, ConvertsTheGivenRange) {
-  test::TempDir dir;
-  const auto r = Convert({"-o", dir.path().string(), "--range", "2500:7500", MediaPath("sixty_seconds.wav")});
+TEST_F(ConvertCommand, ConvertsTheGivenRange) {
+  const auto r = Convert({"-f", "wav", "-o", out, "--range", "2500:7500", MediaPath("sixty_seconds.wav")});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(test::ReadAudioFacts(dir.File("sixty_seconds.wav")).samples, 240000);
 }
 
-TEST(ConvertCommand, BadFilesFailClearlyAndTheOthersStillConvert) {
-  test::TempDir dir;
-  const auto r = Convert({"-o", dir.path().string(), MediaPath("no_such_file.mp3"), MediaPath("empty.mp3"),
+TEST_F(ConvertCommand, BadFilesFailClearlyAndTheOthersStillConvert) {
+  const auto r = Convert({"-f", "wav", "-o", out, MediaPath("no_such_file.mp3"), MediaPath("empty.mp3"),
                           MediaPath("video_only.avi"), MediaPath("pcm8.wav")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.output, "Conversion finished: Completed:1, Failed:3.\n")) << r.output;
@@ -58,92 +89,106 @@ TEST(ConvertCommand, BadFilesFailClearlyAndTheOthersStillConvert) {
   EXPECT_FALSE(fs::exists(dir.File("video_only.wav")));
 }
 
-TEST(ConvertCommand, NeverReplacesAFileUnlessAsked) {
-  test::TempDir dir;
+TEST_F(ConvertCommand, ExistingOutputsAreRenamedOverwrittenOrSkippedAsAsked) {
   const auto existing = dir.File("tone.wav");
   test::WriteFileBytes(existing, {1, 2, 3});
-  auto r = Convert({"-o", dir.path().string(), MediaPath("tone.mp3")});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.errors, "already exists"));
+  auto r = Convert({"-f", "wav", "-o", out, MediaPath("tone.mp3")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(fs::file_size(existing), 3u);
+  EXPECT_EQ(test::ReadAudioFacts(dir.File("tone_001.wav")).sampleRate, 44100);
 
-  r = Convert({"-o", dir.path().string(), "--overwrite", MediaPath("tone.mp3")});
+  r = Convert({"-f", "wav", "-o", out, "--on-exists", "skip", MediaPath("tone.mp3")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(Contains(r.output, "skipped"));
+  EXPECT_EQ(fs::file_size(existing), 3u);
+  EXPECT_FALSE(fs::exists(dir.File("tone_002.wav")));
+
+  r = Convert({"-f", "wav", "-o", out, "--on-exists", "overwrite", MediaPath("tone.mp3")});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(test::ReadAudioFacts(existing).sampleRate, 44100);
 }
 
-TEST(ConvertCommand, RefusesToWriteOverItsOwnSource) {
-  test::TempDir dir;
+TEST_F(ConvertCommand, OverwritingItsOwnSourceReplacesItOnlyWhenDone) {
   const auto source = dir.File("a.wav");
-  fs::copy_file(MediaPath("pcm16.wav"), source);
-  const auto r = Convert({"--overwrite", source});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.errors, "replace the source"));
-  EXPECT_EQ(test::ReadFileBytes(source), test::ReadFileBytes(MediaPath("pcm16.wav")));
+  fs::copy_file(MediaPath("sixty_seconds.wav"), source);
+  auto r = Convert({"-f", "wav", source});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(fs::exists(dir.File("a_001.wav"))) << "renamed by default";
+  r = Convert({"-f", "wav", "--on-exists", "overwrite", "--range", "0:5000", source});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(test::ReadAudioFacts(source).samples, 240000);
 }
 
-TEST(ConvertCommand, RejectsMalformedArguments) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--range", "10", "x.wav"}, {"--range", "5000:100", "x.wav"},
-        {"--range", "a:b", "x.wav"}, {"--range", "0:10001", "x.wav"}, {"-f", "flac", "x.wav"},
-        {"-o", "/no/such/folder", "x.wav"}, {}}) {
+TEST_F(ConvertCommand, ParallelJobsWriteTheSameFilesAsOne) {
+  // Two sources with one title, and a name taken already: the outputs must not depend on timing.
+  const std::vector<std::string> sources{MediaPath("tone.mp3"), MediaPath("clip.mov"), MediaPath("pcm16.wav"),
+                                         MediaPath("tone.wma"), MediaPath("clip.rm")};
+  const auto convertInto = [&](const std::string& folder, const char* jobs) {
+    fs::create_directory(folder);
+    test::WriteFileBytes(folder + "/tone.wav", {1});
+    std::vector<std::string> arguments{"-f", "wav", "-j", jobs, "-o", folder};
+    arguments.insert(arguments.end(), sources.begin(), sources.end());
     const auto r = Convert(arguments);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.exitCode, 1) << "usage errors are not conversion failures";
-  }
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      files[entry.path().filename().string()] = test::ReadFileBytes(entry.path().string());
+    return files;
+  };
+  const auto one = convertInto(dir.File("one"), "1");
+  const auto three = convertInto(dir.File("three"), "3");
+  EXPECT_EQ(one.size(), 6u);
+  EXPECT_TRUE(one.count("tone_001.wav") && one.count("tone_002.wav") && one.count("clip_001.wav"));
+  EXPECT_EQ(one, three);
 }
 
-std::string ProbeStream(const std::string& path) {
-  return RunProcess({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
-                     "stream=codec_name,sample_rate,channels,bit_rate", "-of", "compact=nk=0:p=0", path})
-      .output;
-}
-
-TEST(ConvertCommand, EncodesMp3WithTheGivenOptions) {
+TEST_F(ConvertCommand, EncodesMp3WithTheGivenOptions) {
   struct Case {
     std::vector<std::string> options;
     const char* expected;
   } cases[] = {
       {{}, "codec_name=mp3|sample_rate=44100|channels=2|bit_rate=128000"},
       {{"--bitrate", "192"}, "codec_name=mp3|sample_rate=44100|channels=2|bit_rate=192000"},
-      {{"--mode", "mono", "--rate", "22050", "--bitrate", "64"}, "codec_name=mp3|sample_rate=22050|channels=1|bit_rate=64000"},
+      {{"--mode", "mono", "--rate", "22050", "--bitrate", "64"},
+       "codec_name=mp3|sample_rate=22050|channels=1|bit_rate=64000"},
       {{"--rate", "48000", "--quality", "2"}, "codec_name=mp3|sample_rate=48000|channels=2|bit_rate=128000"},
   };
   for (const auto& c : cases) {
-    test::TempDir dir;
-    std::vector<std::string> arguments{"-f", "mp3", "-o", dir.path().string()};
+    test::TempDir into;
+    std::vector<std::string> arguments{"-f", "mp3", "-o", into.path().string()};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(MediaPath("pcm16.wav"));
     const auto r = Convert(arguments);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(ProbeStream(dir.File("pcm16.mp3")), std::string(c.expected) + "\n");
+    EXPECT_EQ(ProbeStream(into.File("pcm16.mp3")), std::string(c.expected) + "\n");
   }
 }
 
-TEST(ConvertCommand, VariableBitrateMp3CarriesAnInfoFrame) {
-  test::TempDir dir;
-  const auto r = Convert({"-f", "mp3", "--vbr", "32:320", "-o", dir.path().string(), MediaPath("tone.mp3")});
+TEST_F(ConvertCommand, VariableBitrateMp3CarriesAnInfoFrame) {
+  const auto r = Convert({"-f", "mp3", "--vbr", "32:320", "-o", out, MediaPath("tone.mp3")});
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const auto bytes = test::ReadFileBytes(dir.File("tone.mp3"));
   const std::string head(bytes.begin(), bytes.begin() + 200);
   EXPECT_NE(head.find("Xing"), std::string::npos);
 }
 
-TEST(ConvertCommand, RejectsBadMp3Options) {
+TEST_F(ConvertCommand, RejectsMalformedArguments) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--bitrate", "100", "x.wav"}, {"--vbr", "128:32", "x.wav"},
+       {std::vector<std::string>{"--range", "10", "x.wav"}, {"--range", "5000:100", "x.wav"},
+        {"--range", "a:b", "x.wav"}, {"--range", "0:10001", "x.wav"}, {"-f", "flac", "x.wav"},
+        {"-o", "/no/such/folder", "x.wav"}, {}, {"--bitrate", "100", "x.wav"}, {"--vbr", "128:32", "x.wav"},
         {"--vbr", "32", "x.wav"}, {"--quality", "10", "x.wav"}, {"--mode", "quad", "x.wav"},
-        {"--rate", "44000", "x.wav"}, {"--bitrate", "128", "--vbr", "32:128", "x.wav"}}) {
+        {"--rate", "44000", "x.wav"}, {"--bitrate", "128", "--vbr", "32:128", "x.wav"},
+        {"--on-exists", "ask", "x.wav"}, {"-j", "0", "x.wav"}}) {
     const auto r = Convert(arguments);
-    EXPECT_EQ(r.exitCode, 2) << arguments.front();
+    EXPECT_EQ(r.exitCode, 2) << (arguments.empty() ? "" : arguments.front());
   }
 }
 
-TEST(ConvertCommand, FileNamesStartingWithADashAreFiles) {
-  test::TempDir dir;
+TEST_F(ConvertCommand, FileNamesStartingWithADashAreFiles) {
   const auto source = dir.File("-dash.mp3");
   fs::copy_file(MediaPath("tone.mp3"), source);
-  const auto r = Convert({"-o", dir.path().string(), "--", source});
+  const auto r = Convert({"-f", "wav", "-o", out, "--", source});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(fs::exists(dir.File("-dash.wav")));
 }
