@@ -15,6 +15,13 @@ namespace quorvane {
 struct FormatContextCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
+// Output contexts are freed, not closed: their AVIOContext has its own owner.
+struct OutputFormatContextFreer {
+  void operator()(AVFormatContext* context) const { avformat_free_context(context); }
+};
+struct IoContextCloser {
+  void operator()(AVIOContext* context) const { avio_closep(&context); }
+};
 struct CodecContextFreer {
   void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -32,6 +39,8 @@ struct ScalerFreer {
 };
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+using OutputFormatContextPtr = std::unique_ptr<AVFormatContext, OutputFormatContextFreer>;
+using IoContextPtr = std::unique_ptr<AVIOContext, IoContextCloser>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;

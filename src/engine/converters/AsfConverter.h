@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Converter.h"
+#include "engine/converters/AsfWriter.h"
+#include "engine/converters/WmProfile.h"
+#include "engine/converters/WmProfileManager.h"
+
+namespace quorvane {
+
+// Converts a source to a Windows Media file through the ASF writer: the source's first
+// audio stream, and its first video stream when the profile has video too. Calling order:
+// SetProfileManager, RenderSource, SetOutputPath, SetRange, AudioOnly, DisableClock,
+// UseProfile or UseBuiltInProfile, Run.
+class AsfConverter : public Converter {
+ public:
+  // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
+  void RenderSource(const std::string& path);
+  void SetOutputPath(const std::string& path);
+  // Not owned; used by UseBuiltInProfile.
+  void SetProfileManager(WmProfileManager* manager) { profileManager_ = manager; }
+  void UseProfile(const WmProfile& profile);
+  // A profile document compiled into the program, such as "PROFILE_AV9".
+  void UseBuiltInProfile(const std::string& name);
+
+  void BuildGraph() override;
+  HRESULT OutputResult() const override;
+
+  // True: video streams are always removed from the writer's profile.
+  bool AudioOnly = false;
+  // Which audio stream is written, counted from 1 in stream order.
+  std::int32_t AudioStreamNumber = 1;
+
+ private:
+  HRESULT StripVideoStreams();
+  void ConnectVideo(const std::vector<RendererId>& videoRenderers, const AsfInputPin* videoInput);
+  void ConnectAudio(const std::vector<RendererId>& audioRenderers, const AsfInputPin& audioInput);
+
+  std::shared_ptr<AsfWriter> asfWriter_;
+  WmProfileManager* profileManager_ = nullptr;
+};
+
+}  // namespace quorvane
