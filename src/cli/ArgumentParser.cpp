@@ -6,6 +6,8 @@
 #include <map>
 #include <thread>
 
+#include "engine/converters/WmConstants.h"
+#include "engine/converters/WmProfileManager.h"
 #include "settings/ConfigLocation.h"
 #include "settings/EncoderSettingsFile.h"
 #include "writers/FormatLookup.h"
@@ -64,10 +66,24 @@ std::string ApplyVbr(const std::string& text, EncoderSettings::Mp3Options& mp3) 
   return {};
 }
 
-const std::map<std::string, int> kFormats{{"wav", 0}, {"mp3", 2}};
+const std::map<std::string, int> kFormats{{"wav", 0}, {"wma", 1}, {"mp3", 2}};
 const std::map<std::string, int> kModes{{"stereo", 0}, {"joint", 1}, {"dual", 2}, {"mono", 3}};
 const std::map<std::string, OnExists> kOnExists{
     {"rename", OnExists::Rename}, {"overwrite", OnExists::Overwrite}, {"skip", OnExists::Skip}};
+
+// Prints "index: name" for every system profile.
+class ProfileLister : public WmProfileManager {
+ public:
+  bool OnProfile(const WmProfile& profile) override {
+    std::printf("%2d: %s\n", index_++, profile.GetName().c_str());
+    return true;
+  }
+
+ private:
+  int index_ = 0;
+};
+
+void ListSystemProfiles() { ProfileLister().EnumerateSystemProfiles(WMT_VER_8_0); }
 
 }  // namespace
 
@@ -79,7 +95,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   app.add_option("--config", config, "Encoder settings file (default: the one the window uses)")
       ->check(CLI::ExistingFile);
   int format = -1;
-  app.add_option("-f,--format", format, "Output format: wav or mp3")
+  app.add_option("-f,--format", format, "Output format: wav, wma or mp3")
       ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case));
   app.add_option("-o,--output", options.outputFolder, "Folder for the outputs (default: beside each source)")
       ->check(CLI::ExistingDirectory);
@@ -106,7 +122,13 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   int rate = 0;
   app.add_option("--rate", rate, "MP3 sample rate in Hz (0: the source's, raised to an MPEG-1 rate)")
       ->check(CLI::IsMember(std::vector<int>(kSampleRatesHz.begin(), kSampleRatesHz.end())));
-  app.add_option("files", options.files, "Media files to convert")->required();
+  int profile = 0;
+  app.add_option("--profile", profile,
+                 "WMA: index of the Windows Media system profile, 0..26 (see --list-profiles); any other "
+                 "index takes the built-in 32 kHz stereo profile");
+  bool listProfiles = false;
+  app.add_flag("--list-profiles", listProfiles, "List the WMA system profiles and end");
+  app.add_option("files", options.files, "Media files to convert");
 
   try {
     app.parse(argc, argv);
@@ -118,6 +140,11 @@ ParseOutcome ParseArguments(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", what.c_str(), problem.c_str());
     return ParseOutcome{std::nullopt, kUsageError};
   };
+  if (listProfiles) {
+    ListSystemProfiles();
+    return {std::nullopt, 0};
+  }
+  if (options.files.empty()) return fail("files", "name at least one media file to convert (--help shows how)");
 
   options.settings = LoadEncoderSettings(config.empty() ? ConfigIniPath(ProgramFolder()) : std::filesystem::path(config));
   auto& mp3 = options.settings.MP3;
@@ -132,6 +159,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   if (!vbr.empty()) {
     if (const auto problem = ApplyVbr(vbr, mp3); !problem.empty()) return fail("--vbr " + vbr, problem);
   }
+  if (app.count("--profile") > 0) options.settings.WMA.SYSTEMPROFILE = profile;
   if (quality != -1) mp3.Quality = static_cast<std::int8_t>(quality);
   if (mode != -1) mp3.Mode = static_cast<std::int8_t>(mode);
   if (app.count("--rate") > 0) mp3.SampleRate = static_cast<std::int8_t>(IndexIn(kSampleRatesHz, rate));

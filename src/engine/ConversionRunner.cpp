@@ -6,6 +6,9 @@
 
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"
+#include "engine/WmaTask.h"
+#include "engine/converters/WmConstants.h"
+#include "engine/converters/WmProfileManager.h"
 
 namespace quorvane {
 namespace fs = std::filesystem;
@@ -61,6 +64,12 @@ std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) c
   switch (outputFormat) {
     case 0:
       return std::make_unique<WavTask>();
+    case 1: {
+      auto task = std::make_unique<WmaTask>();
+      // A profile that can't be loaded leaves the task on the built-in one.
+      WmProfileManager().LoadSystemProfile(settings_.WMA.SYSTEMPROFILE, WMT_VER_8_0, &task->profile);
+      return task;
+    }
     case 2: {
       auto task = std::make_unique<Mp3Task>();
       task->settings = Mp3SettingsFrom(settings_.MP3);

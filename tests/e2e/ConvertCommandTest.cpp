@@ -164,6 +164,18 @@ TEST_F(ConvertCommand, EncodesMp3WithTheGivenOptions) {
   }
 }
 
+TEST_F(ConvertCommand, EncodesWmaWithTheChosenProfile) {
+  auto r = Convert({"-f", "wma", "--profile", "16", "-o", out, MediaPath("clip.rm")});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ProbeStream(dir.File("clip.wma")), "codec_name=wmav2|sample_rate=22050|channels=2|bit_rate=24000\n");
+  r = Convert({"-f", "wma", "--profile", "99", "-o", out, MediaPath("tone.mp3")});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(ProbeStream(dir.File("tone.wma")), "codec_name=wmav2|sample_rate=32000|channels=2|bit_rate=40000\n");
+  r = Convert({"--list-profiles"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(Contains(r.output, "21: Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)\n"));
+}
+
 TEST_F(ConvertCommand, VariableBitrateMp3CarriesAnInfoFrame) {
   const auto r = Convert({"-f", "mp3", "--vbr", "32:320", "-o", out, MediaPath("tone.mp3")});
   ASSERT_EQ(r.exitCode, 0) << r.errors;

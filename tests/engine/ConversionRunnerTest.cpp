@@ -76,6 +76,7 @@ TEST(ConversionRunner, CreatesTheTaskOfEachFormat) {
   const EncoderSettings settings;
   ConversionRunner runner(settings);
   EXPECT_EQ(runner.CreateTask(0)->Name(), "WAV");
+  EXPECT_EQ(runner.CreateTask(1)->Name(), "WMV");
   EXPECT_EQ(runner.CreateTask(2)->Name(), "MP3");
   for (int code : {3, 99, -1, 4}) EXPECT_EQ(runner.CreateTask(code), nullptr) << code;
 }
@@ -102,6 +103,26 @@ TEST(ConversionRunner, ConvertsTheRangeTheTextsGive) {
     ConversionRunner runner(settings);
     ASSERT_TRUE(runner.ConvertFile(MediaPath("sixty_seconds.wav"), dir.File("x.wav"), c.begin, c.end));
     EXPECT_EQ(test::ReadAudioFacts(dir.File("x.wav")).samples, c.samples) << c.begin << ".." << c.end;
+  }
+}
+
+TEST(ConversionRunner, WmaUsesTheStoredProfileOrFallsBackToTheBuiltInOne) {
+  struct Case {
+    int profile;
+    const char* expected;
+  } cases[] = {{21, "codec_name=wmav2|sample_rate=44100|channels=2|bit_rate=128000"},
+               {-1, "codec_name=wmav2|sample_rate=32000|channels=2|bit_rate=40000"},
+               {27, "codec_name=wmav2|sample_rate=32000|channels=2|bit_rate=40000"}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    auto settings = WithFormat(1);
+    settings.WMA.SYSTEMPROFILE = c.profile;
+    ConversionRunner runner(settings);
+    ASSERT_TRUE(runner.ConvertFile(MediaPath("tone.mp3"), dir.File("x.wma"), "-1", "-1")) << c.profile;
+    const auto probe = test::RunProcess({"ffprobe", "-v", "error", "-select_streams", "a:0", "-show_entries",
+                                         "stream=codec_name,sample_rate,channels,bit_rate", "-of",
+                                         "compact=nk=0:p=0", dir.File("x.wma")});
+    EXPECT_EQ(probe.output, std::string(c.expected) + "\n") << c.profile;
   }
 }
 

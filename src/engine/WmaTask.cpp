@@ -1,0 +1,27 @@
+#include "engine/WmaTask.h"
+
+#include "engine/ReportingConverter.h"
+#include "engine/converters/AsfConverter.h"
+#include "engine/converters/WmProfileManager.h"
+#include "settings/DecimalText.h"
+
+namespace quorvane {
+
+void WmaTask::Run() {
+  WmProfileManager profileManager;
+  ReportingConverter<AsfConverter> converter(progressReceiver);
+  converter.SetProfileManager(&profileManager);
+  converter.RenderSource(sourcePath);
+  converter.SetOutputPath(destinationPath);
+  converter.SetRange(ParseInt64(rangeBegin), ParseInt64(rangeEnd));
+  converter.AudioOnly = audioOnly;
+  converter.DisableClock();
+  if (profile)
+    converter.UseProfile(*profile);
+  else
+    converter.UseBuiltInProfile("PROFILE_AV9");
+  converter.Run();
+  stopped = converter.Stopped();
+}
+
+}  // namespace quorvane
