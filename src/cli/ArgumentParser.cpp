@@ -114,6 +114,9 @@ ParseOutcome ParseArguments(int argc, char** argv) {
                             ->check(CLI::IsMember(std::vector<int>(kBitratesKbps.begin(), kBitratesKbps.end())));
   std::string vbr;
   app.add_option("--vbr", vbr, "MP3 variable bitrate between MIN:MAX kbit/s")->excludes(bitrateOption);
+  int vbrQuality = -1;
+  app.add_option("--vbr-quality", vbrQuality, "MP3 variable-bitrate quality, 0 (best) to 9 (smallest)")
+      ->check(CLI::Range(0, 9));
   int quality = -1;
   app.add_option("--quality", quality, "MP3 encoder quality, 0 (best) to 9 (fastest)")->check(CLI::Range(0, 9));
   int mode = -1;
@@ -161,6 +164,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   }
   if (app.count("--profile") > 0) options.settings.WMA.SYSTEMPROFILE = profile;
   if (quality != -1) mp3.Quality = static_cast<std::int8_t>(quality);
+  if (vbrQuality != -1) mp3.VBRQuality = static_cast<std::int8_t>(vbrQuality);
   if (mode != -1) mp3.Mode = static_cast<std::int8_t>(mode);
   if (app.count("--rate") > 0) mp3.SampleRate = static_cast<std::int8_t>(IndexIn(kSampleRatesHz, rate));
   const int outputFormat = options.settings.General.OutputFormat;

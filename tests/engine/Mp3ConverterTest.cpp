@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "engine/converters/Mp3Converter.h"
@@ -70,11 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"clip.mpg", 2, 44100, 16, "Signed Integer PCM", false},
                     SourceCase{"clip.mov", 2, 44100, 16, "Signed Integer PCM", false},
                     SourceCase{"truncated.mp3", 2, 44100, 16, "Signed Integer PCM", false}),
-    [](const auto& p) {
-      std::string name = p.param.file;
-      for (auto& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-      return name;
-    });
+    [](const auto& p) { return test::TestName(p.param.file); });
 
 TEST(WavOutput, FormatBlocksAreWhatWindowsWouldDeliver) {
   struct Case {
@@ -149,37 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Sources, WavFailureTest,
                                          FailureCase{"empty.mp3", ExceptionKind::PlatformFailure},
                                          FailureCase{"truncated_header.wav", ExceptionKind::PlatformFailure},
                                          FailureCase{"not_media.wav", ExceptionKind::PlatformFailure}),
-                         [](const auto& p) {
-                           std::string name = p.param.file;
-                           for (auto& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
-
-// Holds the process's file size limit low, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int);
-};
+                         [](const auto& p) { return test::TestName(p.param.file); });
 
 TEST(WavOutput, ADestinationThatFillsUpFailsTheConversion) {
   test::TempDir dir;
   const auto out = dir.File("out.wav");
   {
-    FileSizeLimit diskFull(100'000);
+    test::FileSizeLimit diskFull(100'000);
     EXPECT_THROW(ConvertToWav(MediaPath("pcm16.wav"), out), CTVException);
   }
   // What is there is an honest WAV of the samples that fitted.

@@ -1,12 +1,15 @@
 #include "support/TestMedia.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -119,6 +122,29 @@ std::vector<std::uint8_t> DecodeWithFfmpeg(const std::string& path, int audioStr
                              "0:a:" + std::to_string(audioStream), "-c:a", "pcm_s16le", "-f", "wav", out});
   if (r.exitCode != 0) throw std::runtime_error("ffmpeg cannot decode " + path + ": " + r.errors);
   return WavDataBytes(out);
+}
+
+std::string TestName(const std::string& text) {
+  std::string name = text;
+  for (auto& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+}
+
+FileSizeLimit::FileSizeLimit(std::uint64_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  savedLimit_ = limit.rlim_cur;
+  savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = savedLimit_;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, savedHandler_);
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {

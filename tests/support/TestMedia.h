@@ -50,6 +50,23 @@ std::vector<std::uint8_t> WavDataBytes(const std::string& path);
 std::vector<std::uint8_t> DecodeWithFfmpeg(const std::string& path, int audioStream = 0);
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+
+// A file name as a test's name: every character but letters and digits becomes "_".
+std::string TestName(const std::string& text);
+
+// Holds the process's file size limit low while it lives, as a full disk would: writes past
+// the limit fail (and the signal they raise is ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  std::uint64_t savedLimit_ = 0;
+  void (*savedHandler_)(int) = nullptr;
+};
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace quorvane::test

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -589,27 +587,6 @@ TEST(LameMp3WriterBlocks, ParametersRoundTripAndUnknownCodesGiveNothing) {
   EXPECT_EQ(writer.GetBlock(WriterParam::ParamOutputFileName, block), 0u);
 }
 
-// Lowers this process's file size limit, so that writes past it fail as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(LameMp3WriterTest, LostWriteFailsEveryLaterWriteAndClose) {
   const auto pcm = Tone(44100 * 30, 2, 44100);
@@ -617,7 +594,7 @@ TEST_F(LameMp3WriterTest, LostWriteFailsEveryLaterWriteAndClose) {
   const auto settings = Cbr(128);
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer.SetText(WriterParam::ParamOutputFileName, Out("out.mp3"));
-  const FileSizeLimit limit(64 * 1024);
+  const test::FileSizeLimit limit(64 * 1024);
   ASSERT_EQ(writer.Open(Pcm16(2, 44100)), 0);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
   constexpr std::uint32_t kPiece = 16384;
@@ -635,7 +612,7 @@ TEST_F(LameMp3WriterTest, LossFoundOnlyAtCloseFailsClose) {
   const auto settings = Vbr(32, 128);
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer.SetText(WriterParam::ParamOutputFileName, Out("out.mp3"));
-  const FileSizeLimit limit(4096);
+  const test::FileSizeLimit limit(4096);
   ASSERT_EQ(writer.Open(Pcm16(2, 44100)), 0);
   // The output stays in the file buffer until Close, so every Write succeeds.
   ASSERT_EQ(writer.Write(reinterpret_cast<const std::uint8_t*>(pcm.data()), static_cast<std::uint32_t>(pcm.size() * 2)),

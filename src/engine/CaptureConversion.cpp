@@ -1,0 +1,21 @@
+#include "engine/CaptureConversion.h"
+
+#include "engine/ReportingConverter.h"
+#include "engine/converters/Mp3Converter.h"
+#include "settings/DecimalText.h"
+
+namespace quorvane {
+
+bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings) {
+  ReportingConverter<Mp3Converter> converter(task.progressReceiver);
+  converter.SetMp3Output(mp3Settings != nullptr);
+  if (mp3Settings) converter.SetMp3Settings(*mp3Settings);
+  converter.RenderSource(task.sourcePath);
+  converter.SetOutputPath(task.destinationPath);
+  converter.SetRange(ParseInt64(task.rangeBegin), ParseInt64(task.rangeEnd));
+  converter.DisableClock();
+  converter.Run();
+  return converter.Stopped();
+}
+
+}  // namespace quorvane
