@@ -1,6 +1,7 @@
 #include "ui/main/FolderTreeView.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 
@@ -18,6 +19,13 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeView(parent), model_(new 
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   setAnimated(false);
+  // The model reads folders in the background: the home folder can be scrolled to only once
+  // its parent has been read.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (folderToScrollTo_.isEmpty() || QFileInfo(folderToScrollTo_).absolutePath() != path) return;
+    scrollTo(model_->index(folderToScrollTo_), QAbstractItemView::PositionAtTop);
+    folderToScrollTo_.clear();
+  });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const QString path = GetSelectedPath();
     if (!path.isEmpty()) Q_EMIT folderSelected(path);
@@ -35,7 +43,8 @@ void FolderTreeView::ShowStartFolders(const QString& homeFolder) {
     chain.prepend(folder.absolutePath());
   } while (folder.cdUp());
   for (const QString& path : chain) expand(model_->index(path));
-  scrollTo(model_->index(homeFolder), QAbstractItemView::PositionAtTop);
+  folderToScrollTo_ = QDir(homeFolder).absolutePath();
+  scrollTo(model_->index(folderToScrollTo_), QAbstractItemView::PositionAtTop);
 }
 
 QString FolderTreeView::GetSelectedPath() const {

@@ -23,6 +23,7 @@ class FolderTreeView : public QTreeView {
 
  private:
   QFileSystemModel* model_;
+  QString folderToScrollTo_;
 };
 
 }  // namespace quorvane

@@ -80,6 +80,8 @@ int MainDialog::formatIndex() const { return ui_->comboFormat_1019->currentIndex
 
 int MainDialog::bitrateIndex() const { return ui_->comboBitrate_1026->currentIndex(); }
 
+bool MainDialog::isSearching() const { return listing_->IsSearching(); }
+
 void MainDialog::done(int result) {
   if (!closed_) {
     closed_ = true;

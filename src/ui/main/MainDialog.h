@@ -46,6 +46,8 @@ class MainDialog : public QDialog {
   QString destinationText() const;
   int formatIndex() const;
   int bitrateIndex() const;
+  // A background search is filling the list.
+  bool isSearching() const;
 
  Q_SIGNALS:
   // "&Start!" or Enter was pressed.
