@@ -1,0 +1,21 @@
+#include "app/AboutDialog.h"
+
+#include <QIcon>
+
+#include "app/ProductInfo.h"
+#include "ui/dialogs/HyperlinkStatic.h"
+#include "ui_AboutDialog.h"
+
+namespace quorvane {
+
+AboutDialog::AboutDialog(UrlOpener& opener, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::AboutDialog>()) {
+  ui_->setupUi(this);
+  ui_->labelIcon->setPixmap(QIcon(kAppIconResource).pixmap(48, 48));
+  ui_->linkHomePage_1042->setOpener(opener);
+  ui_->linkHomePage_1042->setUrl(kHomePageUrl);
+  setFixedSize(sizeHint());
+}
+
+AboutDialog::~AboutDialog() = default;
+
+}  // namespace quorvane

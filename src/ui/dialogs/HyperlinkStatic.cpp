@@ -1,0 +1,69 @@
+#include "ui/dialogs/HyperlinkStatic.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ui/dialogs/UrlOpener.h"
+
+namespace quorvane {
+
+HyperlinkStatic::HyperlinkStatic(QWidget* parent) : QLabel(parent), opener_(&DesktopUrlOpener()) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setTextFormat(Qt::PlainText);
+  ApplyLinkLook();
+}
+
+void HyperlinkStatic::setUrl(const QString& url) {
+  url_ = url;
+  if (text().isEmpty()) setText(url_);
+  setToolTip(this->url());
+}
+
+QString HyperlinkStatic::url() const { return url_.isEmpty() ? text() : url_; }
+
+void HyperlinkStatic::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+// A click is a press and a release over the link, as with a button.
+void HyperlinkStatic::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  pressed_ = false;
+  event->accept();
+  if (click) OpenLink();
+}
+
+void HyperlinkStatic::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    OpenLink();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void HyperlinkStatic::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange && !font().underline()) ApplyLinkLook();
+}
+
+void HyperlinkStatic::OpenLink() {
+  // Only a well-formed absolute address is handed on; anything else would be guessed at.
+  const QUrl target(url(), QUrl::StrictMode);
+  if (!target.isValid() || target.isRelative()) return;
+  opener_->Open(target);
+}
+
+void HyperlinkStatic::ApplyLinkLook() {
+  QFont linkFont = font();
+  linkFont.setUnderline(true);
+  setFont(linkFont);
+  QPalette linkPalette = palette();
+  linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 238));
+  setPalette(linkPalette);
+  if (toolTip().isEmpty() && !url().isEmpty()) setToolTip(url());
+}
+
+}  // namespace quorvane

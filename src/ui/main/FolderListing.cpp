@@ -1,0 +1,135 @@
+#include "ui/main/FolderListing.h"
+
+#include <QFile>
+#include <vector>
+
+#include "ui/main/MediaFolderScan.h"
+#include "ui/main/MediaListCtrl.h"
+#include "ui/main/MediaListModel.h"
+
+namespace quorvane {
+namespace {
+
+// Rows handed to the list at a time by the search thread: small enough that the window
+// answers between batches, large enough that a big folder does not flood the event queue.
+constexpr std::size_t kRowsPerBatch = 400;
+
+std::string WithoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+MediaListRow ToListRow(const MediaFileRow& file) {
+  MediaListRow row;
+  row.cells = {QFile::decodeName(file.fileName.c_str()),
+               QFile::decodeName(file.type.c_str()),
+               QString::fromStdString(file.sizeText),
+               QStringLiteral("-1"),
+               QStringLiteral("-1"),
+               QFile::decodeName(file.path.c_str())};
+  row.image = file.realMedia ? 1 : 0;
+  return row;
+}
+
+}  // namespace
+
+FolderListing::FolderListing(MediaListCtrl& list, QObject* parent) : QObject(parent), list_(list) {}
+
+FolderListing::~FolderListing() {
+  cancelRequested_ = true;
+  if (searchThread_.joinable()) searchThread_.join();
+}
+
+void FolderListing::ListFolder(const QString& folder, bool withSubfolders) {
+  SetCurrentFolder(QFile::encodeName(folder).toStdString());
+  RunListing(CurrentFolderBytes(), withSubfolders, [](const std::function<void()>& step) { step(); });
+}
+
+void FolderListing::StartSearch(const QString& folder, bool withSubfolders) {
+  if (searching_) return;
+  searching_ = true;
+  cancelRequested_ = false;
+  SetCurrentFolder(QFile::encodeName(folder).toStdString());
+  Q_EMIT searchStarted();
+  searchThread_ = std::thread([this, withSubfolders] { SearchThreadBody(withSubfolders); });
+}
+
+void FolderListing::CancelSearch(const QString& folder) {
+  if (!searching_) return;
+  SetCurrentFolder(QFile::encodeName(folder).toStdString());
+  cancelRequested_ = true;
+}
+
+QString FolderListing::currentFolder() const { return QFile::decodeName(CurrentFolderBytes().c_str()); }
+
+void FolderListing::RunListing(const std::string& folder, bool withSubfolders, const Deliver& deliver) {
+  std::vector<std::string> found;
+  CollectMediaFiles(folder, withSubfolders, cancelRequested_, found);
+  if (cancelRequested_) return;
+  SortPathsBytewise(found);
+  if (cancelRequested_) return;
+
+  deliver([this] { BeginFill(); });
+  std::vector<MediaListRow> batch;
+  int rowCount = 0;
+  bool complete = true;
+  for (const std::string& path : found) {
+    if (cancelRequested_) {
+      complete = false;
+      break;
+    }
+    const std::optional<MediaFileRow> file = ReadMediaFileRow(path);
+    if (!file) continue;
+    batch.push_back(ToListRow(*file));
+    ++rowCount;
+    if (batch.size() == kRowsPerBatch) {
+      deliver([this, rows = std::move(batch)]() mutable { list_.AddRows(std::move(rows)); });
+      batch.clear();
+    }
+  }
+  deliver([this, rows = std::move(batch), complete, rowCount]() mutable {
+    list_.AddRows(std::move(rows));
+    EndFill(complete, rowCount);
+  });
+}
+
+void FolderListing::SearchThreadBody(bool withSubfolders) {
+  const Deliver post = [this](std::function<void()> step) {
+    QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+  };
+  RunListing(CurrentFolderBytes(), withSubfolders, post);
+  post([this] { Q_EMIT searchListed(); });
+  while (cancelRequested_.exchange(false)) RunListing(CurrentFolderBytes(), false, post);
+  post([this] { OnSearchThreadDone(); });
+}
+
+void FolderListing::OnSearchThreadDone() {
+  searchThread_.join();
+  searching_ = false;
+  Q_EMIT searchFinished();
+  // A folder chosen after the thread's last look at the cancel flag is listed here.
+  if (cancelRequested_.exchange(false)) ListFolder(currentFolder(), false);
+}
+
+void FolderListing::BeginFill() {
+  Q_EMIT fillStarted();
+  list_.setCursor(Qt::WaitCursor);
+  list_.DeleteAllRows();
+}
+
+void FolderListing::EndFill(bool complete, int rowCount) {
+  list_.unsetCursor();
+  Q_EMIT fillEnded(complete, rowCount);
+}
+
+void FolderListing::SetCurrentFolder(const std::string& folder) {
+  const std::lock_guard<std::mutex> lock(folderMutex_);
+  currentFolder_ = WithoutTrailingSlashes(folder);
+}
+
+std::string FolderListing::CurrentFolderBytes() const {
+  const std::lock_guard<std::mutex> lock(folderMutex_);
+  return currentFolder_;
+}
+
+}  // namespace quorvane

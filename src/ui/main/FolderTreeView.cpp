@@ -1,0 +1,55 @@
+#include "ui/main/FolderTreeView.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+
+namespace quorvane {
+
+FolderTreeView::FolderTreeView(QWidget* parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
+  model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model_->setReadOnly(true);
+  model_->setRootPath(QDir::rootPath());
+  setModel(model_);
+  for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);
+  header()->hide();
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setRootIsDecorated(true);
+  setUniformRowHeights(true);
+  setAnimated(false);
+  // The model reads folders in the background: the home folder can be scrolled to only once
+  // its parent has been read.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (folderToScrollTo_.isEmpty() || QFileInfo(folderToScrollTo_).absolutePath() != path) return;
+    scrollTo(model_->index(folderToScrollTo_), QAbstractItemView::PositionAtTop);
+    folderToScrollTo_.clear();
+  });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QString path = GetSelectedPath();
+    if (!path.isEmpty()) Q_EMIT folderSelected(path);
+  });
+}
+
+void FolderTreeView::ShowStartFolders(const QString& homeFolder) {
+  selectionModel()->clearSelection();
+  expand(model_->index(QDir::rootPath()));
+  if (homeFolder.isEmpty()) return;
+  // Opening each folder on the way makes the home folder itself visible, opened.
+  QDir folder(homeFolder);
+  QStringList chain;
+  do {
+    chain.prepend(folder.absolutePath());
+  } while (folder.cdUp());
+  for (const QString& path : chain) expand(model_->index(path));
+  folderToScrollTo_ = QDir(homeFolder).absolutePath();
+  scrollTo(model_->index(folderToScrollTo_), QAbstractItemView::PositionAtTop);
+}
+
+QString FolderTreeView::GetSelectedPath() const {
+  const QModelIndexList selected = selectionModel()->selectedRows();
+  return selected.isEmpty() ? QString() : model_->filePath(selected.front());
+}
+
+}  // namespace quorvane

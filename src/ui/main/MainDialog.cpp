@@ -1,0 +1,284 @@
+#include "ui/main/MainDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QUrl>
+
+#include "app/AboutDialog.h"
+#include "app/ProductInfo.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
+#include "settings/ConfigLocation.h"
+#include "settings/EncoderSettingsFile.h"
+#include "ui/dialogs/CFolderDialog.h"
+#include "ui/dialogs/UrlOpener.h"
+#include "ui/main/DestinationSearch.h"
+#include "ui/main/FolderListing.h"
+#include "ui/main/MainWindowGeometry.h"
+#include "ui/main/MediaListCtrl.h"
+#include "ui_MainDialog.h"
+
+namespace quorvane {
+namespace {
+
+const char* const kMediaColumns = "FileName,0,160;Type,0,50;Size,3,80;BeginTime,3,80;EndTime,3,80;Path,0,300;";
+const char* const kFolderDialogTitle = "Select destination folder";
+constexpr int kBlinkIntervalMs = 500;
+
+QString HelpPage(const QString& programFolder) {
+  const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("help/index.html"));
+  return QFileInfo::exists(besideProgram) ? besideProgram : QStringLiteral(QUORVANE_INSTALLED_HELP);
+}
+
+}  // namespace
+
+MainDialog::MainDialog(MainDialogStartup startup, UrlOpener& opener, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::MainDialog>()), startup_(std::move(startup)), opener_(opener) {
+  ui_->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(QIcon(kAppIconResource));
+  configIniPath_ = ConfigIniPath(startup_.programFolder.toStdString());
+  encoderSettings_ = LoadEncoderSettings(configIniPath_);
+  setWindowTitle(QStringLiteral("%1 %2").arg(kProductName, kProductVersion));
+
+  SetUpMediaList();
+  ui_->treeFolders_1033->ShowStartFolders(startup_.homeFolder);
+
+  ui_->splitterFolders->setStretchFactor(0, 0);
+  ui_->splitterFolders->setStretchFactor(1, 1);
+  geometry_ = std::make_unique<MainWindowGeometry>(*this, *ui_->splitterFolders, *ui_->treeFolders_1033,
+                                                   *ui_->listMedia_1014);
+  geometry_->Restore();
+
+  SetUpOutputOptions();
+  LoadRecentDestinations(GetProfileString(SettingsKey::OutDir, SettingsKey::OriginalDirectory));
+  ConnectHandlers();
+  ListCommandLineFiles();
+  ui_->listMedia_1014->setFileCommandsEnabled(true);
+  OnFormatChanged();
+}
+
+MainDialog::~MainDialog() = default;
+
+MediaListCtrl& MainDialog::mediaList() const { return *ui_->listMedia_1014; }
+
+bool MainDialog::SaveEncoderSettings() const { return quorvane::SaveEncoderSettings(encoderSettings_, configIniPath_); }
+
+QString MainDialog::currentFolder() const { return listing_->currentFolder(); }
+
+QStringList MainDialog::destinationItems() const {
+  QStringList items;
+  for (int item = 0; item < ui_->comboDestination_1023->count(); ++item) items.append(ui_->comboDestination_1023->itemText(item));
+  return items;
+}
+
+QString MainDialog::destinationText() const { return ui_->comboDestination_1023->currentText(); }
+
+int MainDialog::formatIndex() const { return ui_->comboFormat_1019->currentIndex(); }
+
+int MainDialog::bitrateIndex() const { return ui_->comboBitrate_1026->currentIndex(); }
+
+bool MainDialog::isSearching() const { return listing_->IsSearching(); }
+
+void MainDialog::done(int result) {
+  if (!closed_) {
+    closed_ = true;
+    geometry_->Save();
+    SaveEncoderSettings();
+  }
+  QDialog::done(result);
+}
+
+void MainDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!splitterRestored_) {
+    splitterRestored_ = true;
+    geometry_->RestoreSplitter();
+  }
+}
+
+void MainDialog::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  geometry_->Track();
+}
+
+void MainDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  geometry_->Track();
+}
+
+void MainDialog::SetUpMediaList() {
+  MediaListCtrl& list = *ui_->listMedia_1014;
+  list.SetImages({QIcon(QStringLiteral(":/quorvane/media.svg")), QIcon(QStringLiteral(":/quorvane/realmedia.svg"))});
+  list.CreateColumns(kMediaColumns);
+  list.SetColumnAlignment(MediaColumn::Size, Qt::AlignRight);
+  list.SetColumnAlignment(MediaColumn::BeginTime, Qt::AlignRight);
+  list.SetColumnAlignment(MediaColumn::EndTime, Qt::AlignRight);
+  list.SetColumnAlignment(MediaColumn::Path, Qt::AlignLeft);
+  listing_ = std::make_unique<FolderListing>(list);
+
+  QSizePolicy keepPlace = ui_->labelLoading_1084->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  ui_->labelLoading_1084->setSizePolicy(keepPlace);
+  ui_->labelLoading_1084->hide();
+  searchBlinkTimer_.setInterval(kBlinkIntervalMs);
+}
+
+void MainDialog::SetUpOutputOptions() {
+  ui_->comboBitrate_1026->setCurrentIndex(encoderSettings_.MP3.CBR);
+  // A format the box does not offer ("ogg") leaves it without a selection.
+  const int format = encoderSettings_.General.OutputFormat;
+  ui_->comboFormat_1019->setCurrentIndex(format >= 0 && format < ui_->comboFormat_1019->count() ? format : -1);
+  ui_->checkSearchSubdirectories_1085->setChecked(false);
+}
+
+void MainDialog::LoadRecentDestinations(const QString& selectedText) {
+  QComboBox& box = *ui_->comboDestination_1023;
+  for (int number = 1; number <= SettingsKey::RecentDestinationCount; ++number) {
+    const QString name = QStringLiteral("%1%2").arg(SettingsKey::OutputDirPrefix).arg(number);
+    const QString value = GetProfileString(name, number == 1 ? SettingsKey::OriginalDirectory : QString());
+    // An entry after a gap has no place to go and is left out.
+    if (!value.isEmpty() && number - 1 <= box.count()) box.insertItem(number - 1, value);
+  }
+  box.setCurrentIndex(FindDestinationPrefix(destinationItems(), selectedText));
+}
+
+void MainDialog::ListCommandLineFiles() {
+  if (startup_.commandLineFiles.isEmpty()) return;
+  const QFileInfo first(startup_.commandLineFiles.front());
+  listing_->ListFolder(first.exists() ? first.absolutePath() : QString(), false);
+  MediaListCtrl& list = mediaList();
+  QStringList wanted;
+  for (const QString& file : startup_.commandLineFiles) wanted.append(QFileInfo(file).absoluteFilePath());
+  for (int row = 0; row < list.RowCount(); ++row) {
+    list.SetRowChecked(row, wanted.contains(list.CellText(row, MediaColumn::Path)));
+  }
+}
+
+void MainDialog::ConnectHandlers() {
+  connect(ui_->comboFormat_1019, &QComboBox::activated, this, &MainDialog::OnFormatChanged);
+  connect(ui_->comboBitrate_1026, &QComboBox::activated, this, &MainDialog::OnBitrateChanged);
+  connect(ui_->buttonBrowse_1025, &QPushButton::clicked, this, &MainDialog::OnBrowseDestination);
+  connect(ui_->buttonOpen_1029, &QPushButton::clicked, this, &MainDialog::OnOpenDestination);
+  connect(ui_->buttonHelp_57670, &QPushButton::clicked, this, &MainDialog::OnHelp);
+  connect(ui_->buttonAbout_1063, &QPushButton::clicked, this, &MainDialog::OnAbout);
+  connect(ui_->buttonMore_1028, &QPushButton::clicked, this, [this] { Q_EMIT moreOptionsRequested(formatIndex()); });
+  connect(ui_->buttonStart_1, &QPushButton::clicked, this, &MainDialog::startRequested);
+  connect(ui_->treeFolders_1033, &FolderTreeView::folderSelected, this, &MainDialog::OnFolderSelected);
+  connect(ui_->checkSearchSubdirectories_1085, &QCheckBox::clicked, this, &MainDialog::OnSearchSubfoldersClicked);
+  connect(&searchBlinkTimer_, &QTimer::timeout, this, &MainDialog::OnTimer);
+
+  MediaListCtrl& list = mediaList();
+  connect(&list, &MediaListCtrl::checkStateChanged, this, &MainDialog::OnListItemChanged);
+  connect(&list, &MediaListCtrl::commandRequested, this, &MainDialog::OnListCommand);
+  connect(listing_.get(), &FolderListing::fillStarted, this, [this] { countLabelEnabled_ = false; });
+  connect(listing_.get(), &FolderListing::fillEnded, this, [this](bool complete, int rowCount) {
+    if (complete) ui_->labelCheckedCount_1094->setText(QStringLiteral("(0/%1)").arg(rowCount));
+    countLabelEnabled_ = true;
+  });
+  connect(listing_.get(), &FolderListing::searchStarted, this, [this] {
+    ui_->labelLoading_1084->show();
+    searchBlinkTimer_.start();
+  });
+  connect(listing_.get(), &FolderListing::searchListed, this, [this] {
+    searchBlinkTimer_.stop();
+    ui_->labelLoading_1084->hide();
+  });
+}
+
+void MainDialog::OnFormatChanged() {
+  switch (formatIndex()) {
+    case 0:  // wav
+      ui_->buttonMore_1028->setEnabled(false);
+      ui_->comboBitrate_1026->setEnabled(false);
+      break;
+    case 1:  // wma: its bitrate comes from the chosen profile
+      ui_->buttonMore_1028->setEnabled(true);
+      ui_->comboBitrate_1026->setEnabled(false);
+      break;
+    case 2:  // mp3
+    case 3:  // ogg
+      ui_->buttonMore_1028->setEnabled(true);
+      ui_->comboBitrate_1026->setEnabled(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void MainDialog::OnBitrateChanged() {
+  const auto index = static_cast<std::int8_t>(bitrateIndex());
+  encoderSettings_.MP3.CBR = index;
+  encoderSettings_.WMA.CBR = index;
+  SaveEncoderSettings();
+}
+
+void MainDialog::OnBrowseDestination() {
+  CFolderDialog dialog(kFolderDialogTitle, destinationText(), this);
+  if (dialog.DoModal() != CFolderDialog::Chosen) return;
+  const QString chosen = dialog.selectedFolder();
+  QComboBox& box = *ui_->comboDestination_1023;
+  const int found = FindDestinationPrefix(destinationItems(), chosen);
+  if (found >= 0 && box.itemText(found) == chosen) {
+    box.setCurrentIndex(found);
+    return;
+  }
+  box.insertItem(1, chosen);
+  box.setCurrentIndex(1);
+}
+
+void MainDialog::OnOpenDestination() {
+  const QString destination = destinationText();
+  const QString folder = destination == SettingsKey::OriginalDirectory ? currentFolder() : destination;
+  // A local folder, never read as an address: a destination text cannot start a program.
+  if (!folder.isEmpty()) opener_.Open(QUrl::fromLocalFile(folder));
+}
+
+void MainDialog::OnHelp() { opener_.Open(QUrl::fromLocalFile(HelpPage(programFolder()))); }
+
+void MainDialog::OnAbout() {
+  AboutDialog about(opener_, this);
+  about.exec();
+}
+
+void MainDialog::OnFolderSelected(const QString& path) {
+  ui_->checkSearchSubdirectories_1085->setChecked(false);
+  if (listing_->IsSearching()) {
+    listing_->CancelSearch(path);
+    return;
+  }
+  listing_->ListFolder(path, false);
+}
+
+void MainDialog::OnSearchSubfoldersClicked() {
+  const bool withSubfolders = ui_->checkSearchSubdirectories_1085->isChecked();
+  if (listing_->IsSearching()) {
+    ui_->checkSearchSubdirectories_1085->setChecked(false);
+    const QString selected = ui_->treeFolders_1033->GetSelectedPath();
+    listing_->CancelSearch(selected.isEmpty() ? currentFolder() : selected);
+    return;
+  }
+  listing_->StartSearch(currentFolder(), withSubfolders);
+}
+
+void MainDialog::OnTimer() { ui_->labelLoading_1084->setVisible(!ui_->labelLoading_1084->isVisible()); }
+
+void MainDialog::OnListItemChanged() {
+  if (countLabelEnabled_) UpdateCheckedCount();
+}
+
+void MainDialog::OnListCommand(MediaListCommand command) {
+  // A running search is already listing the current folder.
+  if (command == MediaListCommand::Refresh && !listing_->IsSearching()) {
+    listing_->ListFolder(currentFolder(), ui_->checkSearchSubdirectories_1085->isChecked());
+  }
+}
+
+void MainDialog::UpdateCheckedCount() {
+  const MediaListCtrl& list = mediaList();
+  ui_->labelCheckedCount_1094->setText(QStringLiteral("(%1/%2)").arg(list.CheckedCount()).arg(list.RowCount()));
+}
+
+}  // namespace quorvane

@@ -1,0 +1,99 @@
+#pragma once
+#include <QDialog>
+#include <QStringList>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+
+#include "settings/EncoderSettings.h"
+
+namespace Ui {
+class MainDialog;
+}
+
+namespace quorvane {
+
+class FolderListing;
+class MainWindowGeometry;
+class MediaListCtrl;
+class UrlOpener;
+enum class MediaListCommand;
+
+// What the main window starts with.
+struct MainDialogStartup {
+  QString programFolder;         // Config.ini and the help pages are looked for here
+  QString homeFolder;            // opened in the folder tree
+  QStringList commandLineFiles;  // listed and checked at start
+};
+
+// The program's window: the folder tree, the media list of the selected folder and the
+// output options. Escape and the close box end it; its layout and options are saved then.
+class MainDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  MainDialog(MainDialogStartup startup, UrlOpener& opener, QWidget* parent = nullptr);
+  ~MainDialog() override;
+
+  MediaListCtrl& mediaList() const;
+  EncoderSettings& encoderSettings() { return encoderSettings_; }
+  bool SaveEncoderSettings() const;
+  const QString& programFolder() const { return startup_.programFolder; }
+  // The folder whose files the list shows.
+  QString currentFolder() const;
+  // The destination box: its items top to bottom and the selected text ("" when none).
+  QStringList destinationItems() const;
+  QString destinationText() const;
+  int formatIndex() const;
+  int bitrateIndex() const;
+  // A background search is filling the list.
+  bool isSearching() const;
+
+ Q_SIGNALS:
+  // "&Start!" or Enter was pressed.
+  void startRequested();
+  // "More" was pressed with this format selected.
+  void moreOptionsRequested(int formatIndex);
+
+ public Q_SLOTS:
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void SetUpMediaList();
+  void SetUpOutputOptions();
+  void LoadRecentDestinations(const QString& selectedText);
+  void ListCommandLineFiles();
+  void ConnectHandlers();
+
+  void OnFormatChanged();
+  void OnBitrateChanged();
+  void OnBrowseDestination();
+  void OnOpenDestination();
+  void OnHelp();
+  void OnAbout();
+  void OnFolderSelected(const QString& path);
+  void OnSearchSubfoldersClicked();
+  void OnTimer();
+  void OnListItemChanged();
+  void OnListCommand(MediaListCommand command);
+  void UpdateCheckedCount();
+
+  std::unique_ptr<Ui::MainDialog> ui_;
+  MainDialogStartup startup_;
+  UrlOpener& opener_;
+  std::filesystem::path configIniPath_;
+  EncoderSettings encoderSettings_;
+  std::unique_ptr<MainWindowGeometry> geometry_;
+  std::unique_ptr<FolderListing> listing_;
+  QTimer searchBlinkTimer_;
+  bool countLabelEnabled_ = true;
+  bool splitterRestored_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace quorvane

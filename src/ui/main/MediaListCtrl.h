@@ -1,0 +1,76 @@
+#pragma once
+#include <QTableView>
+#include <QStringList>
+
+namespace quorvane {
+
+class MediaListModel;
+struct MediaListRow;
+
+// The columns of the media list, in the order of its definition text.
+namespace MediaColumn {
+inline constexpr int FileName = 0;
+inline constexpr int Type = 1;
+inline constexpr int Size = 2;
+inline constexpr int BeginTime = 3;
+inline constexpr int EndTime = 4;
+inline constexpr int Path = 5;
+}  // namespace MediaColumn
+
+// Commands the list's keys ask the main window for.
+enum class MediaListCommand { Delete, Play, Refresh, Copy, Cut, Paste };
+
+// The media list: a report-style list with check boxes, full-row selection of several rows
+// and grid lines. Clicking a column header sorts by that column. Rows are addressed by their
+// displayed position.
+class MediaListCtrl : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit MediaListCtrl(QWidget* parent = nullptr);
+
+  // Creates the columns from a definition text ("header,sortType,width;" per column).
+  // Returns the number of columns created.
+  int CreateColumns(const QString& definition);
+  void SetColumnAlignment(int column, Qt::Alignment alignment);
+  void SetImages(QList<QIcon> images);
+
+  int AddRow(const QStringList& cells);
+  void AddRows(std::vector<MediaListRow> rows);
+  bool SetCellText(int row, int column, const QString& text);
+  void SetRowImage(int row, int image);
+  void DeleteAllRows();
+  void SortByColumn(int column, bool ascending);
+
+  int RowCount() const;
+  QString CellText(int row, int column) const;
+  bool IsRowChecked(int row) const;
+  void SetRowChecked(int row, bool checked);
+  int CheckedCount() const;
+  // The row whose Path cell equals `path` exactly, or -1.
+  int FindRowByPath(const QString& path) const;
+  // The Path cells of the checked rows, top to bottom.
+  QStringList CheckedPaths() const;
+
+  int sortColumn() const { return sortColumn_; }
+  bool sortAscending() const { return sortAscending_; }
+  void setFileCommandsEnabled(bool enabled) { fileCommandsEnabled_ = enabled; }
+
+ Q_SIGNALS:
+  void checkStateChanged(int row);
+  void commandRequested(quorvane::MediaListCommand command);
+  void editTimeRequested(int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void OnHeaderClicked(int column);
+
+  MediaListModel* model_;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
+  bool fileCommandsEnabled_ = false;
+};
+
+}  // namespace quorvane

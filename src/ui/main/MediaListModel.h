@@ -1,0 +1,65 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QList>
+#include <QStringList>
+#include <vector>
+
+#include "ui/main/ColumnDefinition.h"
+
+namespace quorvane {
+
+struct MediaListRow {
+  QStringList cells;  // one text per column
+  bool checked = false;
+  int image = 0;  // index into the image list
+};
+
+// The rows of the media list: text cells, a check box and an image in the first column.
+class MediaListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit MediaListModel(QObject* parent = nullptr);
+
+  void setColumns(std::vector<ColumnDefinition> columns);
+  const std::vector<ColumnDefinition>& columns() const { return columns_; }
+  void setColumnAlignment(int column, Qt::Alignment alignment);
+  void setImages(QList<QIcon> images);
+
+  // Appends the rows at the end and returns the index of the first.
+  int appendRows(std::vector<MediaListRow> rows);
+  bool setCellText(int row, int column, const QString& text);
+  void setRowImage(int row, int image);
+  void clear();
+
+  QString cellText(int row, int column) const;
+  bool isChecked(int row) const;
+  void setChecked(int row, bool checked);
+  int checkedCount() const;
+
+  // Reorders the rows by one column's texts as that column's sort type says; rows that
+  // compare equal keep their order, and selections follow their rows.
+  void sortRows(int column, bool ascending);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ Q_SIGNALS:
+  // A row's check box changed, by the user or by code.
+  void checkStateChanged(int row);
+
+ private:
+  bool IsCell(int row, int column) const;
+
+  std::vector<ColumnDefinition> columns_;
+  std::vector<Qt::Alignment> alignments_;
+  QList<QIcon> images_;
+  std::vector<MediaListRow> rows_;
+};
+
+}  // namespace quorvane

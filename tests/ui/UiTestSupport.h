@@ -1,0 +1,77 @@
+#pragma once
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <cstdint>
+#include <ostream>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/TestMedia.h"
+#include "ui/dialogs/UrlOpener.h"
+
+class QWidget;
+
+namespace quorvane {
+class MainDialog;
+}
+
+namespace quorvane::test {
+
+// Remembers the addresses it is asked to open instead of opening them.
+class RecordingOpener final : public UrlOpener {
+ public:
+  void Open(const QUrl& url) override { opened.push_back(url); }
+  std::vector<QUrl> opened;
+};
+
+// A fresh settings store, program folder (for Config.ini) and home folder per test.
+class UiSandbox {
+ public:
+  UiSandbox();
+  const std::filesystem::path& root() const { return dir_.path(); }
+  QString programFolder() const;
+  QString homeFolder() const;
+  QString settingsFile() const;  // where QSettings("Tarvelo", "Plomex") writes
+  std::filesystem::path configIni() const;
+
+  // Creates a file of the given size (and its folders); returns its path.
+  QString MakeFile(const std::string& relativePath, std::uintmax_t size = 0) const;
+  QString Folder(const std::string& relativePath) const;
+
+  std::unique_ptr<MainDialog> OpenMainDialog(QStringList commandLineFiles = {});
+  RecordingOpener opener;
+
+ private:
+  TempDir dir_;
+};
+
+// Selects a folder in the main window's folder tree, as a click does.
+void SelectFolder(MainDialog& window, const QString& folder);
+
+// The main window's visible texts of one control, found by id.
+QString ControlText(const QWidget& window, int id);
+
+// Calls `open`, which shows a modal dialog, and runs `action` on that dialog once it is up.
+template <class Dialog, class Action, class Open>
+void WithModal(Action action, Open open) {
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      poll.stop();
+      action(*dialog);
+    }
+  });
+  poll.start();
+  open();
+}
+
+}  // namespace quorvane::test
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
