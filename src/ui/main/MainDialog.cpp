@@ -12,11 +12,15 @@
 #include "settings/ConfigLocation.h"
 #include "settings/EncoderSettingsFile.h"
 #include "ui/dialogs/CFolderDialog.h"
+#include "ui/dialogs/MoreOptionsCommand.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/DestinationSearch.h"
+#include "ui/main/FileCommands.h"
+#include "ui/main/FileTrash.h"
 #include "ui/main/FolderListing.h"
 #include "ui/main/MainWindowGeometry.h"
 #include "ui/main/MediaListCtrl.h"
+#include "ui/main/MessageBoxPrompts.h"
 #include "ui_MainDialog.h"
 
 namespace quorvane {
@@ -55,6 +59,7 @@ MainDialog::MainDialog(MainDialogStartup startup, UrlOpener& opener, QWidget* pa
   SetUpOutputOptions();
   LoadRecentDestinations(GetProfileString(SettingsKey::OutDir, SettingsKey::OriginalDirectory));
   ConnectHandlers();
+  SetUpCommands();
   ListCommandLineFiles();
   ui_->listMedia_1014->setFileCommandsEnabled(true);
   OnFormatChanged();
@@ -269,9 +274,40 @@ void MainDialog::OnListItemChanged() {
   if (countLabelEnabled_) UpdateCheckedCount();
 }
 
+void MainDialog::SetUpCommands() {
+  prompts_ = std::make_unique<MessageBoxPrompts>(this);
+  fileCommands_ = std::make_unique<FileCommands>(mediaList(), opener_, DesktopTrash(), *prompts_);
+  moreOptions_ = std::make_unique<MoreOptionsCommand>(
+      encoderSettings_, [this] { return SaveEncoderSettings(); }, *ui_->comboBitrate_1026, this);
+  connect(this, &MainDialog::moreOptionsRequested, this, [this](int format) { moreOptions_->Run(format); });
+}
+
 void MainDialog::OnListCommand(MediaListCommand command) {
+  switch (command) {
+    case MediaListCommand::CheckAll:
+    case MediaListCommand::UncheckAll:
+      SetAllRowsChecked(command == MediaListCommand::CheckAll);
+      break;
+    case MediaListCommand::Refresh:
+      RelistCurrentFolder();
+      break;
+    default:
+      if (fileCommands_->Run(command, currentFolder())) RelistCurrentFolder();
+      break;
+  }
+}
+
+void MainDialog::SetAllRowsChecked(bool checked) {
+  MediaListCtrl& list = mediaList();
+  countLabelEnabled_ = false;
+  for (int row = 0; row < list.RowCount(); ++row) list.SetRowChecked(row, checked);
+  countLabelEnabled_ = true;
+  UpdateCheckedCount();
+}
+
+void MainDialog::RelistCurrentFolder() {
   // A running search is already listing the current folder.
-  if (command == MediaListCommand::Refresh && !listing_->IsSearching()) {
+  if (!listing_->IsSearching()) {
     listing_->ListFolder(currentFolder(), ui_->checkSearchSubdirectories_1085->isChecked());
   }
 }

@@ -13,9 +13,12 @@ class MainDialog;
 
 namespace quorvane {
 
+class FileCommands;
 class FolderListing;
 class MainWindowGeometry;
 class MediaListCtrl;
+class MessageBoxPrompts;
+class MoreOptionsCommand;
 class UrlOpener;
 enum class MediaListCommand;
 
@@ -69,6 +72,7 @@ class MainDialog : public QDialog {
   void LoadRecentDestinations(const QString& selectedText);
   void ListCommandLineFiles();
   void ConnectHandlers();
+  void SetUpCommands();
 
   void OnFormatChanged();
   void OnBitrateChanged();
@@ -81,6 +85,8 @@ class MainDialog : public QDialog {
   void OnTimer();
   void OnListItemChanged();
   void OnListCommand(MediaListCommand command);
+  void SetAllRowsChecked(bool checked);
+  void RelistCurrentFolder();
   void UpdateCheckedCount();
 
   std::unique_ptr<Ui::MainDialog> ui_;
@@ -90,6 +96,9 @@ class MainDialog : public QDialog {
   EncoderSettings encoderSettings_;
   std::unique_ptr<MainWindowGeometry> geometry_;
   std::unique_ptr<FolderListing> listing_;
+  std::unique_ptr<MessageBoxPrompts> prompts_;
+  std::unique_ptr<FileCommands> fileCommands_;
+  std::unique_ptr<MoreOptionsCommand> moreOptions_;
   QTimer searchBlinkTimer_;
   bool countLabelEnabled_ = true;
   bool splitterRestored_ = false;

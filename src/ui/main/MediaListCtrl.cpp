@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "ui/main/MediaListMenu.h"
 #include "ui/main/MediaListModel.h"
+#include "ui/main/MediaListSelection.h"
 
 namespace quorvane {
 
@@ -121,6 +123,18 @@ void MediaListCtrl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void MediaListCtrl::contextMenuEvent(QContextMenuEvent* event) {
+  MediaListMenu menu(this);
+  const int chosen = menu.Choose(event->globalPos());
+  if (chosen == MenuId::EditTime) {
+    // The range goes to the last selected row.
+    if (const QList<int> rows = SelectedRows(*this); !rows.isEmpty()) Q_EMIT editTimeRequested(rows.back());
+  } else if (const std::optional<MediaListCommand> command = ListCommandOfMenuItem(chosen)) {
+    Q_EMIT commandRequested(*command);
+  }
+  event->accept();
 }
 
 void MediaListCtrl::OnHeaderClicked(int column) {

@@ -17,8 +17,8 @@ inline constexpr int EndTime = 4;
 inline constexpr int Path = 5;
 }  // namespace MediaColumn
 
-// Commands the list's keys ask the main window for.
-enum class MediaListCommand { Delete, Play, Refresh, Copy, Cut, Paste };
+// Commands the list's keys and its context menu ask the main window for.
+enum class MediaListCommand { Delete, Play, Refresh, Copy, Cut, Paste, CheckAll, UncheckAll, BrowseByExplorer };
 
 // The media list: a report-style list with check boxes, full-row selection of several rows
 // and grid lines. Clicking a column header sorts by that column. Rows are addressed by their
@@ -63,6 +63,7 @@ class MediaListCtrl : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void OnHeaderClicked(int column);
