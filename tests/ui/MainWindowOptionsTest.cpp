@@ -199,13 +199,14 @@ TEST_F(MainWindowOptions, OpenTreatsADestinationAsAFolderNeverAsAnAddress) {
   EXPECT_TRUE(sandbox_.opener.opened.front().isLocalFile());
 }
 
-TEST_F(MainWindowOptions, StartAndMoreOnlyAskLaterCode) {
+TEST_F(MainWindowOptions, StartAndMoreSignalTheirRequests) {
   auto window = sandbox_.OpenMainDialog();
   QSignalSpy start(window.get(), &MainDialog::startRequested);
   QSignalSpy more(window.get(), &MainDialog::moreOptionsRequested);
   window->show();
   QTest::keyClick(window.get(), Qt::Key_Return);
-  Button(*window, ControlId::More).click();
+  // More also opens the format's option dialog.
+  test::WithModal<QDialog>([](QDialog& dialog) { dialog.reject(); }, [&] { Button(*window, ControlId::More).click(); });
   EXPECT_EQ(start.count(), 1);
   ASSERT_EQ(more.count(), 1);
   EXPECT_EQ(more.front().front().toInt(), 2);
