@@ -62,6 +62,8 @@ void MediaPlayer::CreateCore() {
   const std::pair<const char*, std::string> options[] = {
       {"vo", "libmpv"},
       {"ao", AudioOutputDriver()},
+      // Without a working sound device the file still plays, silently, and can be trimmed.
+      {"audio-fallback-to-null", "yes"},
       {"pause", "yes"},
       // At the end the player stays on the last picture, still running, as a filter graph does.
       {"keep-open", "yes"},
