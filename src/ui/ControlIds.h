@@ -31,6 +31,17 @@ inline constexpr int Loading = 1084;
 inline constexpr int SearchSubdirectories = 1085;
 inline constexpr int CheckedCount = 1094;
 inline constexpr int Help = 57670;
+
+// The Edit Time dialog.
+inline constexpr int TimeEditDialog = 191;
+inline constexpr int Cancel = 2;
+inline constexpr int StartTimeText = 1028;
+inline constexpr int StopTimeText = 1030;
+inline constexpr int SelectedTimeText = 1032;
+inline constexpr int RangeSlider = 1046;
+inline constexpr int StartFrame = 1048;
+inline constexpr int StopFrame = 1049;
+inline constexpr int Mute = 1056;
 }  // namespace ControlId
 
 // The control of `root` whose objectName ends with "_<id>", or null.

@@ -15,6 +15,7 @@
 #include "ui/dialogs/MoreOptionsCommand.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/DestinationSearch.h"
+#include "ui/main/EditTimeCommand.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/FileTrash.h"
 #include "ui/main/FolderListing.h"
@@ -178,6 +179,7 @@ void MainDialog::ConnectHandlers() {
   MediaListCtrl& list = mediaList();
   connect(&list, &MediaListCtrl::checkStateChanged, this, &MainDialog::OnListItemChanged);
   connect(&list, &MediaListCtrl::commandRequested, this, &MainDialog::OnListCommand);
+  connect(&list, &MediaListCtrl::editTimeRequested, this, [this] { OnEditTime(mediaList(), encoderSettings_, this); });
   connect(listing_.get(), &FolderListing::fillStarted, this, [this] { countLabelEnabled_ = false; });
   connect(listing_.get(), &FolderListing::fillEnded, this, [this](bool complete, int rowCount) {
     if (complete) ui_->labelCheckedCount_1094->setText(QStringLiteral("(0/%1)").arg(rowCount));
