@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -199,12 +200,14 @@ TEST_F(MainWindowOptions, OpenTreatsADestinationAsAFolderNeverAsAnAddress) {
   EXPECT_TRUE(sandbox_.opener.opened.front().isLocalFile());
 }
 
-TEST_F(MainWindowOptions, StartAndMoreOnlyAskLaterCode) {
+TEST_F(MainWindowOptions, StartAndMoreAreAnnounced) {
   auto window = sandbox_.OpenMainDialog();
   QSignalSpy start(window.get(), &MainDialog::startRequested);
   QSignalSpy more(window.get(), &MainDialog::moreOptionsRequested);
   window->show();
-  QTest::keyClick(window.get(), Qt::Key_Return);
+  // Nothing is checked: Start says so.
+  test::WithModal<QMessageBox>([](QMessageBox& box) { box.accept(); },
+                               [&] { QTest::keyClick(window.get(), Qt::Key_Return); });
   Button(*window, ControlId::More).click();
   EXPECT_EQ(start.count(), 1);
   ASSERT_EQ(more.count(), 1);
