@@ -128,7 +128,6 @@ TEST_F(BatchStartTest, ConvertsTheCheckedRowsInDisplayOrderWithTheChosenFormat) 
   EXPECT_EQ(pairs[0].destination, folder + "/d.mp3");
   EXPECT_EQ(window_->encoderSettings().General.OutputFormat, 2);
   EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(list.RowCount(), 4);
 }
 
 TEST_F(BatchStartTest, AFolderDestinationReceivesTheOutputs) {

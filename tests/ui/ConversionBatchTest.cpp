@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "BatchTestSupport.h"
 #include "ui/main/MediaListCtrl.h"
@@ -303,15 +304,31 @@ TEST_F(ConversionBatch, ADestinationThatIsItsSourceIsReplacedOnlyByAFinishedOutp
 }
 
 TEST_F(ConversionBatch, AFailedOverwriteKeepsTheExistingFile) {
-  const std::string broken = In("not_media.wav", "broken.wav");
-  const std::string existing = test::OutputPath(out_, broken, "mp3");
-  WriteText(existing, "earlier output");
-  test::PromptAnswerer answerer({test::ClickPrompt(ControlId::Overwrite)});
-  auto dialog = MakeDialog(test::MakeRequest({broken}, out_, kMp3));
-  ASSERT_TRUE(test::RunToEnd(*dialog));
-  EXPECT_EQ(dialog->logText().toStdString(), Block(broken, existing, false) + Summary(0, 1));
-  EXPECT_EQ(ReadText(existing), "earlier output");
-  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"broken.mp3"});
+  const struct {
+    const char* name;
+    const char* fixture;
+    std::uint64_t fileSizeLimit;  // 0: none
+  } failures[] = {
+      {"unreadable source", "not_media.wav", 0},
+      {"disk full while writing", "pcm16.wav", 100000},
+  };
+  for (const auto& f : failures) {
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    const std::string source = In(f.fixture, "take.wav");
+    const std::string existing = test::OutputPath(out_, source, "wav");
+    WriteText(existing, "earlier output");
+    test::PromptAnswerer answerer({test::ClickPrompt(ControlId::Overwrite)});
+    auto dialog = MakeDialog(test::MakeRequest({source}, out_, kWav));
+    {
+      std::optional<test::FileSizeLimit> limit;
+      if (f.fileSizeLimit) limit.emplace(f.fileSizeLimit);
+      ASSERT_TRUE(test::RunToEnd(*dialog)) << f.name;
+    }
+    EXPECT_EQ(dialog->logText().toStdString(), Block(source, existing, false) + Summary(0, 1)) << f.name;
+    EXPECT_TRUE(ReadText(existing) == "earlier output") << f.name << ": the existing file was replaced";
+    EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"take.wav"}) << f.name;
+  }
 }
 
 TEST_F(ConversionBatch, EachSourceTakesTheRangeOfItsOwnListRow) {

@@ -17,8 +17,8 @@ struct RangeTexts {
   std::string end = "-1";
 };
 
-// The window a conversion worker reports to. The worker calls from its own thread; every call
-// but BatchFinished returns only once the window's thread has served it.
+// The window a conversion worker reports to. The worker calls from its own thread; a call that
+// touches the window returns only once the window's thread has served it.
 class BatchView {
  public:
   virtual ~BatchView() = default;

@@ -87,6 +87,7 @@ void ProgressDialog::showEvent(QShowEvent* event) {
 
 void ProgressDialog::OnInitDialog() {
   BuildPairs();
+  ReadRanges();
   sleepInhibition_ = services_.power->InhibitSleep(QStringLiteral("Converting audio files"));
   worker_ = std::make_unique<ConversionWorker>(pairs_, request_.encoderSettings, *this, *this);
   thread_.reset(QThread::create([worker = worker_.get()] { worker->Run(); }));
@@ -160,15 +161,19 @@ ExistingFileAnswer ProgressDialog::AskAboutExistingFile(const std::string& messa
 }
 
 RangeTexts ProgressDialog::RangeOf(const std::string& source) {
-  return CallOnThreadOf(this, [&] {
-    RangeTexts range;
-    if (!request_.mediaList) return range;
-    const int row = request_.mediaList->FindRowByPath(FromUtf8(source));
-    if (row < 0) return range;
-    range.begin = request_.mediaList->CellText(row, MediaColumn::BeginTime).toStdString();
-    range.end = request_.mediaList->CellText(row, MediaColumn::EndTime).toStdString();
-    return range;
-  });
+  const auto found = ranges_.find(source);
+  return found == ranges_.end() ? RangeTexts{} : found->second;
+}
+
+void ProgressDialog::ReadRanges() {
+  if (!request_.mediaList) return;
+  const MediaListCtrl& list = *request_.mediaList;
+  // The first row from the top with the exact path counts, as a search from the top finds it.
+  for (int row = 0; row < list.RowCount(); ++row) {
+    ranges_.emplace(list.CellText(row, MediaColumn::Path).toStdString(),
+                    RangeTexts{list.CellText(row, MediaColumn::BeginTime).toStdString(),
+                               list.CellText(row, MediaColumn::EndTime).toStdString()});
+  }
 }
 
 void ProgressDialog::BatchFinished() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,9 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
  private:
   void OnInitDialog();
   void BuildPairs();
+  // The time ranges of the list's rows by path, read before the worker starts: the batch
+  // converts what the list said when Start was pressed, even if the list is filled again.
+  void ReadRanges();
   void AppendLogText(const QString& line);
   void ShowDetails(bool shown);
   void ShowProgress(double percent, std::int64_t elapsedMs, std::int64_t estimatedMs);
@@ -79,6 +83,7 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   BatchRequest request_;
   BatchServices services_;
   std::vector<SourceDestination> pairs_;
+  std::map<std::string, RangeTexts> ranges_;
   std::atomic<bool> stopRequested_{false};
   QString logText_;
   int savedScroll_ = -1;
