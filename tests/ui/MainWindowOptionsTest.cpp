@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -204,7 +205,9 @@ TEST_F(MainWindowOptions, StartAndMoreSignalTheirRequests) {
   QSignalSpy start(window.get(), &MainDialog::startRequested);
   QSignalSpy more(window.get(), &MainDialog::moreOptionsRequested);
   window->show();
-  QTest::keyClick(window.get(), Qt::Key_Return);
+  // Nothing is checked: Start says so.
+  test::WithModal<QMessageBox>([](QMessageBox& box) { box.accept(); },
+                               [&] { QTest::keyClick(window.get(), Qt::Key_Return); });
   // More also opens the format's option dialog.
   test::WithModal<QDialog>([](QDialog& dialog) { dialog.reject(); }, [&] { Button(*window, ControlId::More).click(); });
   EXPECT_EQ(start.count(), 1);

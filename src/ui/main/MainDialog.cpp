@@ -22,6 +22,9 @@
 #include "ui/main/MainWindowGeometry.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MessageBoxPrompts.h"
+#include "ui/progress/BatchStart.h"
+#include "ui/progress/LogindPowerControl.h"
+#include "ui/progress/ThemeCompletionSound.h"
 #include "ui_MainDialog.h"
 
 namespace quorvane {
@@ -172,6 +175,7 @@ void MainDialog::ConnectHandlers() {
   connect(ui_->buttonAbout_1063, &QPushButton::clicked, this, &MainDialog::OnAbout);
   connect(ui_->buttonMore_1028, &QPushButton::clicked, this, [this] { Q_EMIT moreOptionsRequested(formatIndex()); });
   connect(ui_->buttonStart_1, &QPushButton::clicked, this, &MainDialog::startRequested);
+  connect(this, &MainDialog::startRequested, this, &MainDialog::OnStart);
   connect(ui_->treeFolders_1033, &FolderTreeView::folderSelected, this, &MainDialog::OnFolderSelected);
   connect(ui_->checkSearchSubdirectories_1085, &QCheckBox::clicked, this, &MainDialog::OnSearchSubfoldersClicked);
   connect(&searchBlinkTimer_, &QTimer::timeout, this, &MainDialog::OnTimer);
@@ -317,6 +321,14 @@ void MainDialog::RelistCurrentFolder() {
 void MainDialog::UpdateCheckedCount() {
   const MediaListCtrl& list = mediaList();
   ui_->labelCheckedCount_1094->setText(QStringLiteral("(%1/%2)").arg(list.CheckedCount()).arg(list.RowCount()));
+}
+
+void MainDialog::setBatchServices(const BatchServices& services) { batchServices_ = services; }
+
+void MainDialog::OnStart() {
+  const BatchServices services =
+      batchServices_.value_or(BatchServices{&opener_, &DesktopPowerControl(), &DesktopCompletionSound()});
+  BatchStart(*this, services).OnStart();
 }
 
 }  // namespace quorvane

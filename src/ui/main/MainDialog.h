@@ -4,8 +4,10 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "settings/EncoderSettings.h"
+#include "ui/progress/BatchRequest.h"
 
 namespace Ui {
 class MainDialog;
@@ -51,6 +53,8 @@ class MainDialog : public QDialog {
   int bitrateIndex() const;
   // A background search is filling the list.
   bool isSearching() const;
+  // What a batch started here uses outside the program; the desktop's own when never set.
+  void setBatchServices(const BatchServices& services);
 
  Q_SIGNALS:
   // "&Start!" or Enter was pressed.
@@ -88,6 +92,7 @@ class MainDialog : public QDialog {
   void SetAllRowsChecked(bool checked);
   void RelistCurrentFolder();
   void UpdateCheckedCount();
+  void OnStart();
 
   std::unique_ptr<Ui::MainDialog> ui_;
   MainDialogStartup startup_;
@@ -103,6 +108,7 @@ class MainDialog : public QDialog {
   bool countLabelEnabled_ = true;
   bool splitterRestored_ = false;
   bool closed_ = false;
+  std::optional<BatchServices> batchServices_;
 };
 
 }  // namespace quorvane

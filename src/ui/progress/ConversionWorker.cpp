@@ -1,0 +1,108 @@
+#include "ui/progress/ConversionWorker.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/ConversionRunner.h"
+
+namespace quorvane {
+namespace fs = std::filesystem;
+namespace {
+
+bool Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+// A free hidden name beside `destination` that keeps its extension, which the tag transfer
+// goes by.
+std::string TemporaryBeside(const std::string& destination) {
+  const fs::path path(destination);
+  for (int attempt = 0;; ++attempt) {
+    const fs::path candidate = path.parent_path() / ("." + path.stem().string() + ".converting-" +
+                                                     std::to_string(getpid()) + "-" + std::to_string(attempt) +
+                                                     path.extension().string());
+    if (!Exists(candidate.string())) return candidate.string();
+  }
+}
+
+std::string ExistingFileMessage(const std::string& destination) {
+  return "The file \"" + destination + "\" has already existed!\n\nPlease select the settings you want.";
+}
+
+}  // namespace
+
+ConversionWorker::ConversionWorker(std::vector<SourceDestination> pairs, const EncoderSettings& settings,
+                                   BatchView& view, ProgressReceiver& receiver)
+    : pairs_(std::move(pairs)), settings_(settings), view_(view), receiver_(receiver) {}
+
+void ConversionWorker::Run() {
+  const int total = static_cast<int>(pairs_.size());
+  int index = 0;
+  int completed = 0;
+  int failed = 0;
+  {
+    ConversionRunner runner(settings_, &receiver_);
+    for (SourceDestination pair : pairs_) {
+      // After Stop the files not yet started are left alone, and so are their destinations.
+      if (view_.StopRequested()) break;
+      if (Exists(pair.destination)) {
+        std::optional<std::string> settled = SettleExisting(pair.destination);
+        if (!settled) break;
+        pair.destination = std::move(*settled);
+      }
+      view_.ShowBatchLine("Converting (" + std::to_string(index + 1) + "/" + std::to_string(total) + ") ...");
+      view_.ShowCurrentFile("From: " + ShortenPath(pair.source) + "\nTo:   " + ShortenPath(pair.destination) + "\n");
+      view_.AppendLog("From: " + pair.source + "\nTo:   " + pair.destination + "\n");
+      if (Convert(runner, pair, view_.RangeOf(pair.source))) {
+        view_.AppendLog("Converting complete!\n\n");
+        ++completed;
+      } else {
+        view_.AppendLog("Converting failed! (Unknown reason!)\n\n");
+        ++failed;
+      }
+      ++index;
+    }
+  }
+  const std::string summary =
+      "Conversion finished: Completed:" + std::to_string(completed) + ", Failed:" + std::to_string(failed) + ".";
+  view_.ShowBatchLine(summary);
+  view_.AppendLog(summary);
+  view_.BatchFinished();
+}
+
+std::optional<std::string> ConversionWorker::SettleExisting(const std::string& destination) {
+  if (!remember_) {
+    const ExistingFileAnswer answer = view_.AskAboutExistingFile(ExistingFileMessage(destination));
+    if (answer.choice == ExistingFileAnswer::Choice::Cancel) return std::nullopt;
+    autoRename_ = answer.choice == ExistingFileAnswer::Choice::AutoRename;
+    remember_ = answer.remember;
+  }
+  return autoRename_ ? AutoRename(destination) : destination;
+}
+
+bool ConversionWorker::Convert(ConversionRunner& runner, const SourceDestination& pair, const RangeTexts& range) {
+  // A source that is its own destination is guarded by the runner itself.
+  if (!Exists(pair.destination) || IsSameFile(pair.source, pair.destination)) {
+    return runner.ConvertFile(pair.source, pair.destination, range.begin, range.end);
+  }
+  // The file being overwritten is replaced only by a finished output: a conversion that fails
+  // leaves it as it was.
+  const std::string temporary = TemporaryBeside(pair.destination);
+  bool converted = runner.ConvertFile(pair.source, temporary, range.begin, range.end);
+  std::error_code error;
+  if (converted) {
+    fs::rename(temporary, pair.destination, error);
+    converted = !error;
+  }
+  if (!converted) fs::remove(temporary, error);
+  return converted;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,268 @@
+#include "ui/progress/ProgressDialog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QThread>
+#include <QUrl>
+#include <cmath>
+
+#include "app/ProductInfo.h"
+#include "app/SettingsKeys.h"
+#include "app/SettingsStore.h"
+#include "engine/Converter.h"
+#include "engine/TimeSpanText.h"
+#include "ui/dialogs/UrlOpener.h"
+#include "ui/main/MediaListCtrl.h"
+#include "ui/progress/CompletionSound.h"
+#include "ui/progress/ConversionWorker.h"
+#include "ui/progress/ExistingFilePrompt.h"
+#include "ui/progress/GuiThreadCall.h"
+#include "ui/progress/PowerControl.h"
+#include "ui_ProgressDialog.h"
+
+namespace quorvane {
+namespace {
+
+const char* const kShowDetails = "Advanced >>";
+const char* const kHideDetails = "<< Advanced";
+const char* const kStop = "Stop";
+const char* const kExit = "Exit";
+constexpr double kDetailShare = 0.67;  // of the full window, cut off while the details are hidden
+constexpr int kIconSize = 32;
+
+int CompactHeightOf(int fullHeight) {
+  return fullHeight - static_cast<int>(static_cast<double>(fullHeight) * kDetailShare);
+}
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+ProgressDialog::ProgressDialog(BatchRequest request, BatchServices services, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ProgressDialog>()), request_(std::move(request)),
+      services_(services) {
+  ui_->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  ui_->labelIcon_128->setPixmap(QIcon(kAppIconResource).pixmap(kIconSize));
+  ui_->labelFile_1060->setMinimumHeight(2 * ui_->labelFile_1060->fontMetrics().lineSpacing());
+
+  // The compact window must still hold everything above the details, whatever the font.
+  ui_->lineSeparator->hide();
+  ui_->groupDetail->hide();
+  const int statusHeight = layout()->totalMinimumSize().height();
+  width_ = std::max(width(), layout()->totalMinimumSize().width());
+  fullHeight_ = height();
+  while (CompactHeightOf(fullHeight_) < statusHeight) ++fullHeight_;
+  compactHeight_ = CompactHeightOf(fullHeight_);
+
+  ui_->checkAutoClose_1007->setChecked(GetProfileInt(SettingsKey::AutoClose, 0) != 0);
+  const bool details = GetProfileInt(SettingsKey::Progress, 0) != 0;
+  ui_->buttonAdvanced_1036->setText(details ? kHideDetails : kShowDetails);
+  ShowDetails(details);
+  ui_->labelBatch_1080->setText(QStringLiteral("Converting..."));
+
+  connect(ui_->buttonAdvanced_1036, &QPushButton::clicked, this, &ProgressDialog::OnAdvanced);
+  connect(ui_->buttonStopOrExit_1037, &QPushButton::clicked, this, &ProgressDialog::OnStopOrExit);
+  connect(ui_->buttonViewResult_1038, &QPushButton::clicked, this, &ProgressDialog::OnViewResult);
+}
+
+ProgressDialog::~ProgressDialog() {
+  if (!thread_) return;
+  // Normally the batch has ended by now. If not, stop it, and serve the calls the worker may be
+  // waiting on until its thread is gone.
+  stopRequested_ = true;
+  while (!thread_->wait(10)) QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void ProgressDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!opened_) {
+    opened_ = true;
+    OnInitDialog();
+  }
+}
+
+void ProgressDialog::OnInitDialog() {
+  BuildPairs();
+  ReadRanges();
+  sleepInhibition_ = services_.power->InhibitSleep(QStringLiteral("Converting audio files"));
+  worker_ = std::make_unique<ConversionWorker>(pairs_, request_.encoderSettings, *this, *this);
+  thread_.reset(QThread::create([worker = worker_.get()] { worker->Run(); }));
+  thread_->start();
+}
+
+void ProgressDialog::BuildPairs() {
+  std::vector<std::string> sources;
+  for (const QString& path : request_.sourcePaths) sources.push_back(path.toStdString());
+  pairs_ = quorvane::BuildPairs(sources, request_.writeBesideSource, request_.destinationChoice.toStdString(),
+                                request_.formatName.toStdString());
+}
+
+void ProgressDialog::ResetProgress() {
+  CallOnThreadOf(this, [this] {
+    ui_->progressFile_1030->setRange(0, 100);
+    ui_->progressFile_1030->setValue(0);
+  });
+}
+
+bool ProgressDialog::ReportProgress(double percent, const Converter& converter) {
+  if (percent > 100) {
+    percent = 100;
+  } else if (!(percent > 0)) {
+    return !stopRequested_;
+  }
+  const std::int64_t elapsed = converter.ElapsedMilliseconds();
+  const auto estimated = static_cast<std::int64_t>(static_cast<double>(elapsed) * (100 - percent) / percent);
+  CallOnThreadOf(this, [&] { ShowProgress(percent, elapsed, std::max<std::int64_t>(estimated, 0)); });
+  return !stopRequested_;
+}
+
+void ProgressDialog::ShowProgress(double percent, std::int64_t elapsedMs, std::int64_t estimatedMs) {
+  constexpr std::int64_t kTicksPerMs = 10000;
+  ui_->progressFile_1030->setValue(static_cast<int>(percent));
+  ui_->labelPercent_1079->setText(QString::asprintf("%.0f%%", percent));
+  ui_->labelTimes_1082->setText(QStringLiteral("Elapsed: %1, Estimated: %2")
+                                    .arg(FromUtf8(FormatTimeSpan(elapsedMs * kTicksPerMs)),
+                                         FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
+}
+
+void ProgressDialog::ShowBatchLine(const std::string& text) {
+  CallOnThreadOf(this, [&] { ui_->labelBatch_1080->setText(FromUtf8(text)); });
+}
+
+void ProgressDialog::ShowCurrentFile(const std::string& text) {
+  CallOnThreadOf(this, [&] { ui_->labelFile_1060->setText(FromUtf8(text)); });
+}
+
+void ProgressDialog::AppendLog(const std::string& line) {
+  CallOnThreadOf(this, [&] { AppendLogText(FromUtf8(line)); });
+}
+
+void ProgressDialog::AppendLogText(const QString& line) {
+  logText_ += line;
+  QPlainTextEdit& box = *ui_->textDetail_1043;
+  QTextCursor end = box.textCursor();
+  end.movePosition(QTextCursor::End);
+  box.setTextCursor(end);
+  box.ensureCursorVisible();
+  box.insertPlainText(line);
+}
+
+ExistingFileAnswer ProgressDialog::AskAboutExistingFile(const std::string& message) {
+  return CallOnThreadOf(this, [&] {
+    // Stop was pressed meanwhile: the batch ends before this file, as after Cancel.
+    if (stopRequested_) return ExistingFileAnswer{};
+    ExistingFilePrompt prompt(FromUtf8(message), services_.promptTick, this);
+    return prompt.Ask();
+  });
+}
+
+RangeTexts ProgressDialog::RangeOf(const std::string& source) {
+  const auto found = ranges_.find(source);
+  return found == ranges_.end() ? RangeTexts{} : found->second;
+}
+
+void ProgressDialog::ReadRanges() {
+  if (!request_.mediaList) return;
+  const MediaListCtrl& list = *request_.mediaList;
+  // The first row from the top with the exact path counts, as a search from the top finds it.
+  for (int row = 0; row < list.RowCount(); ++row) {
+    ranges_.emplace(list.CellText(row, MediaColumn::Path).toStdString(),
+                    RangeTexts{list.CellText(row, MediaColumn::BeginTime).toStdString(),
+                               list.CellText(row, MediaColumn::EndTime).toStdString()});
+  }
+}
+
+void ProgressDialog::BatchFinished() {
+  CallOnThreadOf(this, [this] {
+    raise();
+    activateWindow();
+  });
+  QMetaObject::invokeMethod(this, [this] { OnBatchFinished(true); }, Qt::QueuedConnection);
+}
+
+void ProgressDialog::OnBatchFinished(bool fromWorker) {
+  batchFinished_ = true;
+  sleepInhibition_.reset();
+  services_.sound->Play();
+  if (ui_->checkAutoClose_1007->isChecked() && fromWorker) {
+    OnStopOrExit();
+  } else {
+    ui_->buttonStopOrExit_1037->setText(kExit);
+  }
+  shutDownWhenDone_ = ui_->checkShutDown_1008->isChecked();
+  if (shutDownWhenDone_) ShutDownComputer();
+}
+
+void ProgressDialog::ShutDownComputer() {
+  QString failure;
+  if (services_.power->PowerOff(failure)) return;
+  QMessageBox box(QMessageBox::NoIcon, kProductName, QStringLiteral("InitiateSystemShutdown failed."),
+                  QMessageBox::Ok, this);
+  box.setInformativeText(failure);
+  box.exec();
+}
+
+void ProgressDialog::reject() { OnStopOrExit(); }
+
+void ProgressDialog::done(int result) {
+  // The worker uses this dialog until the batch has finished.
+  if (thread_ && !batchFinished_) {
+    stopRequested_ = true;
+    return;
+  }
+  WriteProfileInt(SettingsKey::Progress, DetailsShown() ? 1 : 0);
+  WriteProfileInt(SettingsKey::AutoClose, ui_->checkAutoClose_1007->isChecked() ? 1 : 0);
+  QDialog::done(result);
+}
+
+void ProgressDialog::OnStopOrExit() {
+  if (!batchFinished_) {
+    stopRequested_ = true;
+    return;
+  }
+  request_.sourcePaths.clear();
+  done(QDialog::Rejected);
+}
+
+void ProgressDialog::OnAdvanced() {
+  QPlainTextEdit& box = *ui_->textDetail_1043;
+  if (!DetailsShown()) {
+    ui_->buttonAdvanced_1036->setText(kHideDetails);
+    box.setPlainText(logText_);
+    ShowDetails(true);
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->value() + savedScroll_);
+    savedScroll_ = -1;
+  } else {
+    savedScroll_ = box.verticalScrollBar()->value();
+    ui_->buttonAdvanced_1036->setText(kShowDetails);
+    ShowDetails(false);
+  }
+}
+
+bool ProgressDialog::DetailsShown() const { return ui_->buttonAdvanced_1036->text() == kHideDetails; }
+
+void ProgressDialog::ShowDetails(bool shown) {
+  ui_->lineSeparator->setVisible(shown);
+  ui_->groupDetail->setVisible(shown);
+  setFixedSize(width_, shown ? fullHeight_ : compactHeight_);
+  // Lay the box out now, so that its scroll range is known at once.
+  layout()->activate();
+}
+
+void ProgressDialog::OnViewResult() {
+  QString folder;
+  if (request_.destinationChoice != SettingsKey::OriginalDirectory) {
+    folder = request_.destinationChoice;
+  } else if (!request_.sourcePaths.isEmpty()) {
+    const QFileInfo first(request_.sourcePaths.front());
+    if (first.exists()) folder = first.absolutePath();
+  }
+  // A local folder, never read as an address.
+  if (!folder.isEmpty()) services_.opener->Open(QUrl::fromLocalFile(folder));
+}
+
+}  // namespace quorvane

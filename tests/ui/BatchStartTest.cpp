@@ -1,0 +1,152 @@
+// Start in the main window: what it saves, what it hands to the progress dialog, and the
+// message when nothing is checked.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QFileSystemModel>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "BatchTestSupport.h"
+#include "ui/main/FolderTreeView.h"
+#include "ui/main/MainDialog.h"
+#include "ui/main/MediaListCtrl.h"
+#include "ui/progress/ProgressControlIds.h"
+#include "ui/progress/ProgressDialog.h"
+
+namespace quorvane {
+namespace {
+namespace fs = std::filesystem;
+
+class BatchStartTest : public ::testing::Test {
+ protected:
+  void OpenWindow() {
+    window_ = sandbox_.OpenMainDialog();
+    window_->setBatchServices(doubles_.services());
+    window_->show();
+  }
+  QComboBox& Combo(int id) { return *FindControl<QComboBox>(window_.get(), id); }
+  QVariant Setting(const QString& name) {
+    QSettings store("Tarvelo", "Plomex");
+    return store.value("Settings2/" + name);
+  }
+  void WriteSetting(const QString& name, const QVariant& value) {
+    QSettings store("Tarvelo", "Plomex");
+    store.setValue("Settings2/" + name, value);
+  }
+  // Selects a folder once the tree has read the folder above it: the tree selects it again
+  // when that reading ends, which would list it again in the middle of a batch.
+  void SelectReadFolder(const std::string& folder) {
+    auto* tree = FindControl<FolderTreeView>(window_.get(), ControlId::FolderTree);
+    QSignalSpy read(tree->fileSystemModel(), &QFileSystemModel::directoryLoaded);
+    const QString parent = QString::fromStdString(fs::path(folder).parent_path().string());
+    tree->fileSystemModel()->index(QString::fromStdString(folder));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      for (const auto& arguments : read) if (arguments.front().toString() == parent) return true;
+      return false;
+    }));
+    test::SelectFolder(*window_, QString::fromStdString(folder));
+  }
+  void PressStart() { FindControl<QAbstractButton>(window_.get(), ControlId::Start)->click(); }
+  // Presses Start and, in the progress dialog it opens, waits for the batch's end and
+  // notes what was handed over, then leaves with Exit.
+  std::vector<SourceDestination> StartAndWatch() {
+    std::vector<SourceDestination> pairs;
+    bool ended = false;
+    test::WithModal<ProgressDialog>(
+        [&](ProgressDialog& dialog) {
+          ended = QTest::qWaitFor([&] { return dialog.batchFinished(); }, 60000);
+          pairs = dialog.pairs();
+          FindControl<QAbstractButton>(&dialog, ControlId::StopOrExit)->click();
+        },
+        [&] { PressStart(); });
+    EXPECT_TRUE(ended);
+    return pairs;
+  }
+
+  test::UiSandbox sandbox_;
+  test::BatchDoubles doubles_;
+  std::unique_ptr<MainDialog> window_;
+};
+
+TEST_F(BatchStartTest, NothingCheckedSavesTheChoicesThenSaysSo) {
+  WriteSetting("OutputDir5", "/kept/five");
+  OpenWindow();
+  const QString folder = sandbox_.Folder("music");
+  test::SelectFolder(*window_, folder);
+  Combo(ControlId::Destination).addItem("/music/out");
+  Combo(ControlId::Destination).setCurrentIndex(1);
+  QString shown;
+  test::WithModal<QMessageBox>(
+      [&](QMessageBox& box) {
+        shown = box.windowTitle() + "|" + box.text() + "|" + QString::number(box.icon());
+        box.accept();
+      },
+      [&] { PressStart(); });
+  EXPECT_EQ(shown, "Quorvane|Please select file(s) before start!|" + QString::number(QMessageBox::Information));
+  EXPECT_EQ(Setting("CurrentDirectory").toString(), folder);
+  EXPECT_EQ(Setting("OutDir").toString(), "/music/out");
+  EXPECT_EQ(Setting("OutputDir1").toString(), "Original directory");
+  EXPECT_EQ(Setting("OutputDir2").toString(), "/music/out");
+  EXPECT_FALSE(Setting("OutputDir3").isValid());
+  EXPECT_EQ(Setting("OutputDir5").toString(), "/kept/five");
+  EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(BatchStartTest, OnlyTheFirstFiveDestinationsAreSaved) {
+  OpenWindow();
+  for (int item = 1; item < 7; ++item) Combo(ControlId::Destination).addItem(QStringLiteral("/d%1").arg(item));
+  test::WithModal<QMessageBox>([](QMessageBox& box) { box.accept(); }, [&] { PressStart(); });
+  const QStringList saved = {Setting("OutputDir1").toString(), Setting("OutputDir2").toString(),
+                             Setting("OutputDir3").toString(), Setting("OutputDir4").toString(),
+                             Setting("OutputDir5").toString()};
+  EXPECT_EQ(saved, (QStringList{"Original directory", "/d1", "/d2", "/d3", "/d4"}));
+  EXPECT_FALSE(Setting("OutputDir6").isValid());
+}
+
+TEST_F(BatchStartTest, ConvertsTheCheckedRowsInDisplayOrderWithTheChosenFormat) {
+  const std::string folder = sandbox_.Folder("music").toStdString();
+  for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) test::CopyFixture("pcm16.wav", folder, name);
+  OpenWindow();
+  SelectReadFolder(folder);
+  MediaListCtrl& list = window_->mediaList();
+  ASSERT_EQ(list.RowCount(), 4);
+  list.SetRowChecked(1, true);
+  list.SetRowChecked(3, true);
+  list.SortByColumn(MediaColumn::FileName, false);
+  Combo(ControlId::Format).setCurrentIndex(2);
+
+  const auto pairs = StartAndWatch();
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0].source, folder + "/d.wav");
+  EXPECT_EQ(pairs[1].source, folder + "/b.wav");
+  // "Original directory": beside the sources.
+  EXPECT_EQ(pairs[0].destination, folder + "/d.mp3");
+  EXPECT_EQ(window_->encoderSettings().General.OutputFormat, 2);
+  EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(BatchStartTest, AFolderDestinationReceivesTheOutputs) {
+  const std::string folder = sandbox_.Folder("music").toStdString();
+  test::CopyFixture("pcm16.wav", folder, "a.wav");
+  const QString out = sandbox_.Folder("converted");
+  OpenWindow();
+  SelectReadFolder(folder);
+  window_->mediaList().SetRowChecked(0, true);
+  Combo(ControlId::Destination).addItem(out);
+  Combo(ControlId::Destination).setCurrentIndex(1);
+  Combo(ControlId::Format).setCurrentIndex(2);
+
+  const auto pairs = StartAndWatch();
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].destination, out.toStdString() + "/a.mp3");
+  EXPECT_TRUE(fs::is_regular_file(out.toStdString() + "/a.mp3"));
+  EXPECT_EQ(window_->encoderSettings().General.OutputFormat, 2);
+}
+
+}  // namespace
+}  // namespace quorvane
