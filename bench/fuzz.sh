@@ -2,7 +2,8 @@
 # Fuzzes the conversion for a given time: a libFuzzer build (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) renders and converts mutated media files to WAV and MP3, seeded
 # with the generated test media. Prints the executions, the coverage reached and the findings.
-#   bench/fuzz.sh [SECONDS]   (default 300; JOBS=N builds with N compilers, default 2)
+#   bench/fuzz.sh [SECONDS]   (default 300; JOBS=N builds with N compilers, default 2;
+#                              MAX_LEN=BYTES bounds an input, default 65536)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-300}"
@@ -32,12 +33,15 @@ for file in "$media"/*; do
   done
 done
 
+# Inputs are cut to MAX_LEN bytes: the parsers' paths lie in the first kilobytes, and small
+# inputs convert many times faster than whole seeds.
 log="$work/last-run.log"
 found_before="$(find "$work/findings" -type f | wc -l)"
 # XDG_STATE_HOME under /dev/null: the MP3 encoder's trace can't be created and is dropped,
 # instead of growing by four lines an input.
 XDG_STATE_HOME=/dev/null/state ASAN_OPTIONS=detect_leaks=1 \
   "$build/bin/quorvane_convert_fuzzer" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  -max_len="${MAX_LEN:-65536}" \
   -print_final_stats=1 -artifact_prefix="$work/findings/" "$work/corpus" "$work/seeds" >"$log" 2>&1 || true
 
 executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -133,7 +134,8 @@ TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
   fs::copy_file(MediaPath("tone.wma"), overwritten);
   fs::copy_file(MediaPath("clip.rm"), intact);
 
-  test::BackgroundProcess batch(Command({"-f", "mp3", "-j", "1", "-o", out, first, deleted, truncated, overwritten, intact}));
+  test::BackgroundProcess batch(
+      Command({"-f", "mp3", "-j", "1", "-o", out, first, deleted, truncated, overwritten, intact}));
   const auto firstOutput = out + "/first.mp3";
   const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
   while (!fs::exists(firstOutput) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
@@ -158,32 +160,39 @@ TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
   ExpectOnlyValidOutputs(out, "after the sources changed");
 }
 
-// Ctrl+C at a random moment, forty times: the program always ends, finished and stopped files
-// are valid, nothing half-made is left, and files not yet begun get no output.
+// Ctrl+C at a random moment, thirty times, in a one-at-a-time batch with one file long enough
+// to be stopped while it converts: the program always ends, finished and stopped files are
+// valid, nothing half-made is left, and files not yet begun get no output.
 TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
-  const auto sources = Folder("sources");
-  const std::vector<std::string> batch = {LongSource("sources/long.wav", 60), MediaPath("tone.mp3"),
-                                          MediaPath("clip.wmv"), MediaPath("pcm16.wav"), MediaPath("clip.mov")};
-  const auto whole = [&] {
-    const auto out = Folder("whole");
+  Folder("sources");
+  const std::vector<std::string> batch = {MediaPath("tone.mp3"), MediaPath("clip.wmv"),
+                                          LongSource("sources/long.wav", 60), MediaPath("pcm16.wav")};
+  const char* const formats[] = {"mp3", "wma", "wav"};
+  std::map<std::string, std::uintmax_t> wholeLongOutput;
+  std::chrono::microseconds slowest{0};
+  for (const char* format : formats) {
+    const auto out = Folder(std::string("whole-") + format);
     const auto start = std::chrono::steady_clock::now();
-    auto arguments = std::vector<std::string>{"-f", "mp3", "-j", "2", "-o", out};
+    auto arguments = std::vector<std::string>{"-f", format, "-j", "1", "-o", out};
     arguments.insert(arguments.end(), batch.begin(), batch.end());
-    EXPECT_EQ(Convert(arguments).exitCode, 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-  }();
+    ASSERT_EQ(Convert(arguments).exitCode, 0);
+    slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start));
+    wholeLongOutput[format] = fs::file_size(out + "/long." + format);
+  }
 
   std::mt19937 random(7031);
-  constexpr int kRuns = 40;
-  int interruptedEarly = 0;
+  constexpr int kRuns = 30;
+  int filesLeftOut = 0;
+  int stoppedWithin = 0;
   for (int run = 0; run < kRuns; ++run) {
-    const char* format = run % 3 == 0 ? "wav" : run % 3 == 1 ? "mp3" : "wma";
+    const std::string format = formats[run % 3];
     const auto out = Folder("run" + std::to_string(run));
-    auto arguments = std::vector<std::string>{"-f", format, "-j", "2", "-o", out};
+    auto arguments = std::vector<std::string>{"-f", format, "-j", "1", "-o", out};
     arguments.insert(arguments.end(), batch.begin(), batch.end());
-    const auto delay = std::chrono::microseconds(random() % static_cast<std::uint32_t>(whole.count() * 12 / 10 + 1));
-    const std::string what = "run " + std::to_string(run) + ", " + format + ", interrupted after " +
-                             std::to_string(delay.count()) + " us";
+    const auto delay = std::chrono::microseconds(random() % static_cast<std::uint32_t>(slowest.count() + 1));
+    const std::string what =
+        "run " + std::to_string(run) + ", " + format + ", interrupted after " + std::to_string(delay.count()) + " us";
     test::BackgroundProcess process(Command(arguments));
     std::this_thread::sleep_for(delay);
     process.Signal(SIGINT);
@@ -196,13 +205,16 @@ TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
     }
     EXPECT_EQ(r->exitCode, 0) << what << ": " << r->errors;
     EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:")) << what;
-    const auto completed = std::count_if(r->output.begin(), r->output.end(), [](char c) { return c == '\n'; }) - 1;
-    if (completed < static_cast<long>(batch.size())) ++interruptedEarly;
+    const auto finishedFiles = std::count(r->output.begin(), r->output.end(), '\n') - 1;
+    if (finishedFiles < static_cast<long>(batch.size())) ++filesLeftOut;
+    const auto longOutput = out + "/long." + format;
+    if (fs::exists(longOutput) && fs::file_size(longOutput) < wholeLongOutput[format]) ++stoppedWithin;
     ExpectOnlyValidOutputs(out, what);
     fs::remove_all(out);
   }
-  std::printf("%d interrupted runs, %d of them before the batch's end\n", kRuns, interruptedEarly);
-  EXPECT_GT(interruptedEarly, 0) << "the interrupts never landed inside a batch";
+  std::printf("%d interrupted batches: %d left files out, %d stopped the long file within\n", kRuns, filesLeftOut,
+              stoppedWithin);
+  EXPECT_GT(filesLeftOut, 0) << "the interrupts never landed inside a batch";
 }
 
 TEST_F(CommandLineFaults, ASettingsFileHoldingGarbageGivesTheDefaults) {

@@ -43,7 +43,9 @@ std::vector<Mutation> MutationsOf(const std::string& fixture) {
   std::vector<Mutation> mutations;
   for (std::size_t keep : {std::size_t{0}, std::size_t{1}, std::size_t{4}, std::size_t{11}, std::size_t{44},
                            std::size_t{128}, n / 8, n / 4, n / 2, n * 3 / 4, n - 1}) {
-    if (keep < n) mutations.push_back({"cut to " + std::to_string(keep), Bytes(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(keep)), extension});
+    if (keep >= n) continue;
+    const auto end = original.begin() + static_cast<std::ptrdiff_t>(keep);
+    mutations.push_back({"cut to " + std::to_string(keep), Bytes(original.begin(), end), extension});
   }
   std::uint32_t seed = 2166136261u;  // FNV-1a of the name: the same seed on every machine
   for (const char ch : fixture) seed = (seed ^ static_cast<std::uint8_t>(ch)) * 16777619u;
