@@ -1,5 +1,6 @@
 #include "writers/AudioFileWriter.h"
 
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,15 @@ std::optional<std::uint64_t> AudioFileWriter::FlushedFileLength() {
   struct stat info {};
   if (fstat(fileno(outputFile_.get()), &info) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::int32_t AudioFileWriter::TruncateTo(std::uint64_t length) {
+  if (!outputFile_) return WriterResult::WriteFailed;
+  // Bytes the stream could not write wait in its buffer; dropped here, they can't land behind
+  // the cut once the cut has made room and the next seek flushes.
+  __fpurge(outputFile_.get());
+  return ftruncate(fileno(outputFile_.get()), static_cast<off_t>(length)) == 0 ? WriterResult::Ok
+                                                                                : WriterResult::WriteFailed;
 }
 
 std::int32_t AudioFileWriter::CloseOutputFile() {

@@ -45,6 +45,8 @@ class AudioFileWriter {
   std::int32_t CloseOutputFile();
   // The length the file really has on disk once buffered bytes are flushed; empty on failure.
   std::optional<std::uint64_t> FlushedFileLength();
+  // Cuts the file to `length` bytes: what a write that failed halfway left behind.
+  std::int32_t TruncateTo(std::uint64_t length);
 
   const std::optional<MediaType>& StoredMediaType() const { return mediaType_; }
   void FreeMediaType() { mediaType_.reset(); }

@@ -73,6 +73,9 @@ void WavFileWriter::CountOnlyBytesOnDisk() {
   const std::uint64_t onDisk = length && *length > headerSize_ ? *length - headerSize_ : 0;
   const auto kept = static_cast<std::uint32_t>(std::min<std::uint64_t>(dataByteCount_, onDisk));
   dataByteCount_ = kept - kept % blockAlign_;
+  // A write that failed halfway may have left part of its bytes behind the counted data;
+  // the file must end where its data chunk says.
+  TruncateTo(headerSize_ + dataByteCount_);
 }
 
 std::int32_t WavFileWriter::Close() {

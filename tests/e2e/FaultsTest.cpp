@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "support/BackgroundProcess.h"
+#include "support/OutputChecks.h"
+#include "support/ScopedMount.h"
+#include "support/TestMedia.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::MediaPath;
+
+constexpr auto kTimeBound = 60s;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The command line with its own, empty settings file, so no Config.ini elsewhere counts.
+class CommandLineFaults : public testing::Test {
+ protected:
+  void SetUp() override { test::WriteFileBytes(config, {}); }
+
+  std::vector<std::string> Command(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {QUORVANE_CONVERT_PATH, "--config", config});
+    return arguments;
+  }
+  test::ProcessResult Convert(std::vector<std::string> arguments) const {
+    test::BackgroundProcess process(Command(std::move(arguments)));
+    auto result = process.Wait(kTimeBound);
+    if (!result) ADD_FAILURE() << "no end within the bound";
+    return result.value_or(test::ProcessResult{});
+  }
+  // A stereo 44.1 kHz WAV long enough that converting it takes a while.
+  std::string LongSource(const std::string& name, int seconds) const {
+    const auto path = dir.File(name);
+    const auto r = test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", "-e",
+                                     "signed-integer", path, "synth", std::to_string(seconds), "sine", "440",
+                                     "sine", "660"});
+    if (r.exitCode != 0) ADD_FAILURE() << r.errors;
+    return path;
+  }
+  std::string Folder(const std::string& name) const {
+    fs::create_directories(dir.path() / name);
+    return dir.File(name);
+  }
+
+  test::TempDir dir;
+  const std::string config = dir.File("Config.ini");
+};
+
+// Every file in the folder is a valid output, and nothing half-made is left beside them.
+void ExpectOnlyValidOutputs(const std::string& folder, const std::string& what) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(Contains(name, ".converting-")) << what << ": temporary left: " << name;
+    std::string why;
+    EXPECT_TRUE(test::OutputIsValid(entry.path().string(), &why)) << what << ": " << name << ": " << why;
+  }
+}
+
+TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItComplete) {
+  const auto source = LongSource("long.wav", 30);  // 5 MB of PCM, 480 KB of MP3 or WMA
+  const auto out = Folder("small");
+  auto mount = test::ScopedMount::SizeLimited(out, 256);
+  // Where no file system can be mounted, a file size limit makes writes fail the same way.
+  std::optional<test::FileSizeLimit> limit;
+  if (!mount.Mounted()) limit.emplace(256 * 1024);
+  for (const char* format : {"wav", "mp3", "wma"}) {
+    const auto r = Convert({"-f", format, "-o", out, "--on-exists", "overwrite", source});
+    EXPECT_EQ(r.exitCode, 1) << format << ": " << r.output << r.errors;
+    EXPECT_TRUE(Contains(r.output, "Converting failed! (Unknown reason!)")) << format << ": " << r.output;
+    EXPECT_FALSE(Contains(r.output, "Converting complete!")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << format << ": " << r.output;
+  }
+  // The WAV that hit the limit says no more than it holds.
+  if (fs::exists(out + "/long.wav")) {
+    std::string why;
+    EXPECT_TRUE(test::WavHeaderIsHonest(out + "/long.wav", &why)) << why;
+  }
+}
+
+TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
+  const auto out = Folder("read-only");
+  const auto besideSource = Folder("read-only-sources");
+  fs::copy_file(MediaPath("tone.mp3"), besideSource + "/tone.mp3");
+  auto mountOut = test::ScopedMount::ReadOnly(out);
+  auto mountSources = test::ScopedMount::ReadOnly(besideSource);
+  if (!mountOut.Mounted() || !mountSources.Mounted()) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere and this machine allows no read-only mount: "
+                                     << mountOut.Why();
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(besideSource, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  for (const char* format : {"wav", "mp3", "wma"}) {
+    auto r = Convert({"-f", format, "-o", out, MediaPath("tone.mp3"), MediaPath("clip.rm")});
+    EXPECT_EQ(r.exitCode, 1) << format;
+    EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:2.")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(r.errors, "tone.mp3: cannot convert: it cannot be decoded or its output cannot be written"))
+        << r.errors;
+    r = Convert({"-f", format, besideSource + "/tone.mp3"});
+    EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << format << ": " << r.output;
+  }
+  EXPECT_TRUE(fs::is_empty(out));
+  EXPECT_EQ(std::distance(fs::directory_iterator(besideSource), fs::directory_iterator()), 1);
+  if (!mountOut.Mounted()) {
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(besideSource, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// While the first file of a one-at-a-time batch converts, the later sources are deleted,
+// truncated or overwritten: each fails or converts what is left, the rest of the batch goes on.
+TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
+  const auto sources = Folder("sources");
+  const auto out = Folder("out");
+  const auto first = LongSource("sources/first.wav", 120);
+  const std::string deleted = sources + "/deleted.mp3";
+  const std::string truncated = sources + "/truncated.wav";
+  const std::string overwritten = sources + "/overwritten.wma";
+  const std::string intact = sources + "/intact.rm";
+  fs::copy_file(MediaPath("tone.mp3"), deleted);
+  fs::copy_file(MediaPath("sixty_seconds.wav"), truncated);
+  fs::copy_file(MediaPath("tone.wma"), overwritten);
+  fs::copy_file(MediaPath("clip.rm"), intact);
+
+  test::BackgroundProcess batch(
+      Command({"-f", "mp3", "-j", "1", "-o", out, first, deleted, truncated, overwritten, intact}));
+  const auto firstOutput = out + "/first.mp3";
+  const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
+  while (!fs::exists(firstOutput) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  // Held still while the sources change, so the change lands before their turn.
+  batch.Signal(SIGSTOP);
+  ASSERT_FALSE(fs::exists(out + "/deleted.mp3")) << "the first file ended before the sources could change";
+  fs::remove(deleted);
+  fs::resize_file(truncated, 44 + 1000);
+  test::WriteFileBytes(overwritten, std::vector<std::uint8_t>(fs::file_size(overwritten), 0));
+  batch.Signal(SIGCONT);
+  const auto r = batch.Wait(kTimeBound);
+  ASSERT_TRUE(r) << "no end within the bound";
+
+  EXPECT_EQ(r->exitCode, 1);
+  EXPECT_TRUE(Contains(r->output, first + " -> " + firstOutput + ": Converting complete!")) << r->output;
+  EXPECT_TRUE(Contains(r->output, deleted + " -> " + out + "/deleted.mp3: Converting failed!")) << r->output;
+  EXPECT_TRUE(Contains(r->errors, "deleted.mp3: cannot convert: the file does not exist")) << r->errors;
+  EXPECT_TRUE(Contains(r->output, overwritten + " -> " + out + "/overwritten.mp3: Converting failed!")) << r->output;
+  EXPECT_TRUE(Contains(r->output, intact + " -> " + out + "/intact.mp3: Converting complete!")) << r->output;
+  // What is left of the truncated WAV is converted: 500 samples of 60 seconds.
+  EXPECT_TRUE(Contains(r->output, truncated + " -> " + out + "/truncated.mp3: Converting complete!")) << r->output;
+  ExpectOnlyValidOutputs(out, "after the sources changed");
+}
+
+// Ctrl+C at a random moment, thirty times, in a one-at-a-time batch with one file long enough
+// to be stopped while it converts: the program always ends, finished and stopped files are
+// valid, nothing half-made is left, and files not yet begun get no output.
+TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
+  Folder("sources");
+  const std::vector<std::string> batch = {MediaPath("tone.mp3"), MediaPath("clip.wmv"),
+                                          LongSource("sources/long.wav", 60), MediaPath("pcm16.wav")};
+  const char* const formats[] = {"mp3", "wma", "wav"};
+  std::map<std::string, std::uintmax_t> wholeLongOutput;
+  std::chrono::microseconds slowest{0};
+  for (const char* format : formats) {
+    const auto out = Folder(std::string("whole-") + format);
+    const auto start = std::chrono::steady_clock::now();
+    auto arguments = std::vector<std::string>{"-f", format, "-j", "1", "-o", out};
+    arguments.insert(arguments.end(), batch.begin(), batch.end());
+    ASSERT_EQ(Convert(arguments).exitCode, 0);
+    slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start));
+    wholeLongOutput[format] = fs::file_size(out + "/long." + format);
+  }
+
+  std::mt19937 random(7031);
+  constexpr int kRuns = 30;
+  int filesLeftOut = 0;
+  int stoppedWithin = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string format = formats[run % 3];
+    const auto out = Folder("run" + std::to_string(run));
+    auto arguments = std::vector<std::string>{"-f", format, "-j", "1", "-o", out};
+    arguments.insert(arguments.end(), batch.begin(), batch.end());
+    const auto delay = std::chrono::microseconds(random() % static_cast<std::uint32_t>(slowest.count() + 1));
+    const std::string what =
+        "run " + std::to_string(run) + ", " + format + ", interrupted after " + std::to_string(delay.count()) + " us";
+    test::BackgroundProcess process(Command(arguments));
+    std::this_thread::sleep_for(delay);
+    process.Signal(SIGINT);
+    const auto r = process.Wait(kTimeBound);
+    ASSERT_TRUE(r) << what << ": no end within the bound";
+    // An interrupt before the program is ready ends it at once, before any output.
+    if (r->exitCode == -1) {
+      EXPECT_TRUE(fs::is_empty(out)) << what;
+      continue;
+    }
+    EXPECT_EQ(r->exitCode, 0) << what << ": " << r->errors;
+    EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:")) << what;
+    const auto finishedFiles = std::count(r->output.begin(), r->output.end(), '\n') - 1;
+    if (finishedFiles < static_cast<long>(batch.size())) ++filesLeftOut;
+    const auto longOutput = out + "/long." + format;
+    if (fs::exists(longOutput) && fs::file_size(longOutput) < wholeLongOutput[format]) ++stoppedWithin;
+    ExpectOnlyValidOutputs(out, what);
+    fs::remove_all(out);
+  }
+  std::printf("%d interrupted batches: %d left files out, %d stopped the long file within\n", kRuns, filesLeftOut,
+              stoppedWithin);
+  EXPECT_GT(filesLeftOut, 0) << "the interrupts never landed inside a batch";
+}
+
+TEST_F(CommandLineFaults, ASettingsFileHoldingGarbageGivesTheDefaults) {
+  std::mt19937 random(99);
+  std::vector<std::uint8_t> noise(64 * 1024);
+  for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
+  const auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
+      {"random bytes", noise},
+      {"zero bytes", std::vector<std::uint8_t>(4096, 0)},
+      {"one endless line", std::vector<std::uint8_t>(1 << 20, 'M')},
+      {"sections without keys", text("[MP3\n[General\n]]]\n[=]\n===\n")},
+      {"keys without sections", text("CBR=13\nOutputFormat=0\nMode=3\n")},
+      {"UTF-16 text", {0xFF, 0xFE, '[', 0, 'M', 0, 'P', 0, '3', 0, ']', 0, '\n', 0, 'C', 0, '=', 0, '1', 0}},
+      {"NUL inside names", text(std::string("[MP3\0]\nCBR\0=13\n", 15))},
+  };
+  for (const auto& [name, bytes] : files) {
+    test::WriteFileBytes(config, bytes);
+    const auto out = Folder(test::TestName(name));
+    const auto r = Convert({"-o", out, MediaPath("tone.wma")});
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.errors;
+    const auto probe = test::RunProcess({"ffprobe", "-v", "error", "-show_entries",
+                                         "stream=codec_name,sample_rate,channels,bit_rate", "-of",
+                                         "compact=nk=0:p=0", out + "/tone.mp3"});
+    EXPECT_EQ(probe.output, "codec_name=mp3|sample_rate=44100|channels=2|bit_rate=128000\n") << name;
+  }
+}
+
+// Values no settings window writes, in every key the conversions read: each still converts.
+TEST_F(CommandLineFaults, SettingsOutOfEveryRangeStillConvert) {
+  const std::string values[] = {"-2147483648", "2147483647", "-1", "255", "-128", "99999999999999999999", "0x7f"};
+  for (const char* format : {"0", "1", "2"}) {
+    for (const auto& value : values) {
+      std::string text = "[General]\nOutputFormat=" + std::string(format) + "\n[WMA]\nSYSTEMPROFILE=" + value +
+                         "\nCBR=" + value + "\n[MP3]\n";
+      for (const char* key : {"CBR", "CBR_VBR", "Mode", "Forced", "Quality", "SampleRate", "VBRMax", "VBRMin",
+                              "VBRQuality", "BitCopyRight", "BitCRC", "BitOriginal", "BitPrivate"})
+        text += std::string(key) + "=" + value + "\n";
+      test::WriteFileBytes(config, std::vector<std::uint8_t>(text.begin(), text.end()));
+      const auto out = Folder(std::string("format") + format + "_" + test::TestName(value));
+      const auto r = Convert({"-o", out, MediaPath("tone.mp3")});
+      EXPECT_EQ(r.exitCode, 0) << "format " << format << ", every value " << value << ": " << r.errors;
+      ExpectOnlyValidOutputs(out, std::string("format ") + format + ", every value " + value);
+    }
+  }
+}
+
+// Names a shell or a careless parser would break on, in files and folders, beside the source
+// and into an output folder of the same kind.
+TEST_F(CommandLineFaults, OddNamesConvert) {
+  const std::string names[] = {
+      "with spaces  in it",
+      "single ' and double \" quotes",
+      "-leading dash",
+      "--help",
+      "non-UTF-8 \xff\xfe\x80 bytes",
+      "emoji \xF0\x9F\x8E\xB5\xF0\x9F\x98\x80",
+      "$(touch injected) `touch injected` ; | & *",
+      "back\\slash and new\nline",
+  };
+  for (const auto& name : names) {
+    const auto folder = Folder("in " + name);
+    const auto source = folder + "/" + name + ".mp3";
+    fs::copy_file(MediaPath("tone.mp3"), source);
+    auto r = Convert({"-f", "wav", source});
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.errors;
+    EXPECT_TRUE(Contains(r.output, source + " -> " + folder + "/" + name + ".wav: Converting complete!")) << name;
+    EXPECT_EQ(test::ReadAudioFacts(folder + "/" + name + ".wav").sampleRate, 44100) << name;
+
+    const auto out = Folder("out " + name);
+    r = Convert({"-f", "mp3", "-o", out, source});
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.errors;
+    EXPECT_TRUE(test::Mp3FramesAreWhole(out + "/" + name + ".mp3")) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir.File("injected")));
+  EXPECT_FALSE(fs::exists("injected"));
+}
+
+TEST_F(CommandLineFaults, ALeadingDashNameConvertsAfterTheEndOfOptions) {
+  const auto folder = Folder("dash");
+  fs::copy_file(MediaPath("tone.mp3"), folder + "/-v.mp3");
+  test::BackgroundProcess process(Command({"-f", "wav", "--", "-v.mp3"}), folder);
+  const auto r = process.Wait(kTimeBound);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->exitCode, 0) << r->errors;
+  EXPECT_TRUE(fs::exists(folder + "/-v.wav"));
+}
+
+TEST_F(CommandLineFaults, PathsOverAThousandCharactersConvert) {
+  fs::path deep = dir.path();
+  while (deep.string().size() < 1500) deep /= std::string(200, 'd') + "\xC3\xA9";
+  fs::create_directories(deep);
+  const std::string source = (deep / (std::string(180, 'n') + ".wma")).string();
+  fs::copy_file(MediaPath("tone.wma"), source);
+  ASSERT_GT(source.size(), 1024u);
+  for (const char* format : {"wav", "mp3", "wma"}) {
+    const auto r = Convert({"-f", format, "--on-exists", "overwrite", source});
+    EXPECT_EQ(r.exitCode, 0) << format << ": " << r.errors;
+    const auto output = (deep / (std::string(180, 'n') + "." + format)).string();
+    std::string why;
+    EXPECT_TRUE(test::OutputIsValid(output, &why)) << format << ": " << why;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
