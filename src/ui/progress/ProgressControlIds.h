@@ -5,8 +5,8 @@
 namespace quorvane::ControlId {
 inline constexpr int ProgressDialog = 139;
 inline constexpr int ExistingFilePrompt = 167;
+// Cancel (2) is shared with the other dialogs.
 
-inline constexpr int Cancel = 2;
 inline constexpr int AutoClose = 1007;  // "Close after completed." in the progress dialog
 inline constexpr int RememberChoice = 1007;  // "Save this settings for the task" in the prompt
 inline constexpr int ShutDown = 1008;
