@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"
@@ -14,21 +15,57 @@ namespace quorvane {
 namespace fs = std::filesystem;
 namespace {
 
-bool IsSameFile(const std::string& a, const std::string& b) {
+bool Exists(const std::string& path) {
   std::error_code error;
-  return fs::exists(b, error) && fs::equivalent(a, b, error);
+  return fs::exists(fs::symlink_status(path, error));
 }
 
-// A name beside the destination, for an output that must not replace its source until done.
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+// A free hidden name beside the destination that keeps its extension, which the writers'
+// stream numbering and the tag transfer go by.
 std::string TemporaryBeside(const std::string& destination) {
   const fs::path path(destination);
   for (int attempt = 0;; ++attempt) {
     const fs::path candidate = path.parent_path() / ("." + path.stem().string() + ".converting-" +
                                                      std::to_string(getpid()) + "-" + std::to_string(attempt) +
                                                      path.extension().string());
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(candidate, error))) return candidate.string();
+    if (!Exists(candidate.string())) return candidate.string();
   }
+}
+
+// The name of the n-th stream's output, as the converters number them: "name(n).ext".
+std::string StreamOutput(const std::string& path, int stream) {
+  const fs::path p(path);
+  return (p.parent_path() / (p.stem().string() + "(" + std::to_string(stream) + ")" + p.extension().string()))
+      .string();
+}
+
+// Every output of a run made under a temporary name: the first stream's and the numbered ones.
+std::vector<std::string> OutputsOf(const std::string& temporary) {
+  std::vector<std::string> outputs{temporary};
+  for (int stream = 2; Exists(StreamOutput(temporary, stream)); ++stream) outputs.push_back(StreamOutput(temporary, stream));
+  return outputs;
+}
+
+void RemoveOutputs(const std::string& temporary) {
+  std::error_code ignored;
+  for (const auto& output : OutputsOf(temporary)) fs::remove(output, ignored);
+}
+
+// Moves every output of the run over its final name; the reason when a move failed.
+std::string MoveOutputs(const std::string& temporary, const std::string& destination) {
+  const auto outputs = OutputsOf(temporary);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const std::string target = i == 0 ? destination : StreamOutput(destination, static_cast<int>(i) + 1);
+    std::error_code error;
+    fs::rename(outputs[i], target, error);
+    if (error) return error.message();
+  }
+  return {};
 }
 
 }  // namespace
@@ -89,10 +126,12 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
                                 CTV_LOCATION());
     return false;
   }
-  // An output that would replace its own source is made beside it and moved over it only
-  // once complete, so a failed or stopped run leaves the source as it was.
-  const bool replacesSource = IsSameFile(sourcePath, destinationPath);
-  const std::string outputPath = replacesSource ? TemporaryBeside(destinationPath) : destinationPath;
+  // A file that exists already (the source itself, or an output being overwritten) is
+  // replaced only by a finished output: the new one is made beside it and moved over it at
+  // the end, so a failed run leaves it as it was. A stopped run never replaces its source.
+  const bool replacesExisting = Exists(destinationPath);
+  const bool replacesSource = replacesExisting && IsSameFile(sourcePath, destinationPath);
+  const std::string outputPath = replacesExisting ? TemporaryBeside(destinationPath) : destinationPath;
   task->sourcePath = sourcePath;
   task->destinationPath = outputPath;
   task->rangeBegin = rangeBegin;
@@ -105,26 +144,20 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
   } catch (const std::exception& failure) {
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
   }
-  if (lastFailure_) {
-    std::error_code ignored;
-    if (replacesSource) fs::remove(outputPath, ignored);
-    return false;
-  }
-  std::error_code error;
-  if (replacesSource && task->Stopped()) {
-    fs::remove(outputPath, error);
+  if (!lastFailure_ && replacesSource && task->Stopped())
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_ABORT, "stopped before the end", CTV_LOCATION());
+  if (lastFailure_) {
+    if (replacesExisting) RemoveOutputs(outputPath);
     return false;
   }
   if (metadataLog_)
     TransferMetadata(sourcePath, outputPath, metadataLog_);
   else
     TransferMetadata(sourcePath, outputPath);
-  if (replacesSource) {
-    fs::rename(outputPath, destinationPath, error);
-    if (error) {
-      lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, error.message(), CTV_LOCATION());
-      fs::remove(outputPath, error);
+  if (replacesExisting) {
+    if (const std::string problem = MoveOutputs(outputPath, destinationPath); !problem.empty()) {
+      lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, problem, CTV_LOCATION());
+      RemoveOutputs(outputPath);
       return false;
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/ConversionRunner.h"
@@ -181,6 +182,30 @@ TEST(ProgressPercent, FollowsThePositionWithinTheRange) {
                {500, 0, -1, 1000, 50},    {500, 0, -1, -1, -1},      {300, 100, 300, 999, 100}};
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(ProgressPercent(c.position, c.begin, c.end, c.duration), c.expected) << c.position;
+}
+
+TEST(ConversionRunner, AnOverwrittenFileIsReplacedOnlyByAFinishedOutput) {
+  test::TempDir dir;
+  const auto old = std::vector<std::uint8_t>{1, 2, 3};
+  const auto mp3 = dir.File("x.mp3");
+  test::WriteFileBytes(mp3, old);
+  const auto mp3Settings = WithFormat(2);
+  ConversionRunner failing(mp3Settings);
+  EXPECT_FALSE(failing.ConvertFile(MediaPath("pcm24.wav"), mp3, "-1", "-1")) << "the encoder takes no 24-bit PCM";
+  EXPECT_EQ(test::ReadFileBytes(mp3), old);
+
+  // Both streams' outputs take their final names; nothing temporary is left.
+  const auto wav = dir.File("x.wav");
+  test::WriteFileBytes(wav, old);
+  const auto wavSettings = WithFormat(0);
+  ConversionRunner runner(wavSettings);
+  ASSERT_TRUE(runner.ConvertFile(MediaPath("two_audio.avi"), wav, "-1", "-1"));
+  EXPECT_EQ(test::ReadAudioFacts(wav).channels, 2);
+  EXPECT_EQ(test::ReadAudioFacts(dir.File("x(2).wav")).channels, 1);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"x(2).wav", "x.mp3", "x.wav"}));
 }
 
 class SameFileTest : public testing::Test {

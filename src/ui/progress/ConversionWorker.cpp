@@ -1,7 +1,5 @@
 #include "ui/progress/ConversionWorker.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "engine/ConversionRunner.h"
@@ -13,23 +11,6 @@ namespace {
 bool Exists(const std::string& path) {
   std::error_code error;
   return fs::exists(fs::symlink_status(path, error));
-}
-
-bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error);
-}
-
-// A free hidden name beside `destination` that keeps its extension, which the tag transfer
-// goes by.
-std::string TemporaryBeside(const std::string& destination) {
-  const fs::path path(destination);
-  for (int attempt = 0;; ++attempt) {
-    const fs::path candidate = path.parent_path() / ("." + path.stem().string() + ".converting-" +
-                                                     std::to_string(getpid()) + "-" + std::to_string(attempt) +
-                                                     path.extension().string());
-    if (!Exists(candidate.string())) return candidate.string();
-  }
 }
 
 std::string ExistingFileMessage(const std::string& destination) {
@@ -88,21 +69,8 @@ std::optional<std::string> ConversionWorker::SettleExisting(const std::string& d
 }
 
 bool ConversionWorker::Convert(ConversionRunner& runner, const SourceDestination& pair, const RangeTexts& range) {
-  // A source that is its own destination is guarded by the runner itself.
-  if (!Exists(pair.destination) || IsSameFile(pair.source, pair.destination)) {
-    return runner.ConvertFile(pair.source, pair.destination, range.begin, range.end);
-  }
-  // The file being overwritten is replaced only by a finished output: a conversion that fails
-  // leaves it as it was.
-  const std::string temporary = TemporaryBeside(pair.destination);
-  bool converted = runner.ConvertFile(pair.source, temporary, range.begin, range.end);
-  std::error_code error;
-  if (converted) {
-    fs::rename(temporary, pair.destination, error);
-    converted = !error;
-  }
-  if (!converted) fs::remove(temporary, error);
-  return converted;
+  // An existing destination is replaced only by a finished output: the runner sees to that.
+  return runner.ConvertFile(pair.source, pair.destination, range.begin, range.end);
 }
 
 }  // namespace quorvane
