@@ -10,7 +10,7 @@ namespace {
 
 const char* const kSoundName = "complete";
 const char* const kTheme = "freedesktop";
-// The theme may hold any of these; the sound theme specification lists them in this order.
+// The theme may hold any of these; freedesktop sound themes list them in this order.
 const char* const kExtensions[] = {".oga", ".ogg", ".wav"};
 
 }  // namespace
