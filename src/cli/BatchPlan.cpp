@@ -14,10 +14,7 @@ BatchPlan PlanBatch(const CommandLineOptions& options) {
   const std::string extension = FormatName(options.settings.General.OutputFormat);
   const bool besideSource = options.outputFolder.empty();
   std::set<std::string> claimed;
-  const auto taken = [&claimed](const std::string& path) {
-    std::error_code error;
-    return claimed.count(path) > 0 || fs::exists(fs::symlink_status(path, error));
-  };
+  const auto taken = [&claimed](const std::string& path) { return claimed.count(path) > 0 || PathExists(path); };
   BatchPlan plan;
   std::map<std::string, std::size_t> chainOfDestination;
   for (const auto& source : options.files) {

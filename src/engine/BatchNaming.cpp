@@ -7,11 +7,6 @@ namespace quorvane {
 namespace fs = std::filesystem;
 namespace {
 
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Byte offsets of the UTF-8 characters of a text; a stray byte counts as one character.
@@ -24,6 +19,11 @@ std::vector<std::size_t> CharacterStarts(const std::string& text) {
 }
 
 }  // namespace
+
+bool PathExists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
 
 std::vector<SourceDestination> BuildPairs(const std::vector<std::string>& sources, bool writeBesideSource,
                                           const std::string& destinationFolder, const std::string& formatName) {
@@ -42,7 +42,7 @@ std::vector<SourceDestination> BuildPairs(const std::vector<std::string>& source
   return pairs;
 }
 
-std::string AutoRename(const std::string& path) { return AutoRename(path, Exists); }
+std::string AutoRename(const std::string& path) { return AutoRename(path, PathExists); }
 
 std::string AutoRename(const std::string& path, const std::function<bool(const std::string&)>& taken) {
   const auto nameStart = path.find_last_of('/') + 1;

@@ -11,6 +11,10 @@ struct SourceDestination {
   std::string destination;
 };
 
+// True when anything of that name exists, a dangling link included: a name that must not
+// be written over.
+bool PathExists(const std::string& path);
+
 // Pairs every existing source with its output: the destination folder (or, when
 // writeBesideSource, the source's own folder), the source's name without its last
 // extension, ".", and the format's extension. Sources that don't exist get no pair.

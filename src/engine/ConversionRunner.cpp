@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/BatchNaming.h"
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"
 #include "engine/WmaTask.h"
@@ -14,11 +15,6 @@
 namespace quorvane {
 namespace fs = std::filesystem;
 namespace {
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
 
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
@@ -33,7 +29,7 @@ std::string TemporaryBeside(const std::string& destination) {
     const fs::path candidate = path.parent_path() / ("." + path.stem().string() + ".converting-" +
                                                      std::to_string(getpid()) + "-" + std::to_string(attempt) +
                                                      path.extension().string());
-    if (!Exists(candidate.string())) return candidate.string();
+    if (!PathExists(candidate.string())) return candidate.string();
   }
 }
 
@@ -47,7 +43,8 @@ std::string StreamOutput(const std::string& path, int stream) {
 // Every output of a run made under a temporary name: the first stream's and the numbered ones.
 std::vector<std::string> OutputsOf(const std::string& temporary) {
   std::vector<std::string> outputs{temporary};
-  for (int stream = 2; Exists(StreamOutput(temporary, stream)); ++stream) outputs.push_back(StreamOutput(temporary, stream));
+  for (int stream = 2; PathExists(StreamOutput(temporary, stream)); ++stream)
+    outputs.push_back(StreamOutput(temporary, stream));
   return outputs;
 }
 
@@ -129,7 +126,7 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
   // A file that exists already (the source itself, or an output being overwritten) is
   // replaced only by a finished output: the new one is made beside it and moved over it at
   // the end, so a failed run leaves it as it was. A stopped run never replaces its source.
-  const bool replacesExisting = Exists(destinationPath);
+  const bool replacesExisting = PathExists(destinationPath);
   const bool replacesSource = replacesExisting && IsSameFile(sourcePath, destinationPath);
   const std::string outputPath = replacesExisting ? TemporaryBeside(destinationPath) : destinationPath;
   task->sourcePath = sourcePath;

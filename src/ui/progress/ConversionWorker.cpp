@@ -1,17 +1,10 @@
 #include "ui/progress/ConversionWorker.h"
 
-#include <filesystem>
-
+#include "engine/BatchNaming.h"
 #include "engine/ConversionRunner.h"
 
 namespace quorvane {
-namespace fs = std::filesystem;
 namespace {
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
 
 std::string ExistingFileMessage(const std::string& destination) {
   return "The file \"" + destination + "\" has already existed!\n\nPlease select the settings you want.";
@@ -33,7 +26,7 @@ void ConversionWorker::Run() {
     for (SourceDestination pair : pairs_) {
       // After Stop the files not yet started are left alone, and so are their destinations.
       if (view_.StopRequested()) break;
-      if (Exists(pair.destination)) {
+      if (PathExists(pair.destination)) {
         std::optional<std::string> settled = SettleExisting(pair.destination);
         if (!settled) break;
         pair.destination = std::move(*settled);
