@@ -4,20 +4,32 @@
 #include <QIcon>
 
 #include "app/CommandLineFiles.h"
+#include "app/PathText.h"
 #include "app/ProductInfo.h"
 #include "settings/ConfigLocation.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/MainDialog.h"
 
 namespace quorvane {
+namespace {
+
+// The arguments as the file system spells them: a file name that is not UTF-8 must still name
+// its file (QCoreApplication::arguments() would turn such bytes into U+FFFD).
+QStringList ArgumentTexts(int argc, char** argv) {
+  QStringList texts;
+  for (int index = 1; index < argc; ++index) texts.append(PathText(argv[index]));
+  return texts;
+}
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kProductName);
   setApplicationVersion(kProductVersion);
   setDesktopFileName(QStringLiteral("quorvane"));
   setWindowIcon(QIcon(kAppIconResource));
-  // Qt has taken its own options out of the arguments by now.
-  const CommandLineFiles parsed = ParseCommandLineFiles(arguments().mid(1));
+  // Qt has taken its own options out of argc and argv by now.
+  const CommandLineFiles parsed = ParseCommandLineFiles(ArgumentTexts(argc, argv));
   commandLineFiles_ = parsed.files;
   filesGiven_ = parsed.filesGiven;
 }

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include "app/PathText.h"
 #include "app/ProductInfo.h"
 #include "engine/CTVException.h"
 #include "engine/TimeSpanText.h"
@@ -87,7 +88,7 @@ void CTimeEditDlg::OnInitDialog() {
 }
 
 void CTimeEditDlg::OpenPlayers() {
-  const std::string path = filePath_.toStdString();
+  const std::string path = PathBytes(filePath_);
   startPlayer_.Open(path);
   stopPlayer_.Open(path);
   mute_ = 0;

@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "app/PathText.h"
+
 namespace quorvane {
 namespace {
 
@@ -12,7 +14,8 @@ const QString kGnomeFormat = QStringLiteral("x-special/gnome-copied-files");
 const QString kKdeCutFormat = QStringLiteral("application/x-kde-cutselection");
 
 void AppendLocalFile(const QUrl& url, QStringList& paths) {
-  if (url.isLocalFile() && !url.toLocalFile().isEmpty()) paths.append(url.toLocalFile());
+  const QString path = PathTextOfUrl(url);
+  if (!path.isEmpty()) paths.append(path);
 }
 
 // "copy" or "cut" on the first line, then one encoded address a line.
@@ -35,7 +38,7 @@ std::unique_ptr<QMimeData> MakeFileListMimeData(const QStringList& paths, Transf
   QList<QUrl> urls;
   QByteArray gnome = intent == TransferIntent::Move ? "cut" : "copy";
   for (const QString& path : paths) {
-    urls.append(QUrl::fromLocalFile(path));
+    urls.append(LocalFileUrl(path));
     gnome += '\n' + urls.back().toEncoded();
   }
   data->setUrls(urls);

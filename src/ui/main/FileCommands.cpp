@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "app/PathText.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/FileClipboard.h"
 #include "ui/main/FileCommandPrompts.h"
@@ -42,7 +43,7 @@ bool FileCommands::Run(MediaListCommand command, const QString& folder) {
 void FileCommands::OnPlay() {
   const QStringList paths = SelectedPaths(list_);
   // A local file, never read as an address: a file name cannot start a program.
-  if (!paths.isEmpty()) opener_.Open(QUrl::fromLocalFile(paths.front()));
+  if (!paths.isEmpty()) opener_.Open(LocalFileUrl(paths.front()));
 }
 
 void FileCommands::OnCopy() {
@@ -77,7 +78,7 @@ bool FileCommands::OnPaste(const QString& folder) {
 }
 
 void FileCommands::OnBrowseByExplorer(const QString& folder) {
-  if (!folder.isEmpty()) opener_.Open(QUrl::fromLocalFile(folder));
+  if (!folder.isEmpty()) opener_.Open(LocalFileUrl(folder));
 }
 
 }  // namespace quorvane

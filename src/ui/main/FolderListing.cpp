@@ -1,8 +1,8 @@
 #include "ui/main/FolderListing.h"
 
-#include <QFile>
 #include <vector>
 
+#include "app/PathText.h"
 #include "ui/main/MediaFolderScan.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MediaListModel.h"
@@ -21,12 +21,12 @@ std::string WithoutTrailingSlashes(std::string folder) {
 
 MediaListRow ToListRow(const MediaFileRow& file) {
   MediaListRow row;
-  row.cells = {QFile::decodeName(file.fileName.c_str()),
-               QFile::decodeName(file.type.c_str()),
+  row.cells = {PathText(file.fileName),
+               PathText(file.type),
                QString::fromStdString(file.sizeText),
                QStringLiteral("-1"),
                QStringLiteral("-1"),
-               QFile::decodeName(file.path.c_str())};
+               PathText(file.path)};
   row.image = file.realMedia ? 1 : 0;
   return row;
 }
@@ -41,7 +41,7 @@ FolderListing::~FolderListing() {
 }
 
 void FolderListing::ListFolder(const QString& folder, bool withSubfolders) {
-  SetCurrentFolder(QFile::encodeName(folder).toStdString());
+  SetCurrentFolder(PathBytesOfQtPath(folder));
   RunListing(CurrentFolderBytes(), withSubfolders, [](const std::function<void()>& step) { step(); });
 }
 
@@ -49,18 +49,18 @@ void FolderListing::StartSearch(const QString& folder, bool withSubfolders) {
   if (searching_) return;
   searching_ = true;
   cancelRequested_ = false;
-  SetCurrentFolder(QFile::encodeName(folder).toStdString());
+  SetCurrentFolder(PathBytesOfQtPath(folder));
   Q_EMIT searchStarted();
   searchThread_ = std::thread([this, withSubfolders] { SearchThreadBody(withSubfolders); });
 }
 
 void FolderListing::CancelSearch(const QString& folder) {
   if (!searching_) return;
-  SetCurrentFolder(QFile::encodeName(folder).toStdString());
+  SetCurrentFolder(PathBytesOfQtPath(folder));
   cancelRequested_ = true;
 }
 
-QString FolderListing::currentFolder() const { return QFile::decodeName(CurrentFolderBytes().c_str()); }
+QString FolderListing::currentFolder() const { return PathText(CurrentFolderBytes()); }
 
 void FolderListing::RunListing(const std::string& folder, bool withSubfolders, const Deliver& deliver) {
   std::vector<std::string> found;

@@ -4,8 +4,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QUrl>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
 
 #include "app/AboutDialog.h"
+#include "app/PathText.h"
 #include "app/ProductInfo.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
@@ -37,6 +42,13 @@ constexpr int kBlinkIntervalMs = 500;
 QString HelpPage(const QString& programFolder) {
   const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("help/index.html"));
   return QFileInfo::exists(besideProgram) ? besideProgram : QStringLiteral(QUORVANE_INSTALLED_HELP);
+}
+
+// The absolute form of a command-line path, "." and ".." taken out.
+std::filesystem::path AbsolutePath(const QString& pathText) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(PathBytes(pathText), error);
+  return (error ? std::filesystem::path(PathBytes(pathText)) : absolute).lexically_normal();
 }
 
 }  // namespace
@@ -156,13 +168,15 @@ void MainDialog::LoadRecentDestinations(const QString& selectedText) {
 
 void MainDialog::ListCommandLineFiles() {
   if (startup_.commandLineFiles.isEmpty()) return;
-  const QFileInfo first(startup_.commandLineFiles.front());
-  listing_->ListFolder(first.exists() ? first.absolutePath() : QString(), false);
+  const std::filesystem::path first = AbsolutePath(startup_.commandLineFiles.front());
+  std::error_code error;
+  listing_->ListFolder(std::filesystem::exists(first, error) ? PathText(first.parent_path().string()) : QString(),
+                       false);
   MediaListCtrl& list = mediaList();
-  QStringList wanted;
-  for (const QString& file : startup_.commandLineFiles) wanted.append(QFileInfo(file).absoluteFilePath());
+  std::set<std::string> wanted;
+  for (const QString& file : startup_.commandLineFiles) wanted.insert(AbsolutePath(file).string());
   for (int row = 0; row < list.RowCount(); ++row) {
-    list.SetRowChecked(row, wanted.contains(list.CellText(row, MediaColumn::Path)));
+    list.SetRowChecked(row, wanted.count(PathBytes(list.CellText(row, MediaColumn::Path))) != 0);
   }
 }
 
@@ -244,7 +258,7 @@ void MainDialog::OnOpenDestination() {
   const QString destination = destinationText();
   const QString folder = destination == SettingsKey::OriginalDirectory ? currentFolder() : destination;
   // A local folder, never read as an address: a destination text cannot start a program.
-  if (!folder.isEmpty()) opener_.Open(QUrl::fromLocalFile(folder));
+  if (!folder.isEmpty()) opener_.Open(LocalFileUrl(folder));
 }
 
 void MainDialog::OnHelp() { opener_.Open(QUrl::fromLocalFile(HelpPage(programFolder()))); }

@@ -1,5 +1,7 @@
 #include "ui/main/MediaListModel.h"
 
+#include "app/PathText.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -128,7 +130,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return row.cells[index.column()];
+      return DisplayText(row.cells[index.column()]);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(alignments_[index.column()]);
     case Qt::CheckStateRole:

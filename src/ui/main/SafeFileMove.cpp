@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/PathText.h"
+
 namespace quorvane {
 namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
 
-std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path NativePath(const QString& path) { return std::filesystem::path(PathBytes(path)); }
 
 bool Fail(QString* error, const QString& reason) {
   if (error != nullptr) *error = reason;

@@ -1,14 +1,16 @@
 #include "ui/progress/ProgressDialog.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QThread>
 #include <QUrl>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
+#include "app/PathText.h"
 #include "app/ProductInfo.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
@@ -96,8 +98,8 @@ void ProgressDialog::OnInitDialog() {
 
 void ProgressDialog::BuildPairs() {
   std::vector<std::string> sources;
-  for (const QString& path : request_.sourcePaths) sources.push_back(path.toStdString());
-  pairs_ = quorvane::BuildPairs(sources, request_.writeBesideSource, request_.destinationChoice.toStdString(),
+  for (const QString& path : request_.sourcePaths) sources.push_back(PathBytes(path));
+  pairs_ = quorvane::BuildPairs(sources, request_.writeBesideSource, PathBytes(request_.destinationChoice),
                                 request_.formatName.toStdString());
 }
 
@@ -170,7 +172,7 @@ void ProgressDialog::ReadRanges() {
   const MediaListCtrl& list = *request_.mediaList;
   // The first row from the top with the exact path counts, as a search from the top finds it.
   for (int row = 0; row < list.RowCount(); ++row) {
-    ranges_.emplace(list.CellText(row, MediaColumn::Path).toStdString(),
+    ranges_.emplace(PathBytes(list.CellText(row, MediaColumn::Path)),
                     RangeTexts{list.CellText(row, MediaColumn::BeginTime).toStdString(),
                                list.CellText(row, MediaColumn::EndTime).toStdString()});
   }
@@ -258,11 +260,12 @@ void ProgressDialog::OnViewResult() {
   if (request_.destinationChoice != SettingsKey::OriginalDirectory) {
     folder = request_.destinationChoice;
   } else if (!request_.sourcePaths.isEmpty()) {
-    const QFileInfo first(request_.sourcePaths.front());
-    if (first.exists()) folder = first.absolutePath();
+    const std::filesystem::path first(PathBytes(request_.sourcePaths.front()));
+    std::error_code error;
+    if (std::filesystem::exists(first, error)) folder = PathText(first.parent_path().string());
   }
   // A local folder, never read as an address.
-  if (!folder.isEmpty()) services_.opener->Open(QUrl::fromLocalFile(folder));
+  if (!folder.isEmpty()) services_.opener->Open(LocalFileUrl(folder));
 }
 
 }  // namespace quorvane
