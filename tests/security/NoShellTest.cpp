@@ -85,5 +85,27 @@ TEST(NoShell, ProductCodeStartsNoProgramAndNoShell) {
   EXPECT_GT(files, 0) << "no sources under " << QUORVANE_SOURCE_DIR;
 }
 
+// Files and folders are opened by the desktop's own handler, through one class, and no other
+// program is started by Qt's process class.
+TEST(NoShell, OnlyTheDesktopHandlerOpensFilesAndFolders) {
+  static const std::regex kProcessClass(R"(\bQProcess\b)");
+  static const std::regex kDesktopServices(R"(\bQDesktopServices\b)");
+  const fs::path opener = fs::path(QUORVANE_SOURCE_DIR) / "ui" / "dialogs" / "UrlOpener.cpp";
+  bool openerFound = false;
+  for (const auto& entry : fs::recursive_directory_iterator(QUORVANE_SOURCE_DIR)) {
+    const auto extension = entry.path().extension();
+    if (extension != ".cpp" && extension != ".h") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string code = CodeOnly(text.str());
+    EXPECT_FALSE(std::regex_search(code, kProcessClass)) << entry.path();
+    const bool isOpener = fs::equivalent(entry.path(), opener);
+    openerFound = openerFound || (isOpener && std::regex_search(code, kDesktopServices));
+    if (!isOpener) EXPECT_FALSE(std::regex_search(code, kDesktopServices)) << entry.path();
+  }
+  EXPECT_TRUE(openerFound) << opener;
+}
+
 }  // namespace
 }  // namespace quorvane

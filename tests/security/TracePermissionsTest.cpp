@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/ScopedUmask.h"
 #include "support/TestMedia.h"
 #include "writers/EncoderTrace.h"
 #include "writers/ScopedEnvironment.h"
@@ -12,18 +13,6 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Restores the process's file creation mask when it goes.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : saved_(umask(mask)) {}
-  ~ScopedUmask() { umask(saved_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t saved_;
-};
 
 mode_t ModeOf(const fs::path& path) {
   struct stat info {};
@@ -43,7 +32,7 @@ TEST(TracePermissions, TheTraceIsCreatedInTheUsersFolderWithTheUsersPermissions)
     test::TempDir home;
     const fs::path state = home.path() / ".local" / "state";
     test::ScopedEnvironment stateHome("XDG_STATE_HOME", state.string());
-    ScopedUmask mask(c.umask);
+    test::ScopedUmask mask(c.umask);
     EncoderTrace("**********begin*************************");
     const fs::path trace = EncoderTracePath();
     ASSERT_EQ(trace, state / "Tarvelo" / "Plomex" / "log.txt");

@@ -21,12 +21,26 @@ constexpr int kBandRightMargin = 11;
 constexpr int kListHeightReserve = 102;
 constexpr int kFallbackListHeight = 152;
 
+// In 64 bits: a stored position may be anywhere in the int range, and a rectangle there would
+// overflow.
 bool OnSomeScreen(const QPoint& topLeft, const QSize& size) {
-  const QRect window(topLeft, size);
+  const qint64 left = topLeft.x();
+  const qint64 top = topLeft.y();
   for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->availableGeometry().intersects(window)) return true;
+    const QRect area = screen->availableGeometry();
+    const bool across = left < qint64{area.x()} + area.width() && left + size.width() > area.x();
+    const bool down = top < qint64{area.y()} + area.height() && top + size.height() > area.y();
+    if (across && down) return true;
   }
   return false;
+}
+
+// A remembered size, kept between the window's minimum and the screen's free area: a size
+// read from a damaged store must not make a window larger than the screen.
+QSize FittedSize(const QSize& stored, const QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QSize most = screen ? screen->availableGeometry().size().expandedTo(window.minimumSize()) : stored;
+  return stored.expandedTo(window.minimumSize()).boundedTo(most);
 }
 
 }  // namespace
@@ -36,8 +50,9 @@ MainWindowGeometry::MainWindowGeometry(QWidget& window, QSplitter& splitter, QWi
 
 void MainWindowGeometry::Restore() {
   const QSize designed = window_.size();
-  window_.resize(GetProfileInt(SettingsKey::WindowWidth, designed.width()),
-                 GetProfileInt(SettingsKey::WindowHeight, designed.height()));
+  window_.resize(FittedSize(QSize(GetProfileInt(SettingsKey::WindowWidth, designed.width()),
+                                 GetProfileInt(SettingsKey::WindowHeight, designed.height())),
+                           window_));
   normalSize_ = window_.size();
   const QPoint stored(GetProfileInt(SettingsKey::WindowX, INT_MIN), GetProfileInt(SettingsKey::WindowY, INT_MIN));
   // A position on a screen that is no longer attached would hide the window.
