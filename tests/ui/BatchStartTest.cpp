@@ -52,22 +52,6 @@ class BatchStartTest : public ::testing::Test {
     test::SelectFolder(*window_, QString::fromStdString(folder));
   }
   void PressStart() { FindControl<QAbstractButton>(window_.get(), ControlId::Start)->click(); }
-  // Presses Start and, in the progress dialog it opens, waits for the batch's end and
-  // notes what was handed over, then leaves with Exit.
-  std::vector<SourceDestination> StartAndWatch() {
-    std::vector<SourceDestination> pairs;
-    bool ended = false;
-    test::WithModal<ProgressDialog>(
-        [&](ProgressDialog& dialog) {
-          ended = QTest::qWaitFor([&] { return dialog.batchFinished(); }, 60000);
-          pairs = dialog.pairs();
-          FindControl<QAbstractButton>(&dialog, ControlId::StopOrExit)->click();
-        },
-        [&] { PressStart(); });
-    EXPECT_TRUE(ended);
-    return pairs;
-  }
-
   test::UiSandbox sandbox_;
   test::BatchDoubles doubles_;
   std::unique_ptr<MainDialog> window_;
@@ -120,7 +104,7 @@ TEST_F(BatchStartTest, ConvertsTheCheckedRowsInDisplayOrderWithTheChosenFormat) 
   list.SortByColumn(MediaColumn::FileName, false);
   Combo(ControlId::Format).setCurrentIndex(2);
 
-  const auto pairs = StartAndWatch();
+  const auto pairs = test::StartAndWatch(*window_);
   ASSERT_EQ(pairs.size(), 2u);
   EXPECT_EQ(pairs[0].source, folder + "/d.wav");
   EXPECT_EQ(pairs[1].source, folder + "/b.wav");
@@ -141,7 +125,7 @@ TEST_F(BatchStartTest, AFolderDestinationReceivesTheOutputs) {
   Combo(ControlId::Destination).setCurrentIndex(1);
   Combo(ControlId::Format).setCurrentIndex(2);
 
-  const auto pairs = StartAndWatch();
+  const auto pairs = test::StartAndWatch(*window_);
   ASSERT_EQ(pairs.size(), 1u);
   EXPECT_EQ(pairs[0].destination, out.toStdString() + "/a.mp3");
   EXPECT_TRUE(fs::is_regular_file(out.toStdString() + "/a.mp3"));

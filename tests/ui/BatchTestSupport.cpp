@@ -1,5 +1,7 @@
 #include "BatchTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,6 +9,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "ui/ControlIds.h"
+#include "ui/main/MainDialog.h"
 #include "ui/progress/ExistingFilePrompt.h"
 #include "ui/progress/ProgressControlIds.h"
 #include "ui/progress/ProgressDialog.h"
@@ -66,6 +70,20 @@ PromptAnswerer::Action LetPromptTimeOut(bool tickRemember) {
   return [tickRemember](ExistingFilePrompt& prompt) {
     FindControl<QCheckBox>(&prompt, ControlId::RememberChoice)->setChecked(tickRemember);
   };
+}
+
+std::vector<SourceDestination> StartAndWatch(MainDialog& window) {
+  std::vector<SourceDestination> pairs;
+  bool ended = false;
+  WithModal<ProgressDialog>(
+      [&](ProgressDialog& dialog) {
+        ended = QTest::qWaitFor([&] { return dialog.batchFinished(); }, 60000);
+        pairs = dialog.pairs();
+        FindControl<QAbstractButton>(&dialog, ControlId::StopOrExit)->click();
+      },
+      [&] { FindControl<QAbstractButton>(&window, ControlId::Start)->click(); });
+  EXPECT_TRUE(ended);
+  return pairs;
 }
 
 bool RunToEnd(ProgressDialog& dialog, int timeoutMs) {

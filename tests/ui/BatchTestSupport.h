@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "engine/BatchNaming.h"
 #include "ui/progress/BatchRequest.h"
 #include "ui/progress/CompletionSound.h"
 #include "ui/progress/PowerControl.h"
@@ -65,6 +66,10 @@ class PromptAnswerer {
 PromptAnswerer::Action ClickPrompt(int buttonId, bool remember = false);
 // Leaves the prompt alone (ticking the box when asked) until its countdown ends it.
 PromptAnswerer::Action LetPromptTimeOut(bool tickRemember = false);
+
+// Presses the window's Start and, in the progress dialog it opens, waits for the batch's end
+// and notes what was handed over, then leaves with Exit.
+std::vector<SourceDestination> StartAndWatch(MainDialog& window);
 
 // Shows the dialog, which starts the batch, and waits until the batch has finished.
 // False when it did not finish in time.

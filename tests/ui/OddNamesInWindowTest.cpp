@@ -88,17 +88,7 @@ class OddNamesInWindow : public ::testing::Test {
     MediaListCtrl& list = window_->mediaList();
     for (int row = 0; row < list.RowCount(); ++row) list.SetRowChecked(row, true);
     FindControl<QComboBox>(window_.get(), ControlId::Format)->setCurrentIndex(kWav);
-    std::vector<SourceDestination> pairs;
-    bool ended = false;
-    test::WithModal<ProgressDialog>(
-        [&](ProgressDialog& dialog) {
-          ended = QTest::qWaitFor([&] { return dialog.batchFinished(); }, 60000);
-          pairs = dialog.pairs();
-          FindControl<QAbstractButton>(&dialog, ControlId::StopOrExit)->click();
-        },
-        [&] { FindControl<QAbstractButton>(window_.get(), ControlId::Start)->click(); });
-    EXPECT_TRUE(ended);
-    return pairs;
+    return test::StartAndWatch(*window_);
   }
 
   void ExpectConvertedBeside(const std::vector<std::string>& sources, const std::vector<SourceDestination>& pairs) {
