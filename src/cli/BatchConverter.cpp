@@ -37,6 +37,8 @@ std::string DescribeFailure(const CTVException& error) {
       return "the file does not exist";
     case ExceptionKind::NothingToConvert:
       return "it has no audio stream that can be decoded";
+    case ExceptionKind::SourceReadFailed:
+      return error.message;
     default: {
       char code[16];
       std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(error.code));

@@ -12,6 +12,7 @@ namespace ExceptionKind {
 constexpr std::uint32_t PlatformFailure = 0x80000001u;  // code holds the failing result
 constexpr std::uint32_t SourceMissing = 0x80000008u;
 constexpr std::uint32_t NothingToConvert = 0x8000000Au;
+constexpr std::uint32_t SourceReadFailed = 0x8000000Bu;  // code holds the input's error
 }  // namespace ExceptionKind
 
 // The engine's error type: a kind, the failing code, a short message and where it was raised.

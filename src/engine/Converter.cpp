@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "engine/FFmpegHandles.h"
+
 namespace quorvane {
 namespace {
 constexpr int kSlowPollMs = 1000;
@@ -87,8 +89,14 @@ void Converter::Run() {
   } catch (...) {
     result = E_FAIL;
   }
+  const HRESULT readResult = graph->SourceReadResult();
   ReleaseGraph();
   OnRunFinished();
+  // Outputs made from part of a source that could not be read to its end are no conversion.
+  if (Failed(readResult)) {
+    throw CTVException(ExceptionKind::SourceReadFailed, readResult,
+                       "reading the source failed: " + AvErrorText(readResult), CTV_LOCATION());
+  }
   if (!Failed(result)) result = OutputResult();
   CTV_CHECK_RESULT(result);
 }

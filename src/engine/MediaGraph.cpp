@@ -15,6 +15,17 @@ constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
 // Seeks land on a key point before the start; decoding from a second earlier keeps the
 // start sample-accurate for demuxers whose seek points are estimates.
 constexpr std::int64_t kSeekLeadIn = 10'000'000;
+// Error numbers stay below 4096; FFmpeg's own codes (end of file, invalid data) lie far beyond.
+constexpr int kLargestErrno = 4095;
+
+// The error with which the input itself failed under the demuxer, which the I/O context keeps
+// even when the demuxer then reports the end of the file; 0 when reading ended at the end of
+// the data or on data the demuxer could not make sense of.
+int InputFailure(const AVFormatContext& format, int readResult) {
+  if (format.pb && format.pb->error < 0) return format.pb->error;
+  const bool errnoKind = readResult < 0 && readResult >= -kLargestErrno;
+  return errnoKind ? readResult : 0;
+}
 
 CodecContextPtr OpenDecoder(const AVStream& stream) {
   const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
@@ -135,6 +146,7 @@ HRESULT MediaGraph::Run() {
     if (!branch->Dropped()) branch->BeginRun(window_, delivery_);
   }
   events_.Clear();
+  sourceReadResult_ = S_OK;
   stopRequested_ = false;
   streamEnded_ = false;
   position_ = window_.start;
@@ -171,8 +183,10 @@ HRESULT MediaGraph::SeekToStart() {
 
 void MediaGraph::Stream() {
   clockStart_ = std::chrono::steady_clock::now();
-  const GraphEvent ending = ReadAndDeliver();
+  HRESULT readFailure = S_OK;
+  const GraphEvent ending = ReadAndDeliver(readFailure);
   if (stopRequested_) return;
+  sourceReadResult_ = readFailure;
   if (ending == GraphEvent::Complete) {
     std::int64_t duration = 0;
     const bool openEnd = window_.stop == RunWindow::kOpenEnd;
@@ -183,17 +197,19 @@ void MediaGraph::Stream() {
   events_.Post(ending);
 }
 
-GraphEvent MediaGraph::ReadAndDeliver() {
+GraphEvent MediaGraph::ReadAndDeliver(HRESULT& readFailure) {
   PacketPtr packet(av_packet_alloc());
   while (!stopRequested_) {
     if (AllBranchesFinished()) return Failed(delivery_.Finish()) ? GraphEvent::ErrorAbort : GraphEvent::Complete;
     const int read = av_read_frame(format_.get(), packet.get());
     if (read == AVERROR(EAGAIN)) continue;
     if (read < 0) {
-      // The end of the file, or a read that can't go on: what the decoders hold still counts.
+      // The end of the file, or a read that can't go on: what the decoders hold still counts,
+      // but a failed input makes the run fail, since the rest of the source was never seen.
       const HRESULT drained = DrainBranches();
       const HRESULT delivered = delivery_.Finish();
-      const bool clean = read == AVERROR_EOF && !Failed(drained) && !Failed(delivered);
+      readFailure = InputFailure(*format_, read);
+      const bool clean = read == AVERROR_EOF && !Failed(readFailure) && !Failed(drained) && !Failed(delivered);
       return clean ? GraphEvent::Complete : GraphEvent::ErrorAbort;
     }
     StreamBranch* branch = nullptr;

@@ -57,6 +57,9 @@ class MediaGraph : public MediaSeeking {
   HRESULT Stop();
   GraphState State() const { return streaming_.joinable() ? GraphState::Running : GraphState::Stopped; }
   GraphEventQueue& Events() { return events_; }
+  // S_OK, or the error with which reading the source failed during the last run: the input
+  // itself (a device or network error), not the end of the data or data the demuxer rejects.
+  HRESULT SourceReadResult() const { return sourceReadResult_.load(); }
 
   bool CanGetDuration() const override;
   HRESULT GetDuration(std::int64_t& duration) const override;
@@ -67,7 +70,7 @@ class MediaGraph : public MediaSeeking {
   StreamBranch* BranchOf(RendererId renderer) const;
   void Stream();
   HRESULT SeekToStart();
-  GraphEvent ReadAndDeliver();
+  GraphEvent ReadAndDeliver(HRESULT& readFailure);
   HRESULT DrainBranches();
   bool AllBranchesFinished() const;
   std::int64_t PacketEndTime(const AVPacket& packet) const;
@@ -82,6 +85,7 @@ class MediaGraph : public MediaSeeking {
   std::atomic<std::int64_t> position_{0};
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> streamEnded_{false};
+  std::atomic<HRESULT> sourceReadResult_{S_OK};
   std::mutex clockMutex_;
   std::condition_variable clockWake_;
   std::chrono::steady_clock::time_point clockStart_;

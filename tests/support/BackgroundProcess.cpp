@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 
@@ -12,6 +13,20 @@ extern char** environ;
 
 namespace quorvane::test {
 namespace {
+
+// The test's environment with `changes` put in, each replacing a variable of its name.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const bool replaced = std::any_of(changes.begin(), changes.end(),
+                                      [&](const std::string& change) { return nameOf(change) == nameOf(text); });
+    if (!replaced) entries.push_back(text);
+  }
+  entries.insert(entries.end(), changes.begin(), changes.end());
+  return entries;
+}
 
 void ReadUntilClosed(int fd, std::string& text) {
   std::array<char, 4096> chunk{};
@@ -21,7 +36,8 @@ void ReadUntilClosed(int fd, std::string& text) {
 
 }  // namespace
 
-BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments, const std::string& workingFolder,
+                                     const std::vector<std::string>& environment) {
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) return;
@@ -39,7 +55,11 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments, 
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  std::vector<std::string> environmentEntries = EnvironmentWith(environment);
+  std::vector<char*> envp;
+  for (auto& entry : environmentEntries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);

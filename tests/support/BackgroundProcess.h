@@ -15,8 +15,10 @@ namespace quorvane::test {
 // waits for it with a time bound. Killed and reaped if still running when the object goes.
 class BackgroundProcess {
  public:
-  // Runs in `workingFolder` when one is given, else in the test's own.
-  explicit BackgroundProcess(const std::vector<std::string>& arguments, const std::string& workingFolder = {});
+  // Runs in `workingFolder` when one is given, else in the test's own, with the test's
+  // environment plus `environment` ("NAME=value" entries, which replace the test's own).
+  explicit BackgroundProcess(const std::vector<std::string>& arguments, const std::string& workingFolder = {},
+                             const std::vector<std::string>& environment = {});
   ~BackgroundProcess();
   BackgroundProcess(const BackgroundProcess&) = delete;
   BackgroundProcess& operator=(const BackgroundProcess&) = delete;
