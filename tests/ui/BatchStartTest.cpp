@@ -6,10 +6,12 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "BatchTestSupport.h"
 #include "ui/main/FolderTreeView.h"
@@ -38,8 +40,8 @@ class BatchStartTest : public ::testing::Test {
     QSettings store("Tarvelo", "Plomex");
     store.setValue("Settings2/" + name, value);
   }
-  // Selects a folder once the tree has read the folder above it: the tree selects it again
-  // when that reading ends, which would list it again in the middle of a batch.
+  // Selects a folder once the tree has read the folder above it, so that the folders beside it
+  // are rows of the tree.
   void SelectReadFolder(const std::string& folder) {
     auto* tree = FindControl<FolderTreeView>(window_.get(), ControlId::FolderTree);
     QSignalSpy read(tree->fileSystemModel(), &QFileSystemModel::directoryLoaded);
@@ -130,6 +132,46 @@ TEST_F(BatchStartTest, AFolderDestinationReceivesTheOutputs) {
   EXPECT_EQ(pairs[0].destination, out.toStdString() + "/a.mp3");
   EXPECT_TRUE(fs::is_regular_file(out.toStdString() + "/a.mp3"));
   EXPECT_EQ(window_->encoderSettings().General.OutputFormat, 2);
+}
+
+TEST_F(BatchStartTest, ABatchIntoTheListedFolderLeavesTheListAsTheUserArrangedIt) {
+  const std::string folder = sandbox_.Folder("music").toStdString();
+  for (const char* name : {"a.wav", "b.wav", "c.wav"}) test::CopyFixture("pcm16.wav", folder, name);
+  const QString besideAbove = sandbox_.Folder("aside");  // a folder the tree shows above "music"
+  OpenWindow();
+  SelectReadFolder(folder);
+  MediaListCtrl& list = window_->mediaList();
+  ASSERT_EQ(list.RowCount(), 3);
+  list.SetRowChecked(0, true);
+  list.SetRowChecked(2, true);
+  list.SortByColumn(MediaColumn::FileName, false);
+  Combo(ControlId::Format).setCurrentIndex(2);
+
+  // While the batch writes beside its sources, a folder above the listed one goes away, as
+  // another program may remove it: the tree's row of the listed folder moves up.
+  auto* tree = FindControl<FolderTreeView>(window_.get(), ControlId::FolderTree);
+  QSignalSpy treeRowsRemoved(tree->fileSystemModel(), &QFileSystemModel::rowsRemoved);
+  const auto pairs = test::StartAndWatch(*window_, [&] {
+    fs::remove(besideAbove.toStdString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !treeRowsRemoved.isEmpty(); }, 30000));
+  });
+  ASSERT_EQ(pairs.size(), 2u);
+  ASSERT_TRUE(fs::is_regular_file(folder + "/a.mp3") && fs::is_regular_file(folder + "/c.mp3"));
+
+  QStringList rows;
+  for (int row = 0; row < list.RowCount(); ++row) {
+    rows << list.CellText(row, MediaColumn::FileName) + (list.IsRowChecked(row) ? " checked" : "");
+  }
+  EXPECT_EQ(rows, (QStringList{"c.wav checked", "b.wav", "a.wav checked"}));
+  EXPECT_EQ(list.sortColumn(), MediaColumn::FileName);
+  EXPECT_FALSE(list.sortAscending());
+  EXPECT_TRUE(list.horizontalHeader()->isSortIndicatorShown());
+  EXPECT_EQ(test::ControlText(*window_, ControlId::CheckedCount), "(2/3)");
+
+  // F5 lists the folder again, outputs included.
+  QTest::keyClick(&list, Qt::Key_F5);
+  EXPECT_EQ(list.RowCount(), 5);
+  EXPECT_EQ(list.CheckedCount(), 0);
 }
 
 }  // namespace

@@ -72,11 +72,12 @@ PromptAnswerer::Action LetPromptTimeOut(bool tickRemember) {
   };
 }
 
-std::vector<SourceDestination> StartAndWatch(MainDialog& window) {
+std::vector<SourceDestination> StartAndWatch(MainDialog& window, const std::function<void()>& whileOpen) {
   std::vector<SourceDestination> pairs;
   bool ended = false;
   WithModal<ProgressDialog>(
       [&](ProgressDialog& dialog) {
+        whileOpen();
         ended = QTest::qWaitFor([&] { return dialog.batchFinished(); }, 60000);
         pairs = dialog.pairs();
         FindControl<QAbstractButton>(&dialog, ControlId::StopOrExit)->click();

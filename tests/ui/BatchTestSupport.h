@@ -67,9 +67,9 @@ PromptAnswerer::Action ClickPrompt(int buttonId, bool remember = false);
 // Leaves the prompt alone (ticking the box when asked) until its countdown ends it.
 PromptAnswerer::Action LetPromptTimeOut(bool tickRemember = false);
 
-// Presses the window's Start and, in the progress dialog it opens, waits for the batch's end
-// and notes what was handed over, then leaves with Exit.
-std::vector<SourceDestination> StartAndWatch(MainDialog& window);
+// Presses the window's Start and, in the progress dialog it opens, runs `whileOpen`, waits for
+// the batch's end and notes what was handed over, then leaves with Exit.
+std::vector<SourceDestination> StartAndWatch(MainDialog& window, const std::function<void()>& whileOpen = [] {});
 
 // Shows the dialog, which starts the batch, and waits until the batch has finished.
 // False when it did not finish in time.

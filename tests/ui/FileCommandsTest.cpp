@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 
@@ -28,28 +30,52 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Shows the list's context menu, as a right click does, and runs `action` on it once it is up.
+// Long enough for any loaded machine: a menu or message box still open then has been lost,
+// and closing it fails the test instead of leaving it hanging.
+constexpr int kUnansweredMs = 30000;
+
+// Shows the list's context menu, as a right click does, and runs `action` on it once it is on
+// screen. The menu runs its own event loop until it closes, so `action` is called from a timer
+// in that loop; the event is answered, and the chosen command run, when the menu has closed.
 template <class Action>
 void WithContextMenu(MediaListCtrl& list, Action action) {
+  bool acted = false;
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      poll.stop();
-      action(*menu);
-    }
+    auto* menu = qobject_cast<MediaListMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr || !menu->isVisible() || !menu->windowHandle()->isExposed()) return;
+    poll.stop();
+    acted = true;
+    action(*menu);
+  });
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [] {
+    if (auto* menu = qobject_cast<MediaListMenu*>(QApplication::activePopupWidget())) menu->close();
   });
   poll.start();
+  bound.start(kUnansweredMs);
   const QPoint at(10, 10);
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
   QApplication::sendEvent(list.viewport(), &event);
+  EXPECT_TRUE(acted) << "the context menu did not come up";
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the context menu stayed open";
 }
 
+// Chooses the item `id` of the context menu with the keyboard: the item is made the menu's
+// active one and Return chooses it, which closes the menu.
 void ChooseMenuItem(MediaListCtrl& list, int id) {
-  WithContextMenu(list, [id](QMenu& menu) {
-    menu.setActiveAction(FindControl<QAction>(&menu, id));
+  int chosen = 0;
+  WithContextMenu(list, [&](QMenu& menu) {
+    QAction* item = FindControl<QAction>(&menu, id);
+    ASSERT_NE(item, nullptr) << "no menu item " << id;
+    QObject::connect(&menu, &QMenu::triggered, [&](const QAction* action) { chosen = action->data().toInt(); });
+    menu.setActiveAction(item);
+    ASSERT_EQ(menu.activeAction(), item);
     QTest::keyClick(&menu, Qt::Key_Return);
   });
+  EXPECT_EQ(chosen, id) << "the context menu chose another item, or none";
 }
 
 class FileCommandsInWindow : public ::testing::Test {
@@ -91,9 +117,12 @@ class FileCommandsInWindow : public ::testing::Test {
   // ("" when none came up).
   QString KeyAnswering(Qt::Key key, Qt::KeyboardModifiers modifiers, QMessageBox::StandardButton button) {
     QString text;
-    QTimer::singleShot(2000, [&] {
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
     });
+    bound.start(kUnansweredMs);
     test::WithModal<QMessageBox>(
         [&](QMessageBox& box) {
           text = box.text();

@@ -26,7 +26,10 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeView(parent), model_(new 
     scrollTo(model_->index(folderToScrollTo_), QAbstractItemView::PositionAtTop);
     folderToScrollTo_.clear();
   });
-  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+  // The selection model also reports a selected row that only moved, because a folder above it
+  // came or went; that is no choice of the user's, and the list stays as it is.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& selected) {
+    if (selected.isEmpty()) return;
     const QString path = GetSelectedPath();
     if (!path.isEmpty()) Q_EMIT folderSelected(path);
   });

@@ -19,6 +19,7 @@ class FolderTreeView : public QTreeView {
   QFileSystemModel* fileSystemModel() const { return model_; }
 
  Q_SIGNALS:
+  // The user chose a folder; a selected folder whose row only moves is not chosen again.
   void folderSelected(const QString& path);
 
  private:
