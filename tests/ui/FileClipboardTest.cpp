@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "UiTestSupport.h"
+#include "app/PathText.h"
 #include "ui/main/FileClipboard.h"
 
 namespace quorvane {
@@ -33,6 +34,24 @@ TEST(FileClipboard, WritesEveryFormWithTheIntent) {
     EXPECT_EQ(read.paths, kPaths);
     EXPECT_EQ(read.intent, item.intent);
   }
+}
+
+// A name that is not UTF-8 goes onto the clipboard as its own bytes and comes back as them,
+// from this program's forms and from a file manager's.
+TEST(FileClipboard, NamesThatAreNotUtf8KeepTheirBytes) {
+  const std::string latin1 = "/music/caf\xe9.mp3";
+  const std::string lone = "/m\xff/x.wav";
+  const auto data = MakeFileListMimeData({PathText(latin1), PathText(lone)}, TransferIntent::Move);
+  EXPECT_EQ(data->data("x-special/gnome-copied-files"), "cut\nfile:///music/caf%E9.mp3\nfile:///m%FF/x.wav");
+  const ClipboardFiles read = ReadFileListMimeData(data.get());
+  ASSERT_EQ(read.paths.size(), 2);
+  EXPECT_EQ(PathBytes(read.paths[0]), latin1);
+  EXPECT_EQ(PathBytes(read.paths[1]), lone);
+
+  QMimeData fromFileManager;
+  fromFileManager.setData("text/uri-list", "file:///music/caf%E9.mp3\r\n");
+  ASSERT_EQ(ReadFileListMimeData(&fromFileManager).paths.size(), 1);
+  EXPECT_EQ(PathBytes(ReadFileListMimeData(&fromFileManager).paths.front()), latin1);
 }
 
 TEST(FileClipboard, ReadsWhatFileManagersWrite) {

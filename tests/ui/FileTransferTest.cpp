@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
+#include "app/PathText.h"
 #include "ui/main/FileCommandPrompts.h"
 #include "ui/main/FileTransfer.h"
 #include "ui/main/SafeFileMove.h"
@@ -23,7 +24,7 @@ class ScriptedPrompts final : public FileCommandPrompts {
  public:
   bool ConfirmDelete(const QStringList&) override { return false; }
   OverwriteAnswer AskOverwrite(const QString& existingPath) override {
-    asked.append(fs::path(existingPath.toStdString()).filename().string().c_str());
+    asked.append(QFile::decodeName(fs::path(PathBytes(existingPath)).filename().c_str()));
     if (answers.empty()) return OverwriteAnswer::Cancel;
     const OverwriteAnswer answer = answers.front();
     answers.pop_front();
@@ -150,6 +151,35 @@ TEST_F(FileTransferTest, WhatCannotBePastedIsReportedAndEndsThePaste) {
     EXPECT_FALSE(fs::exists(To("b.mp3"))) << item.name;
   }
   EXPECT_TRUE(fs::exists(From("c.mp3")));
+}
+
+// Any name is pasted under its own bytes, into a folder with any name, and the question before
+// replacing names that file.
+TEST_F(FileTransferTest, NamesThatAreHardOnProgramsArePastedByteForByte) {
+  const std::vector<std::string> names = {"caf\xe9.mp3", "\xff\xfe.wav", "it's \"x\".mp3", "-rf.mp3"};
+  const fs::path folder = dir_.path() / "to\xe9 \xff";
+  fs::create_directories(folder);
+  const QString folderText = PathText(folder.string());
+  for (TransferIntent intent : {TransferIntent::Copy, TransferIntent::Move}) {
+    QStringList sources;
+    for (const std::string& name : names) {
+      Write(From(name), name);
+      fs::remove(folder / name);
+      sources << PathText(From(name).string());
+    }
+    EXPECT_EQ(FileTransfer(prompts_).Run(sources, folderText, intent), TransferOutcome::Done);
+    for (const std::string& name : names) {
+      EXPECT_EQ(Read(folder / name), name) << name;
+      EXPECT_EQ(fs::exists(From(name)), intent == TransferIntent::Copy) << name;
+    }
+  }
+  Write(From(names.front()), "new");
+  prompts_.answers = {OverwriteAnswer::Replace};
+  EXPECT_EQ(FileTransfer(prompts_).Run({PathText(From(names.front()).string())}, folderText, TransferIntent::Copy),
+            TransferOutcome::Done);
+  EXPECT_EQ(prompts_.asked, QStringList{QFile::decodeName(names.front().c_str())});
+  EXPECT_EQ(Read(folder / names.front()), "new");
+  EXPECT_TRUE(prompts_.failures.isEmpty()) << prompts_.failures.join("\n").toStdString();
 }
 
 // A copy that fails half way (as on a full disk) leaves the file it would replace and no

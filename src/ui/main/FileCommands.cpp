@@ -66,7 +66,7 @@ bool FileCommands::OnDeleteFiles() {
   // Never deleted for good in place of the Trash: the user asked for something undoable.
   if (!kept.isEmpty()) {
     prompts_.ReportFailure(QStringLiteral("These files could not be moved to the Trash and were kept:\n%1")
-                               .arg(kept.join(QLatin1Char('\n'))));
+                               .arg(DisplayText(kept.join(QLatin1Char('\n')))));
   }
   return true;
 }

@@ -1,41 +1,53 @@
 #include "ui/main/FileTransfer.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
+#include "app/PathText.h"
 #include "ui/main/FileCommandPrompts.h"
 #include "ui/main/SafeFileMove.h"
 
 namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are handled as the bytes on disk, so that any name can be pasted.
+QString Shown(const fs::path& path) { return DisplayText(PathText(path.string())); }
+
+}  // namespace
 
 TransferOutcome FileTransfer::Run(const QStringList& sources, const QString& folder, TransferIntent intent) {
   bool replaceAll = false;
   for (const QString& source : sources) {
-    const QFileInfo sourceInfo(source);
-    const QFileInfo destination(QDir(folder).filePath(sourceInfo.fileName()));
-    if (!sourceInfo.isFile()) {
-      prompts_.ReportFailure(QStringLiteral("\"%1\" is not a file that can be pasted.").arg(source));
+    const fs::path from = PathBytes(source);
+    const fs::path to = fs::path(PathBytes(folder)) / from.filename();
+    std::error_code error;
+    if (!fs::is_regular_file(from, error)) {
+      prompts_.ReportFailure(QStringLiteral("\"%1\" is not a file that can be pasted.").arg(Shown(from)));
       return TransferOutcome::Failed;
     }
-    if (destination.isDir()) {
-      prompts_.ReportFailure(QStringLiteral("\"%1\" is a folder and cannot be replaced by a file.").arg(destination.filePath()));
+    if (fs::is_directory(to, error)) {
+      prompts_.ReportFailure(QStringLiteral("\"%1\" is a folder and cannot be replaced by a file.").arg(Shown(to)));
       return TransferOutcome::Failed;
     }
-    if (destination.exists()) {
-      if (destination.canonicalFilePath() == sourceInfo.canonicalFilePath()) continue;
+    if (fs::exists(to, error)) {
+      if (fs::equivalent(from, to, error)) continue;
       if (!replaceAll) {
-        const OverwriteAnswer answer = prompts_.AskOverwrite(destination.filePath());
+        const OverwriteAnswer answer = prompts_.AskOverwrite(PathText(to.string()));
         if (answer == OverwriteAnswer::Cancel) return TransferOutcome::Aborted;
         if (answer == OverwriteAnswer::Skip) continue;
         replaceAll = answer == OverwriteAnswer::ReplaceAll;
       }
     }
-    QString error;
-    const bool done = intent == TransferIntent::Move ? MoveFileReplacing(source, destination.filePath(), &error)
-                                                     : CopyFileReplacing(source, destination.filePath(), &error);
+    QString failure;
+    const QString destination = PathText(to.string());
+    const bool done = intent == TransferIntent::Move ? MoveFileReplacing(source, destination, &failure)
+                                                     : CopyFileReplacing(source, destination, &failure);
     if (!done) {
       const QString verb = intent == TransferIntent::Move ? QStringLiteral("move") : QStringLiteral("copy");
-      prompts_.ReportFailure(QStringLiteral("Could not %1 \"%2\" to \"%3\".\n%4").arg(verb, source, folder, error));
+      prompts_.ReportFailure(
+          QStringLiteral("Could not %1 \"%2\" to \"%3\".\n%4").arg(verb, Shown(from), DisplayText(folder), failure));
       return TransferOutcome::Failed;
     }
   }

@@ -1,9 +1,9 @@
 #include "ui/main/MessageBoxPrompts.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "app/PathText.h"
 #include "app/ProductInfo.h"
 
 namespace quorvane {
@@ -11,18 +11,18 @@ namespace quorvane {
 bool MessageBoxPrompts::ConfirmDelete(const QStringList& paths) {
   const QString question =
       paths.size() == 1
-          ? QStringLiteral("Do you want to move \"%1\" to the Trash?").arg(QFileInfo(paths.front()).fileName())
+          ? QStringLiteral("Do you want to move \"%1\" to the Trash?").arg(DisplayText(QFileInfo(paths.front()).fileName()))
           : QStringLiteral("Do you want to move these %1 files to the Trash?").arg(paths.size());
   QMessageBox box(QMessageBox::Question, kProductName, question, QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(QMessageBox::Yes);
-  if (paths.size() > 1) box.setDetailedText(paths.join(QLatin1Char('\n')));
+  if (paths.size() > 1) box.setDetailedText(DisplayText(paths.join(QLatin1Char('\n'))));
   return box.exec() == QMessageBox::Yes;
 }
 
 OverwriteAnswer MessageBoxPrompts::AskOverwrite(const QString& existingPath) {
   const QFileInfo existing(existingPath);
   const QString question = QStringLiteral("The folder \"%1\" already contains a file named \"%2\".\n\nReplace it?")
-                               .arg(QDir::toNativeSeparators(existing.absolutePath()), existing.fileName());
+                               .arg(DisplayText(existing.absolutePath()), DisplayText(existing.fileName()));
   QMessageBox box(QMessageBox::Warning, kProductName, question,
                   QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, owner_);
   box.setDefaultButton(QMessageBox::No);
