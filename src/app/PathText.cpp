@@ -1,10 +1,5 @@
 #include "app/PathText.h"
 
-#include <QFile>
-#include <QStringList>
-#include <filesystem>
-#include <system_error>
-
 namespace quorvane {
 namespace {
 
@@ -65,20 +60,6 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
   }
 }
 
-// The entry of `folder` whose name Qt reads as `name`, when there is exactly one.
-std::string FindEntryReadAs(const std::string& folder, const QString& name) {
-  std::error_code error;
-  std::string match;
-  int matches = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "/" : folder, error)) {
-    const std::string entryName = entry.path().filename().string();
-    if (QFile::decodeName(entryName.c_str()) != name) continue;
-    match = entryName;
-    ++matches;
-  }
-  return matches == 1 ? match : QFile::encodeName(name).toStdString();
-}
-
 }  // namespace
 
 QString PathText(const std::string& pathBytes) {
@@ -123,20 +104,6 @@ QString DisplayText(const QString& pathText) {
     if (IsEscapedByte(pathText, at)) shown[at] = QChar(kReplacement);
   }
   return shown;
-}
-
-std::string PathBytesOfQtPath(const QString& qtPath) {
-  if (!qtPath.contains(QChar(kReplacement))) return PathBytes(qtPath);
-  const QStringList names = qtPath.split(QLatin1Char('/'));
-  std::string path;
-  for (qsizetype index = 0; index < names.size(); ++index) {
-    const QString& name = names[index];
-    const std::string bytes =
-        name.contains(QChar(kReplacement)) ? FindEntryReadAs(path, name) : PathBytes(name);
-    if (index > 0) path += '/';
-    path += bytes;
-  }
-  return path;
 }
 
 QUrl LocalFileUrl(const QString& pathText) {

@@ -15,11 +15,6 @@ std::string PathBytes(const QString& pathText);
 // The text as a person should see it: escaped bytes shown as U+FFFD.
 QString DisplayText(const QString& pathText);
 
-// A folder path handed out by Qt's file classes (the folder tree), whose undecodable bytes are
-// already U+FFFD: each such name is looked up among its folder's entries, so the folder on disk
-// is found when exactly one entry reads that way. Otherwise the path as Qt would encode it.
-std::string PathBytesOfQtPath(const QString& qtPath);
-
 // The file: address of a local path, with every byte of the name kept (percent-encoded), and
 // back. An address that is not a local file gives an empty text.
 QUrl LocalFileUrl(const QString& pathText);

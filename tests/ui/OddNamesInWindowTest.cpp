@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileSystemModel>
@@ -47,8 +48,7 @@ class OddNamesInWindow : public ::testing::Test {
   }
 
   // Chooses a folder in the tree the way a click does: by its row under the parent folder,
-  // once the tree has read that parent. The tree knows the folder only by Qt's reading of its
-  // name.
+  // once the tree has read that parent.
   void ChooseFolderInTree(const std::string& folder) {
     auto* tree = FindControl<FolderTreeView>(window_.get(), ControlId::FolderTree);
     QFileSystemModel& model = *tree->fileSystemModel();
@@ -67,6 +67,13 @@ class OddNamesInWindow : public ::testing::Test {
     }, 20000)) << folder;
     tree->setCurrentIndex(found);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isSearching(); }, 20000));
+  }
+
+  // A folder below the sandbox whose name is exactly these bytes.
+  std::string FolderOfBytes(const std::string& name) {
+    const fs::path folder = sandbox_.root() / name;
+    fs::create_directories(folder);
+    return folder.string();
   }
 
   std::vector<std::string> ListedPaths() {
@@ -122,17 +129,25 @@ TEST_F(OddNamesInWindow, AreListedUnderTheirNamesAndConvertIntoOutputsNamedAfter
   ExpectConvertedBeside(sources, ConvertAllToWav());
 }
 
-TEST_F(OddNamesInWindow, AFolderWhoseNameIsNotUtf8IsListedAndConverted) {
-  const std::string folder = sandbox_.Folder("by\xe9 artist \xff").toStdString();
-  const std::vector<std::string> sources = {test::CopyFixture("tone.mp3", folder, "inside.mp3")};
+// Qt's folder tree does not show a folder whose name is not UTF-8; the search below the folder
+// above it finds the files inside, which convert into that folder.
+TEST_F(OddNamesInWindow, FilesInAFolderWhoseNameIsNotUtf8AreFoundConvertedAndPlayed) {
+  const std::string parent = sandbox_.Folder("artists").toStdString();
+  const std::string folder = FolderOfBytes("artists/by\xe9 artist \xff");
+  std::vector<std::string> sources = {test::CopyFixture("tone.mp3", folder, "inside.mp3"),
+                                      test::CopyFixture("tone.mp3", parent, "top.mp3")};
+  std::sort(sources.begin(), sources.end());
   OpenWindow();
-  ChooseFolderInTree(folder);
+  ChooseFolderInTree(parent);
+  QTest::mouseClick(FindControl<QCheckBox>(window_.get(), ControlId::SearchSubdirectories), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isSearching(); }, 20000));
 
   ASSERT_EQ(ListedPaths(), sources);
   ExpectConvertedBeside(sources, ConvertAllToWav());
   // Play hands the desktop an address of that very file.
-  window_->mediaList().selectRow(0);
-  QTest::keyClick(&window_->mediaList(), Qt::Key_F3);
+  MediaListCtrl& list = window_->mediaList();
+  list.selectRow(list.FindRowByPath(PathText(sources.front())));
+  QTest::keyClick(&list, Qt::Key_F3);
   ASSERT_EQ(sandbox_.opener.opened.size(), 1u);
   EXPECT_EQ(QByteArray::fromPercentEncoding(sandbox_.opener.opened.back().toEncoded().mid(7)).toStdString(),
             sources.front());

@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <filesystem>
-#include <fstream>
 
 #include "UiTestSupport.h"
 #include "app/PathText.h"
 
 namespace quorvane {
 namespace {
-namespace fs = std::filesystem;
 
 struct NameCase {
   const char* what;
@@ -56,29 +53,6 @@ TEST(PathText, AddressesKeepEveryByteAndReadBack) {
     EXPECT_EQ(PathBytes(PathTextOfUrl(url)), c.bytes) << c.what;
   }
   EXPECT_TRUE(PathTextOfUrl(QUrl("https://example.org/a.mp3")).isEmpty());
-}
-
-// The folder tree hands out Qt's reading of a path; the folder on disk is found again.
-TEST(PathText, AFolderNamedInQtsReadingIsFoundOnDisk) {
-  test::TempDir root;
-  const std::string base = root.path().string();
-  fs::create_directories(base + "/caf\xe9/inner \xff");
-  fs::create_directories(base + "/plain");
-  // Two names that Qt reads alike: neither can be told from the other.
-  fs::create_directories(base + "/twin\xfe");
-  fs::create_directories(base + "/twin\xfd");
-  struct Case {
-    std::string onDisk;
-    std::string found;
-  } cases[] = {
-      {base + "/caf\xe9/inner \xff", base + "/caf\xe9/inner \xff"},
-      {base + "/plain", base + "/plain"},
-      {base + "/twin\xfe", base + "/twin\xef\xbf\xbd"},
-  };
-  for (const Case& c : cases) {
-    const QString qtReading = QFile::decodeName(QByteArray::fromStdString(c.onDisk));
-    EXPECT_EQ(PathBytesOfQtPath(qtReading), c.found) << c.onDisk;
-  }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ FolderListing::~FolderListing() {
 }
 
 void FolderListing::ListFolder(const QString& folder, bool withSubfolders) {
-  SetCurrentFolder(PathBytesOfQtPath(folder));
+  SetCurrentFolder(PathBytes(folder));
   RunListing(CurrentFolderBytes(), withSubfolders, [](const std::function<void()>& step) { step(); });
 }
 
@@ -49,14 +49,14 @@ void FolderListing::StartSearch(const QString& folder, bool withSubfolders) {
   if (searching_) return;
   searching_ = true;
   cancelRequested_ = false;
-  SetCurrentFolder(PathBytesOfQtPath(folder));
+  SetCurrentFolder(PathBytes(folder));
   Q_EMIT searchStarted();
   searchThread_ = std::thread([this, withSubfolders] { SearchThreadBody(withSubfolders); });
 }
 
 void FolderListing::CancelSearch(const QString& folder) {
   if (!searching_) return;
-  SetCurrentFolder(PathBytesOfQtPath(folder));
+  SetCurrentFolder(PathBytes(folder));
   cancelRequested_ = true;
 }
 
