@@ -63,7 +63,11 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
 }  // namespace
 
 QString PathText(const std::string& pathBytes) {
-  QString text;
+  // Most names are valid UTF-8: Qt's decoder is then right and much faster. It marks every
+  // ill-formed sequence with U+FFFD, so only names with that character take the slow way.
+  QString text = QString::fromUtf8(pathBytes.data(), static_cast<qsizetype>(pathBytes.size()));
+  if (!text.contains(QChar(kReplacement))) return text;
+  text.clear();
   text.reserve(static_cast<qsizetype>(pathBytes.size()));
   for (std::size_t at = 0; at < pathBytes.size();) {
     char32_t codePoint = 0;
