@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "writers/FileDescriptor.h"
+
 namespace quorvane {
 namespace {
 namespace fs = std::filesystem;
@@ -24,28 +26,13 @@ fs::path StateHome() {
   return {};
 }
 
-// Owns an open file descriptor; -1 when opening failed.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The trace stays open for appending once the process has traced to it: opening and closing
 // it for each of the two lines per encoded chunk cost several percent of an encode. The first
 // open empties the file; when the folders or the file can't be made, the path is remembered
 // as unusable and its lines are dropped.
 int TraceDescriptor(const fs::path& path) {
   static std::mutex mutex;
-  static std::map<fs::path, Descriptor> opened;
+  static std::map<fs::path, FileDescriptor> opened;
   const std::lock_guard<std::mutex> lock(mutex);
   const auto known = opened.find(path);
   if (known != opened.end()) return known->second.get();

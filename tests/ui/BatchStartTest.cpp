@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
@@ -32,14 +31,6 @@ class BatchStartTest : public ::testing::Test {
     window_->show();
   }
   QComboBox& Combo(int id) { return *FindControl<QComboBox>(window_.get(), id); }
-  QVariant Setting(const QString& name) {
-    QSettings store("Tarvelo", "Plomex");
-    return store.value("Settings2/" + name);
-  }
-  void WriteSetting(const QString& name, const QVariant& value) {
-    QSettings store("Tarvelo", "Plomex");
-    store.setValue("Settings2/" + name, value);
-  }
   // Selects a folder once the tree has read the folder above it, so that the folders beside it
   // are rows of the tree.
   void SelectReadFolder(const std::string& folder) {
@@ -60,7 +51,7 @@ class BatchStartTest : public ::testing::Test {
 };
 
 TEST_F(BatchStartTest, NothingCheckedSavesTheChoicesThenSaysSo) {
-  WriteSetting("OutputDir5", "/kept/five");
+  test::WriteSetting("OutputDir5", "/kept/five");
   OpenWindow();
   const QString folder = sandbox_.Folder("music");
   test::SelectFolder(*window_, folder);
@@ -74,12 +65,12 @@ TEST_F(BatchStartTest, NothingCheckedSavesTheChoicesThenSaysSo) {
       },
       [&] { PressStart(); });
   EXPECT_EQ(shown, "Quorvane|Please select file(s) before start!|" + QString::number(QMessageBox::Information));
-  EXPECT_EQ(Setting("CurrentDirectory").toString(), folder);
-  EXPECT_EQ(Setting("OutDir").toString(), "/music/out");
-  EXPECT_EQ(Setting("OutputDir1").toString(), "Original directory");
-  EXPECT_EQ(Setting("OutputDir2").toString(), "/music/out");
-  EXPECT_FALSE(Setting("OutputDir3").isValid());
-  EXPECT_EQ(Setting("OutputDir5").toString(), "/kept/five");
+  EXPECT_EQ(test::Setting("CurrentDirectory").toString(), folder);
+  EXPECT_EQ(test::Setting("OutDir").toString(), "/music/out");
+  EXPECT_EQ(test::Setting("OutputDir1").toString(), "Original directory");
+  EXPECT_EQ(test::Setting("OutputDir2").toString(), "/music/out");
+  EXPECT_FALSE(test::Setting("OutputDir3").isValid());
+  EXPECT_EQ(test::Setting("OutputDir5").toString(), "/kept/five");
   EXPECT_TRUE(window_->isVisible());
 }
 
@@ -87,11 +78,11 @@ TEST_F(BatchStartTest, OnlyTheFirstFiveDestinationsAreSaved) {
   OpenWindow();
   for (int item = 1; item < 7; ++item) Combo(ControlId::Destination).addItem(QStringLiteral("/d%1").arg(item));
   test::WithModal<QMessageBox>([](QMessageBox& box) { box.accept(); }, [&] { PressStart(); });
-  const QStringList saved = {Setting("OutputDir1").toString(), Setting("OutputDir2").toString(),
-                             Setting("OutputDir3").toString(), Setting("OutputDir4").toString(),
-                             Setting("OutputDir5").toString()};
+  const QStringList saved = {test::Setting("OutputDir1").toString(), test::Setting("OutputDir2").toString(),
+                             test::Setting("OutputDir3").toString(), test::Setting("OutputDir4").toString(),
+                             test::Setting("OutputDir5").toString()};
   EXPECT_EQ(saved, (QStringList{"Original directory", "/d1", "/d2", "/d3", "/d4"}));
-  EXPECT_FALSE(Setting("OutputDir6").isValid());
+  EXPECT_FALSE(test::Setting("OutputDir6").isValid());
 }
 
 TEST_F(BatchStartTest, ConvertsTheCheckedRowsInDisplayOrderWithTheChosenFormat) {

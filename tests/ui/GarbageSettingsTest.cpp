@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 #include <QTest>
 #include <filesystem>

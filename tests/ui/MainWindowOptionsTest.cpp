@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,10 +25,6 @@ class MainWindowOptions : public ::testing::Test {
  protected:
   QComboBox& Combo(MainDialog& window, int id) { return *FindControl<QComboBox>(&window, id); }
   QPushButton& Button(MainDialog& window, int id) { return *FindControl<QPushButton>(&window, id); }
-  void WriteSetting(const QString& name, const QVariant& value) {
-    QSettings store("Tarvelo", "Plomex");
-    store.setValue("Settings2/" + name, value);
-  }
   test::UiSandbox sandbox_;
 };
 
@@ -123,11 +118,11 @@ TEST_F(MainWindowOptions, BitrateChangeIsSavedForMp3AndWmaAtOnce) {
 }
 
 TEST_F(MainWindowOptions, RecentDestinationsStopAtAGapAndSelectByPrefix) {
-  WriteSetting("OutputDir1", "Original directory");
-  WriteSetting("OutputDir2", "/music/out2");
-  WriteSetting("OutputDir3", "/music/out");
-  WriteSetting("OutputDir5", "/after/a/gap");
-  WriteSetting("OutDir", "/MUSIC/OUT");
+  test::WriteSetting("OutputDir1", "Original directory");
+  test::WriteSetting("OutputDir2", "/music/out2");
+  test::WriteSetting("OutputDir3", "/music/out");
+  test::WriteSetting("OutputDir5", "/after/a/gap");
+  test::WriteSetting("OutDir", "/MUSIC/OUT");
   auto window = sandbox_.OpenMainDialog();
   EXPECT_EQ(window->destinationItems(), (QStringList{"Original directory", "/music/out2", "/music/out"}));
   // The prefix search from the second item finds "/music/out2" first.
@@ -135,14 +130,14 @@ TEST_F(MainWindowOptions, RecentDestinationsStopAtAGapAndSelectByPrefix) {
 }
 
 TEST_F(MainWindowOptions, UnmatchedDestinationLeavesNoneSelected) {
-  WriteSetting("OutDir", "/gone");
+  test::WriteSetting("OutDir", "/gone");
   auto window = sandbox_.OpenMainDialog();
   EXPECT_EQ(window->destinationText(), "");
 }
 
 TEST_F(MainWindowOptions, BrowseInsertsAtPositionOneAndOnlyOnceForTheSameFolder) {
   const QString out = sandbox_.Folder("Out");
-  WriteSetting("OutputDir2", out + "2");
+  test::WriteSetting("OutputDir2", out + "2");
   auto window = sandbox_.OpenMainDialog();
   QPushButton& browse = Button(*window, ControlId::Browse);
   auto chooseOut = [&](QFileDialog& dialog) {
@@ -192,8 +187,8 @@ TEST_F(MainWindowOptions, OpenHelpAndAboutHandTheirAddressesToTheDesktop) {
 }
 
 TEST_F(MainWindowOptions, OpenTreatsADestinationAsAFolderNeverAsAnAddress) {
-  WriteSetting("OutputDir2", "https://example.invalid/x");
-  WriteSetting("OutDir", "https://example.invalid/x");
+  test::WriteSetting("OutputDir2", "https://example.invalid/x");
+  test::WriteSetting("OutDir", "https://example.invalid/x");
   auto window = sandbox_.OpenMainDialog();
   Button(*window, ControlId::Open).click();
   ASSERT_EQ(sandbox_.opener.opened.size(), 1u);

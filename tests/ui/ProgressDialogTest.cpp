@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTest>
 #include <cmath>
 #include <thread>
@@ -38,14 +37,6 @@ class ProgressDialogTest : public ::testing::Test {
   }
   // A batch whose only source has gone: it ends at once.
   BatchRequest VanishedBatch() { return test::MakeRequest({sandbox_.root().string() + "/gone.wav"}, out_, 0); }
-  QVariant Setting(const QString& name) {
-    QSettings store("Tarvelo", "Plomex");
-    return store.value("Settings2/" + name);
-  }
-  void WriteSetting(const QString& name, const QVariant& value) {
-    QSettings store("Tarvelo", "Plomex");
-    store.setValue("Settings2/" + name, value);
-  }
   template <class Control>
   Control& Find(ProgressDialog& dialog, int id) {
     return *FindControl<Control>(&dialog, id);
@@ -85,7 +76,7 @@ TEST_F(ProgressDialogTest, OpensWithItsControlsAndTexts) {
 
 TEST_F(ProgressDialogTest, CompactUnlessTheDetailsWereLastShown) {
   for (const int progress : {0, 1}) {
-    WriteSetting("Progress", progress);
+    test::WriteSetting("Progress", progress);
     auto dialog = MakeDialog();
     dialog->show();
     const int full = dialog->fullHeight();
@@ -169,8 +160,8 @@ TEST_F(ProgressDialogTest, ProgressFromTheWorkerThreadIsShownAndStopIsAnswered) 
 
 TEST_F(ProgressDialogTest, DetailsAndAutoCloseArePersistedWhenTheDialogEnds) {
   for (const bool chosen : {true, false}) {
-    WriteSetting("Progress", chosen ? 0 : 1);
-    WriteSetting("AutoClose", 0);
+    test::WriteSetting("Progress", chosen ? 0 : 1);
+    test::WriteSetting("AutoClose", 0);
     {
       auto dialog = MakeDialog(VanishedBatch());
       ASSERT_TRUE(test::RunToEnd(*dialog));
@@ -179,8 +170,8 @@ TEST_F(ProgressDialogTest, DetailsAndAutoCloseArePersistedWhenTheDialogEnds) {
       Find<QAbstractButton>(*dialog, ControlId::StopOrExit).click();
       EXPECT_FALSE(dialog->isVisible());
     }
-    EXPECT_EQ(Setting("Progress").toInt(), chosen ? 1 : 0);
-    EXPECT_EQ(Setting("AutoClose").toInt(), chosen ? 1 : 0);
+    EXPECT_EQ(test::Setting("Progress").toInt(), chosen ? 1 : 0);
+    EXPECT_EQ(test::Setting("AutoClose").toInt(), chosen ? 1 : 0);
     auto next = MakeDialog();
     EXPECT_EQ(Find<QCheckBox>(*next, ControlId::AutoClose).isChecked(), chosen);
     EXPECT_EQ(test::ControlText(*next, ControlId::Advanced), chosen ? "<< Advanced" : "Advanced >>");

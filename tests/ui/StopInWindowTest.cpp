@@ -56,7 +56,9 @@ TEST(StopInWindowAtRandom, EveryBatchEndsAndLeavesValidOutputs) {
       dialog->show();
       QTest::qWait(static_cast<int>(delay.count()));
       way.stop(dialog);
-      if (dialog) ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->batchFinished(); }, 30000));
+      if (dialog) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->batchFinished(); }, 30000));
+      }
     }
     for (const auto& entry : fs::directory_iterator(out)) {
       const std::string name = entry.path().filename().string();

@@ -72,6 +72,16 @@ std::unique_ptr<MainDialog> UiSandbox::OpenMainDialog(QStringList commandLineFil
                                       opener);
 }
 
+QVariant Setting(const QString& name) {
+  QSettings store(QStringLiteral("Tarvelo"), QStringLiteral("Plomex"));
+  return store.value(QStringLiteral("Settings2/") + name);
+}
+
+void WriteSetting(const QString& name, const QVariant& value) {
+  QSettings store(QStringLiteral("Tarvelo"), QStringLiteral("Plomex"));
+  store.setValue(QStringLiteral("Settings2/") + name, value);
+}
+
 void SelectFolder(MainDialog& window, const QString& folder) {
   auto* tree = FindControl<FolderTreeView>(&window, ControlId::FolderTree);
   tree->setCurrentIndex(tree->fileSystemModel()->index(folder));

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <cstdint>
 #include <ostream>
 #include <filesystem>
@@ -49,6 +50,10 @@ class UiSandbox {
  private:
   TempDir dir_;
 };
+
+// A value of the per-user settings store (section "Settings2"); invalid when absent.
+QVariant Setting(const QString& name);
+void WriteSetting(const QString& name, const QVariant& value);
 
 // Selects a folder in the main window's folder tree, as a click does.
 void SelectFolder(MainDialog& window, const QString& folder);

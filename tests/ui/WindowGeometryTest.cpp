@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
-#include <QSettings>
 #include <QSplitter>
 #include <QTest>
 
@@ -33,8 +32,8 @@ class WindowGeometry : public ::testing::Test {
   }
 
   int Stored(const char* name) {
-    QSettings store("Tarvelo", "Plomex");
-    return store.value(QStringLiteral("Settings2/") + name, -12345).toInt();
+    const QVariant value = test::Setting(name);
+    return value.isValid() ? value.toInt() : -12345;
   }
 
   test::UiSandbox sandbox_;
@@ -125,15 +124,12 @@ TEST_F(WindowGeometry, AMaximizedWindowKeepsItsNormalRectangle) {
 }
 
 TEST_F(WindowGeometry, ABarTooFarRightFallsBackTo186) {
-  {
-    QSettings store("Tarvelo", "Plomex");
-    store.setValue("Settings2/szMainDlg_cx", 800);
-    store.setValue("Settings2/szMainDlg_cy", 560);
-    store.setValue("Settings2/rtSplitVer_left", 600);
-    store.setValue("Settings2/rtSplitVer_right", 606);
-    store.setValue("Settings2/ptMainDlgPos_x", -50000);
-    store.setValue("Settings2/ptMainDlgPos_y", -50000);
-  }
+  test::WriteSetting("szMainDlg_cx", 800);
+  test::WriteSetting("szMainDlg_cy", 560);
+  test::WriteSetting("rtSplitVer_left", 600);
+  test::WriteSetting("rtSplitVer_right", 606);
+  test::WriteSetting("ptMainDlgPos_x", -50000);
+  test::WriteSetting("ptMainDlgPos_y", -50000);
   auto window = sandbox_.OpenMainDialog();
   window->show();
   QApplication::processEvents();

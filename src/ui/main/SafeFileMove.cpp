@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/PathText.h"
+#include "writers/FileDescriptor.h"
 
 namespace quorvane {
 namespace {
@@ -28,38 +29,13 @@ bool Fail(QString* error, const QString& reason) {
 
 bool FailWithErrno(QString* error) { return Fail(error, QString::fromLocal8Bit(std::strerror(errno))); }
 
-// One open descriptor, closed when it goes.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-  ~FileDescriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return descriptor_; }
-  // Closes now, so that a failing close can be reported.
-  bool Close() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return ::close(descriptor) == 0;
-  }
-
- private:
-  int descriptor_;
-};
-
 // A hidden file beside the destination that receives the copy; removed unless it took the
 // destination's name.
 class TemporaryCopy {
  public:
-  explicit TemporaryCopy(const fs::path& destination) {
-    // A short name of its own: the destination's name may already be as long as a name can be.
-    const std::string pattern = (destination.parent_path() / ".quorvane-copy-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    descriptor_ = std::make_unique<FileDescriptor>(::mkostemp(name.data(), O_CLOEXEC));
-    if (descriptor_->get() >= 0) path_ = name.data();
+  explicit TemporaryCopy(const fs::path& destination)
+      : name_(NameTemplate(destination)), descriptor_(::mkostemp(name_.data(), O_CLOEXEC)) {
+    if (descriptor_.get() >= 0) path_ = name_.data();
   }
   ~TemporaryCopy() {
     if (!path_.empty()) ::unlink(path_.c_str());
@@ -68,7 +44,7 @@ class TemporaryCopy {
   TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
   bool IsOpen() const { return !path_.empty(); }
-  FileDescriptor& descriptor() { return *descriptor_; }
+  FileDescriptor& descriptor() { return descriptor_; }
   bool RenameTo(const fs::path& destination) {
     if (::rename(path_.c_str(), destination.c_str()) != 0) return false;
     path_.clear();
@@ -76,7 +52,16 @@ class TemporaryCopy {
   }
 
  private:
-  std::unique_ptr<FileDescriptor> descriptor_;
+  // A short name of its own: the destination's name may already be as long as a name can be.
+  static std::vector<char> NameTemplate(const fs::path& destination) {
+    const std::string pattern = (destination.parent_path() / ".quorvane-copy-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return name;
+  }
+
+  std::vector<char> name_;  // filled in by mkostemp
+  FileDescriptor descriptor_;
   std::string path_;
 };
 
