@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
+#include "batch/BatchRunner.h"
 #include "cli/ProgressView.h"
-#include "engine/ConversionRunner.h"
 
 namespace quorvane::cli {
 namespace {
@@ -38,6 +37,8 @@ std::string DescribeFailure(const CTVException& error) {
     case ExceptionKind::NothingToConvert:
       return "it has no audio stream that can be decoded";
     case ExceptionKind::SourceReadFailed:
+    case ExceptionKind::OutputFailed:
+    case ExceptionKind::OutputStopped:
       return error.message;
     default: {
       char code[16];
@@ -48,48 +49,76 @@ std::string DescribeFailure(const CTVException& error) {
   }
 }
 
+ExistingChoice ChoiceFor(OnExists onExists) {
+  switch (onExists) {
+    case OnExists::Overwrite:
+      return ExistingChoice::Overwrite;
+    case OnExists::Skip:
+      return ExistingChoice::Skip;
+    case OnExists::Rename:
+      break;
+  }
+  return ExistingChoice::Rename;
+}
+
+BatchJob JobFrom(const CommandLineOptions& options) {
+  BatchJob job;
+  job.settings = options.settings;
+  job.destinationFolder = options.outputFolder;
+  for (const auto& file : options.files) job.sources.push_back({file, options.rangeBegin, options.rangeEnd});
+  return job;
+}
+
+// One line per file written; a file that wrote nothing is named by its planned output.
+std::string FinishedLines(const std::string& source, const PlannedSource& planned, const FileResult& result) {
+  const std::string status =
+      result.outcome == FileResult::Outcome::Completed ? "Converting complete!\n" : "Converting failed! (Unknown reason!)\n";
+  std::vector<std::string> outputs = result.written;
+  if (outputs.empty()) outputs.push_back(planned.Names().front());
+  std::string lines;
+  for (const auto& output : outputs) lines += source + " -> " + output + ": " + status;
+  return lines;
+}
+
 }  // namespace
 
 BatchConverter::BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested)
     : options_(options), stopRequested_(stopRequested) {}
 
 int BatchConverter::Run() {
-  const BatchPlan plan = PlanBatch(options_);
-  const unsigned jobs = std::max(1u, std::min<unsigned>(options_.jobs, static_cast<unsigned>(plan.chains.size())));
-  ProgressView view(plan.files.size(), jobs, isatty(STDERR_FILENO) == 1);
+  // Every output is settled before anything runs, in command-line order, so that the batch
+  // writes the same files whatever the number of jobs.
+  const ExistingChoice choice = ChoiceFor(options_.onExists);
+  BatchRunner runner(JobFrom(options_), [choice](const std::string&) { return choice; });
+  std::vector<PlannedSource> plans;
+  for (std::size_t index = 0; index < runner.Job().sources.size(); ++index) plans.push_back(*runner.Plan(index));
+
+  const auto toConvert = static_cast<unsigned>(
+      std::count_if(plans.begin(), plans.end(), [](const PlannedSource& plan) { return !plan.Skipped(); }));
+  const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
+  ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1);
   std::atomic<int> completed{0};
   std::atomic<int> failed{0};
-  for (const auto& file : plan.files) {
-    if (file.destination.empty())
-      view.Finished(0, file.source + ": skipped, its output exists\n");
+  for (std::size_t index = 0; index < plans.size(); ++index) {
+    if (plans[index].Skipped()) view.Finished(0, options_.files[index] + ": skipped, its output exists\n");
   }
 
-  std::mutex nextMutex;
-  std::size_t nextChain = 0;
+  std::atomic<std::size_t> next{0};
+  const MetadataLog quiet = [](const std::string&) {};
   const auto work = [&](unsigned slot) {
     JobReceiver receiver(view, slot, stopRequested_);
-    ConversionRunner runner(options_.settings, &receiver);
-    if (!options_.verbose) runner.SetMetadataLog([](const std::string&) {});
     for (;;) {
-      std::size_t chain = 0;
-      {
-        std::lock_guard lock(nextMutex);
-        if (nextChain == plan.chains.size() || stopRequested_) return;
-        chain = nextChain++;
-      }
-      for (const std::size_t index : plan.chains[chain]) {
-        if (stopRequested_) return;
-        const auto& file = plan.files[index];
-        view.Started(slot, std::filesystem::path(file.source).filename().string());
-        const bool ok = runner.ConvertFile(file.source, file.destination, options_.rangeBegin, options_.rangeEnd);
-        (ok ? completed : failed)++;
-        if (!ok && runner.LastFailure()) {
-          std::fprintf(stderr, "%s: cannot convert: %s\n", file.source.c_str(),
-                       DescribeFailure(*runner.LastFailure()).c_str());
-        }
-        view.Finished(slot, file.source + " -> " + file.destination + ": " +
-                                (ok ? "Converting complete!\n" : "Converting failed! (Unknown reason!)\n"));
-      }
+      if (stopRequested_) return;
+      const std::size_t index = next++;
+      if (index >= plans.size()) return;
+      if (plans[index].Skipped()) continue;
+      const std::string& source = options_.files[index];
+      view.Started(slot, std::filesystem::path(source).filename().string());
+      const FileResult result = runner.Convert(index, plans[index], &receiver, options_.verbose ? MetadataLog() : quiet);
+      (result.outcome == FileResult::Outcome::Completed ? completed : failed)++;
+      if (result.failure && result.outcome == FileResult::Outcome::Failed)
+        std::fprintf(stderr, "%s: cannot convert: %s\n", source.c_str(), DescribeFailure(*result.failure).c_str());
+      view.Finished(slot, FinishedLines(source, plans[index], result));
     }
   };
   std::vector<std::thread> workers;

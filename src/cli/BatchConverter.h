@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 
-#include "cli/BatchPlan.h"
+#include "cli/CommandLineOptions.h"
 #include "cli/CommandLineOptions.h"
 
 namespace quorvane::cli {

@@ -7,8 +7,6 @@ namespace quorvane {
 namespace fs = std::filesystem;
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Byte offsets of the UTF-8 characters of a text; a stray byte counts as one character.
 std::vector<std::size_t> CharacterStarts(const std::string& text) {
   std::vector<std::size_t> starts;
@@ -19,11 +17,6 @@ std::vector<std::size_t> CharacterStarts(const std::string& text) {
 }
 
 }  // namespace
-
-bool PathExists(const std::string& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
 
 std::vector<SourceDestination> BuildPairs(const std::vector<std::string>& sources, bool writeBesideSource,
                                           const std::string& destinationFolder, const std::string& formatName) {
@@ -40,32 +33,6 @@ std::vector<SourceDestination> BuildPairs(const std::vector<std::string>& source
     pairs.push_back({source, (writeBesideSource ? sourceFolder : folder) + title + "." + formatName});
   }
   return pairs;
-}
-
-std::string AutoRename(const std::string& path) { return AutoRename(path, PathExists); }
-
-std::string AutoRename(const std::string& path, const std::function<bool(const std::string&)>& taken) {
-  const auto nameStart = path.find_last_of('/') + 1;
-  auto dot = path.rfind('.');
-  if (dot == std::string::npos || dot < nameStart) dot = path.size();
-  const std::string extension = path.substr(dot);
-  std::string stem = path.substr(0, dot);
-  int number = 0;
-  const std::size_t n = stem.size();
-  if (n >= nameStart + 4 && stem[n - 4] == '_' && IsDigit(stem[n - 3]) && IsDigit(stem[n - 2]) &&
-      IsDigit(stem[n - 1])) {
-    number = (stem[n - 3] - '0') * 100 + (stem[n - 2] - '0') * 10 + (stem[n - 1] - '0');
-    stem.resize(n - 4);
-  }
-  stem += '_';
-  std::string candidate;
-  do {
-    ++number;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%03d", number);
-    candidate = stem + digits + extension;
-  } while (taken(candidate));
-  return candidate;
 }
 
 std::string ShortenPath(const std::string& path) {

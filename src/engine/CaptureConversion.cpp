@@ -12,6 +12,7 @@ bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* 
   if (mp3Settings) converter.SetMp3Settings(*mp3Settings);
   converter.RenderSource(task.sourcePath);
   converter.SetOutputPath(task.destinationPath);
+  converter.SetOutputs(task.outputs);
   converter.SetRange(ParseInt64(task.rangeBegin), ParseInt64(task.rangeEnd));
   converter.DisableClock();
   converter.Run();

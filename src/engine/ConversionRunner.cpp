@@ -1,71 +1,16 @@
 #include "engine/ConversionRunner.h"
 
-#include <unistd.h>
+#include <iostream>
 
-#include <filesystem>
-#include <vector>
-
-#include "engine/BatchNaming.h"
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"
 #include "engine/WmaTask.h"
 #include "engine/converters/WmConstants.h"
 #include "engine/converters/WmProfileManager.h"
+#include "output/OutputNames.h"
+#include "output/OutputPlan.h"
 
 namespace quorvane {
-namespace fs = std::filesystem;
-namespace {
-
-bool IsSameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error);
-}
-
-// A free hidden name beside the destination that keeps its extension, which the writers'
-// stream numbering and the tag transfer go by.
-std::string TemporaryBeside(const std::string& destination) {
-  const fs::path path(destination);
-  for (int attempt = 0;; ++attempt) {
-    const fs::path candidate = path.parent_path() / ("." + path.stem().string() + ".converting-" +
-                                                     std::to_string(getpid()) + "-" + std::to_string(attempt) +
-                                                     path.extension().string());
-    if (!PathExists(candidate.string())) return candidate.string();
-  }
-}
-
-// The name of the n-th stream's output, as the converters number them: "name(n).ext".
-std::string StreamOutput(const std::string& path, int stream) {
-  const fs::path p(path);
-  return (p.parent_path() / (p.stem().string() + "(" + std::to_string(stream) + ")" + p.extension().string()))
-      .string();
-}
-
-// Every output of a run made under a temporary name: the first stream's and the numbered ones.
-std::vector<std::string> OutputsOf(const std::string& temporary) {
-  std::vector<std::string> outputs{temporary};
-  for (int stream = 2; PathExists(StreamOutput(temporary, stream)); ++stream)
-    outputs.push_back(StreamOutput(temporary, stream));
-  return outputs;
-}
-
-void RemoveOutputs(const std::string& temporary) {
-  std::error_code ignored;
-  for (const auto& output : OutputsOf(temporary)) fs::remove(output, ignored);
-}
-
-// Moves every output of the run over its final name; the reason when a move failed.
-std::string MoveOutputs(const std::string& temporary, const std::string& destination) {
-  const auto outputs = OutputsOf(temporary);
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    const std::string target = i == 0 ? destination : StreamOutput(destination, static_cast<int>(i) + 1);
-    std::error_code error;
-    fs::rename(outputs[i], target, error);
-    if (error) return error.message();
-  }
-  return {};
-}
-
-}  // namespace
 
 Mp3EncoderSettings Mp3SettingsFrom(const EncoderSettings::Mp3Options& options) {
   Mp3EncoderSettings settings;
@@ -116,24 +61,31 @@ std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) c
 
 bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::string& destinationPath,
                                    const std::string& rangeBegin, const std::string& rangeEnd) {
+  // The caller chose the destination, so it is replaced; later streams take free names.
+  OutputPlan plan([](const std::string&) { return ExistingChoice::Rename; });
+  PlannedOutput first{destinationPath, PathExists(destinationPath)};
+  const auto outputs = std::make_shared<SourceOutputs>(std::vector<PlannedOutput>{first},
+                                                       [&plan](const std::string& path) { return plan.Claim(path); });
+  return ConvertInto(sourcePath, outputs, rangeBegin, rangeEnd);
+}
+
+bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::shared_ptr<SourceOutputs>& outputs,
+                                   const std::string& rangeBegin, const std::string& rangeEnd) {
   lastFailure_.reset();
+  written_.clear();
+  stopped_ = false;
   auto task = CreateTask(settings_.General.OutputFormat);
   if (!task) {
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_NOTIMPL, "no task writes this output format",
                                 CTV_LOCATION());
     return false;
   }
-  // A file that exists already (the source itself, or an output being overwritten) is
-  // replaced only by a finished output: the new one is made beside it and moved over it at
-  // the end, so a failed run leaves it as it was. A stopped run never replaces its source.
-  const bool replacesExisting = PathExists(destinationPath);
-  const bool replacesSource = replacesExisting && IsSameFile(sourcePath, destinationPath);
-  const std::string outputPath = replacesExisting ? TemporaryBeside(destinationPath) : destinationPath;
   task->sourcePath = sourcePath;
-  task->destinationPath = outputPath;
+  task->destinationPath = outputs->Planned().empty() ? std::string() : outputs->Planned().front().path;
   task->rangeBegin = rangeBegin;
   task->rangeEnd = rangeEnd;
   task->progressReceiver = receiver_;
+  task->outputs = outputs;
   try {
     task->Run();
   } catch (const CTVException& failure) {
@@ -141,24 +93,49 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
   } catch (const std::exception& failure) {
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
   }
-  if (!lastFailure_ && replacesSource && task->Stopped())
-    lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_ABORT, "stopped before the end", CTV_LOCATION());
-  if (lastFailure_) {
-    if (replacesExisting) RemoveOutputs(outputPath);
-    return false;
-  }
-  if (metadataLog_)
-    TransferMetadata(sourcePath, outputPath, metadataLog_);
-  else
-    TransferMetadata(sourcePath, outputPath);
-  if (replacesExisting) {
-    if (const std::string problem = MoveOutputs(outputPath, destinationPath); !problem.empty()) {
-      lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, problem, CTV_LOCATION());
-      RemoveOutputs(outputPath);
-      return false;
+  stopped_ = task->Stopped();
+  task.reset();
+  FinishOutputs(sourcePath, *outputs);
+  return !lastFailure_;
+}
+
+void ConversionRunner::FinishOutputs(const std::string& sourcePath, SourceOutputs& outputs) {
+  const auto& files = outputs.Opened();
+  const bool complete = !lastFailure_ && !stopped_;
+  bool keptReplaced = false;
+  // Tags go in before any output takes its name; a file whose tags could not be written is
+  // not trusted, and neither are the other outputs of that run.
+  if (!lastFailure_) {
+    const MetadataLog log =
+        metadataLog_ ? metadataLog_ : [](const std::string& message) { std::cout << message << std::flush; };
+    for (const auto& file : files) {
+      if (!complete && file->Replaces()) continue;
+      if (!TransferMetadataInto(sourcePath, file->DescriptorPath(), settings_.General.OutputFormat, log)) {
+        lastFailure_ = CTVException(ExceptionKind::OutputFailed, E_FAIL,
+                                    "writing the tags into \"" + file->FinalPath() + "\" failed", CTV_LOCATION());
+        for (const auto& each : files) each->Discard();
+        return;
+      }
     }
   }
-  return true;
+  for (const auto& file : files) {
+    if (!complete && file->Replaces()) {
+      file->Discard();
+      keptReplaced = true;
+      continue;
+    }
+    const OutputStatus published = file->Publish();
+    if (!published.Ok()) {
+      if (!lastFailure_)
+        lastFailure_ = CTVException(ExceptionKind::OutputFailed, published.error, published.reason, CTV_LOCATION());
+      continue;
+    }
+    if (file->Published()) written_.push_back(file->FinalPath());
+  }
+  if (keptReplaced && !lastFailure_) {
+    lastFailure_ = CTVException(ExceptionKind::OutputStopped, E_ABORT,
+                                "stopped before the end; the existing file was kept as it was", CTV_LOCATION());
+  }
 }
 
 }  // namespace quorvane

@@ -2,28 +2,41 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/CTVException.h"
 #include "engine/ConversionTask.h"
+#include "output/SourceOutputs.h"
 #include "settings/EncoderSettings.h"
 #include "writers/MetadataTransfer.h"
 #include "writers/Mp3EncoderSettings.h"
 
 namespace quorvane {
 
-// Turns one source into one output in the settings' current output format, then carries
-// the source's tags over. One runner serves one batch on one thread.
+// Turns one source into its outputs in the settings' current output format and carries the
+// source's tags over. Every output is written under a temporary name, tagged, and only then
+// given its name. An output that replaces a file does so only when it is complete: a failed
+// or stopped run leaves that file as it was. A new output of a failed or stopped run keeps
+// what was converted, as a valid, shorter file. One runner serves one thread.
 class ConversionRunner {
  public:
   explicit ConversionRunner(const EncoderSettings& settings, ProgressReceiver* receiver = nullptr);
 
   // Range texts in ten-thousandths of the duration, "-1" for an open end. False when the
-  // task failed or when no task exists for the output format.
+  // task failed or when no task exists for the output format. The destination is replaced
+  // when it exists; the outputs of later audio streams never replace anything.
   bool ConvertFile(const std::string& sourcePath, const std::string& destinationPath, const std::string& rangeBegin,
                    const std::string& rangeEnd);
+  // The same into outputs whose names a batch has settled.
+  bool ConvertInto(const std::string& sourcePath, const std::shared_ptr<SourceOutputs>& outputs,
+                   const std::string& rangeBegin, const std::string& rangeEnd);
 
-  // Why the last ConvertFile that returned false failed; empty after a success.
+  // Why the last conversion that returned false failed; empty after a success.
   const std::optional<CTVException>& LastFailure() const { return lastFailure_; }
+  // The files the last conversion wrote, under the names they took, in stream order.
+  const std::vector<std::string>& WrittenOutputs() const { return written_; }
+  // True when the last conversion was stopped before its end.
+  bool Stopped() const { return stopped_; }
 
   // Where the tag transfer's diagnostics go; the standard output when never set.
   void SetMetadataLog(MetadataLog log) { metadataLog_ = std::move(log); }
@@ -35,7 +48,11 @@ class ConversionRunner {
   const EncoderSettings& settings_;
   ProgressReceiver* receiver_;
   MetadataLog metadataLog_;
+  void FinishOutputs(const std::string& sourcePath, SourceOutputs& outputs);
+
   std::optional<CTVException> lastFailure_;
+  std::vector<std::string> written_;
+  bool stopped_ = false;
 };
 
 // The MP3 task's encoder block for the stored options.

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/ProgressReceiver.h"
+#include "output/SourceOutputs.h"
 
 namespace quorvane {
 
@@ -19,6 +21,9 @@ class ConversionTask {
   std::string rangeBegin;  // ten-thousandths of the duration as decimal text; "-1" from the start
   std::string rangeEnd;    // "-1" to the end
   ProgressReceiver* progressReceiver = nullptr;
+  // The settled outputs to write into; without them the writers make destinationPath (and its
+  // numbered siblings) themselves.
+  std::shared_ptr<SourceOutputs> outputs;
 
  protected:
   bool stopped = false;

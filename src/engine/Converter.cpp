@@ -59,6 +59,8 @@ bool Converter::OnProgress(std::int64_t, std::int64_t, std::int64_t) { return tr
 
 HRESULT Converter::OutputResult() const { return S_OK; }
 
+std::string Converter::OutputProblem() const { return {}; }
+
 std::int64_t Converter::Duration() {
   std::int64_t duration = -1;
   if (!seeking || !seeking->CanGetDuration() || Failed(seeking->GetDuration(duration))) return -1;
@@ -98,6 +100,9 @@ void Converter::Run() {
                        "reading the source failed: " + AvErrorText(readResult), CTV_LOCATION());
   }
   if (!Failed(result)) result = OutputResult();
+  if (!Failed(result)) return;
+  if (const std::string problem = OutputProblem(); !problem.empty())
+    throw CTVException(ExceptionKind::OutputFailed, result, problem, CTV_LOCATION());
   CTV_CHECK_RESULT(result);
 }
 

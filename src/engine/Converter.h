@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/CTVException.h"
 #include "engine/MediaGraph.h"
@@ -38,6 +39,8 @@ class Converter {
   // A failure of the outputs that shows only once they are finished (a write that failed
   // while streaming, a header that could not be written); checked after the graph is released.
   virtual HRESULT OutputResult() const;
+  // The cause of a failed OutputResult in words, when the outputs know it.
+  virtual std::string OutputProblem() const;
 
   // The poll interval of the run loop: 1000 ms, and 20 ms from the last 10 s before a known end on.
   static int NextPollInterval(int currentMs, std::int64_t rangeEnd, std::int64_t position);

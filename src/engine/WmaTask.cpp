@@ -13,6 +13,7 @@ void WmaTask::Run() {
   converter.SetProfileManager(&profileManager);
   converter.RenderSource(sourcePath);
   converter.SetOutputPath(destinationPath);
+  converter.SetOutputs(outputs);
   converter.SetRange(ParseInt64(rangeBegin), ParseInt64(rangeEnd));
   converter.AudioOnly = audioOnly;
   converter.DisableClock();

@@ -1,9 +1,14 @@
 #include "writers/AudioFileWriter.h"
 
+#include <fcntl.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "output/OutputNames.h"
 
 namespace quorvane {
 namespace {
@@ -43,8 +48,24 @@ std::string AudioFileWriter::GetText(std::uint32_t code) const {
 std::size_t AudioFileWriter::GetBlock(std::uint32_t, std::vector<std::uint8_t>&) const { return 0; }
 
 std::int32_t AudioFileWriter::CreateOutputFile() {
-  outputFile_.reset(std::fopen(outputFileName_.c_str(), "wb"));
-  if (!outputFile_) return WriterResult::CreateFailed;
+  if (!output_) {
+    OutputStatus status;
+    const auto existing = PathExists(outputFileName_) ? OutputFile::Existing::Replace : OutputFile::Existing::Keep;
+    output_ = OutputFile::Create(outputFileName_, existing, status);
+    ownsOutput_ = output_ != nullptr;
+    if (!output_) {
+      outputProblem_ = status.reason;
+      return WriterResult::CreateFailed;
+    }
+  }
+  // The stream gets its own descriptor: closing the stream leaves the output open.
+  const int descriptor = fcntl(output_->Descriptor(), F_DUPFD_CLOEXEC, 0);
+  outputFile_.reset(descriptor < 0 ? nullptr : fdopen(descriptor, "wb"));
+  if (!outputFile_) {
+    outputProblem_ = std::string("cannot write \"") + output_->FinalPath() + "\": " + std::strerror(errno);
+    if (descriptor >= 0) close(descriptor);
+    return WriterResult::CreateFailed;
+  }
   std::setvbuf(outputFile_.get(), nullptr, _IOFBF, kFileBufferBytes);
   return WriterResult::Ok;
 }
@@ -52,7 +73,9 @@ std::int32_t AudioFileWriter::CreateOutputFile() {
 std::int32_t AudioFileWriter::WriteBytes(const void* bytes, std::size_t count) {
   if (!outputFile_) return WriterResult::WriteFailed;
   if (count == 0) return WriterResult::Ok;
-  return std::fwrite(bytes, 1, count, outputFile_.get()) == count ? WriterResult::Ok : WriterResult::WriteFailed;
+  if (std::fwrite(bytes, 1, count, outputFile_.get()) == count) return WriterResult::Ok;
+  NoteWriteError(errno);
+  return WriterResult::WriteFailed;
 }
 
 std::int32_t AudioFileWriter::SeekTo(std::uint64_t offset) {
@@ -82,13 +105,34 @@ std::int32_t AudioFileWriter::CloseOutputFile() {
   if (!outputFile_) return WriterResult::CloseFailed;
   std::FILE* file = outputFile_.release();
   const bool flushed = std::fflush(file) == 0;
-  struct stat info {};
-  const bool sized = fstat(fileno(file), &info) == 0;
+  const int flushError = errno;
   // fclose writes nothing more after the flush, but it can still report a delayed error.
   const bool closed = std::fclose(file) == 0;
-  // Only an empty regular file is removed: the name may be a device the user chose.
-  if (sized && S_ISREG(info.st_mode) && info.st_size == 0) unlink(outputFileName_.c_str());
-  return flushed && sized && closed ? WriterResult::Ok : WriterResult::CloseFailed;
+  if (!flushed || !closed) {
+    NoteWriteError(flushed ? errno : flushError);
+    return WriterResult::CloseFailed;
+  }
+  return WriterResult::Ok;
+}
+
+std::int32_t AudioFileWriter::FinishOutputFile(std::int32_t result) {
+  const std::shared_ptr<OutputFile> output = std::move(output_);
+  if (!output || !ownsOutput_) return result;
+  ownsOutput_ = false;
+  // A file that failed halfway is still a valid, shorter file, but it never replaces another.
+  if (result < 0 && output->Replaces()) {
+    output->Discard();
+    return result;
+  }
+  const OutputStatus published = output->Publish();
+  if (published.Ok()) return result;
+  outputProblem_ = published.reason;
+  return WriterResult::CloseFailed;
+}
+
+void AudioFileWriter::NoteWriteError(int error) {
+  if (outputProblem_.empty() && error != 0 && output_)
+    outputProblem_ = "cannot write \"" + output_->FinalPath() + "\": " + std::strerror(error);
 }
 
 }  // namespace quorvane

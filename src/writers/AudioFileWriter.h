@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "engine/MediaType.h"
+#include "output/OutputFile.h"
 #include "writers/WriterCodes.h"
 
 namespace quorvane {
 
-// Base of the writers that turn one PCM stream into one file: owns the output file, a copy
-// of the media type it was opened with and the keyed parameters.
+// Base of the writers that turn one PCM stream into one file: writes into its output file, and
+// keeps a copy of the media type it was opened with and the keyed parameters. The output is
+// either handed over by whoever owns it (who then publishes it), or made by the writer under
+// ParamOutputFileName, replacing that file only once the writer has closed it successfully.
 class AudioFileWriter {
  public:
   AudioFileWriter() = default;
@@ -31,22 +34,35 @@ class AudioFileWriter {
   virtual void SetText(std::uint32_t code, const std::string& text);
   virtual std::int32_t SetBlock(std::uint32_t code, const void* bytes, std::size_t size);
   virtual std::int64_t GetNumber(std::uint32_t code) const;
+  // The file to write into, owned and published by the caller; set before Open.
+  void UseOutputFile(std::shared_ptr<OutputFile> file) { output_ = std::move(file); }
+  // Why the output could not be made or finished, in words; empty when it could.
+  const std::string& OutputProblem() const { return outputProblem_; }
   virtual std::string GetText(std::uint32_t code) const;
   virtual std::size_t GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const;
 
  protected:
-  // Creates or truncates the output file: CreateFailed on failure.
+  // Opens the stream into the output file (making it when none was handed over): CreateFailed on failure.
   std::int32_t CreateOutputFile();
   // WriteFailed on failure.
   std::int32_t WriteBytes(const void* bytes, std::size_t count);
   // SeekFailed on failure.
   std::int32_t SeekTo(std::uint64_t offset);
-  // Flushes and closes; an empty file is deleted. CloseFailed on failure.
+  // Flushes and closes the stream; the file stays open for OutputDescriptor. CloseFailed on failure.
   std::int32_t CloseOutputFile();
+  // Ends the writer's hold on the file. A file the writer made itself is published (an empty
+  // one is removed), unless `result` is a failure and publishing would replace a file.
+  // Returns `result`, or CloseFailed when publishing failed.
+  std::int32_t FinishOutputFile(std::int32_t result);
+  // The output's descriptor while the writer holds it; -1 otherwise.
+  int OutputDescriptor() const { return output_ ? output_->Descriptor() : -1; }
   // The length the file really has on disk once buffered bytes are flushed; empty on failure.
   std::optional<std::uint64_t> FlushedFileLength();
   // Cuts the file to `length` bytes: what a write that failed halfway left behind.
   std::int32_t TruncateTo(std::uint64_t length);
+
+  // Keeps the first write error's words for OutputProblem.
+  void NoteWriteError(int error);
 
   const std::optional<MediaType>& StoredMediaType() const { return mediaType_; }
   void FreeMediaType() { mediaType_.reset(); }
@@ -58,6 +74,9 @@ class AudioFileWriter {
   };
 
   std::string outputFileName_;
+  std::shared_ptr<OutputFile> output_;
+  bool ownsOutput_ = false;
+  std::string outputProblem_;
   std::unique_ptr<std::FILE, FileCloser> outputFile_;
   std::optional<MediaType> mediaType_;
 };

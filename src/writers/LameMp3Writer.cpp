@@ -106,20 +106,17 @@ std::uint32_t SyncSafe(const std::uint8_t* bytes) {
 
 // Writes the encoder's Info frame over the placeholder frame it emitted first. That frame
 // starts the file, unless an ID3v2 tag was put in front of it.
-bool WriteOverFirstFrame(const std::string& path, const std::vector<std::uint8_t>& frame) {
-  const File file(std::fopen(path.c_str(), "r+b"));
-  if (!file) return false;
+bool WriteOverFirstFrame(int file, const std::vector<std::uint8_t>& frame) {
   std::array<std::uint8_t, 10> head{};
-  if (std::fread(head.data(), 1, head.size(), file.get()) != head.size()) return false;
-  long offset = 0;
+  if (pread(file, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size())) return false;
+  off_t offset = 0;
   if (head[0] == 'I' && head[1] == 'D' && head[2] == '3') {
     const bool hasFooter = (head[5] & 0x10) != 0;
-    offset = static_cast<long>(10 + SyncSafe(&head[6]) + (hasFooter ? 10 : 0));
-    if (std::fseek(file.get(), offset, SEEK_SET) != 0 || std::fread(head.data(), 1, 2, file.get()) != 2) return false;
+    offset = static_cast<off_t>(10 + SyncSafe(&head[6]) + (hasFooter ? 10 : 0));
+    if (pread(file, head.data(), 2, offset) != 2) return false;
   }
   const bool isFrameHeader = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
-  return isFrameHeader && std::fseek(file.get(), offset, SEEK_SET) == 0 &&
-         std::fwrite(frame.data(), 1, frame.size(), file.get()) == frame.size() && std::fflush(file.get()) == 0;
+  return isFrameHeader && pwrite(file, frame.data(), frame.size(), offset) == static_cast<ssize_t>(frame.size());
 }
 
 }  // namespace
@@ -252,11 +249,13 @@ std::int32_t LameMp3Writer::Close() {
   const std::int32_t tagResult = WriteBytes(tag_.data(), tag_.size());
   const std::int32_t closeResult = CloseOutputFile();
   AudioFileWriter::Close();
-  if (result < 0) return result;
-  if (tagResult < 0) return tagResult;
-  if (closeResult < 0) return closeResult;
-  if (!infoFrame.empty() && !WriteOverFirstFrame(OutputFileName(), infoFrame)) return WriterResult::WriteFailed;
-  return WriterResult::Ok;
+  if (result >= 0) result = tagResult;
+  if (result >= 0) result = closeResult;
+  if (result >= 0 && !infoFrame.empty() && !WriteOverFirstFrame(OutputDescriptor(), infoFrame)) {
+    NoteWriteError(errno);
+    result = WriterResult::WriteFailed;
+  }
+  return FinishOutputFile(result);
 }
 
 std::int32_t LameMp3Writer::SetBlock(std::uint32_t code, const void* bytes, std::size_t size) {

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "writers/ContainerMetadata.h"
+#include "writers/FormatLookup.h"
+#include "writers/LeadingBlock.h"
 
 namespace quorvane {
 namespace {
@@ -245,27 +247,62 @@ bool WriteMp3(TagLib::MPEG::File& file, const Attributes& attributes) {
                    TagLib::File::DoNotDuplicate);
 }
 
-void TransferOrThrow(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log) {
+// False only when tags were to be written and writing them failed. The destination may be null.
+bool TransferInto(const std::string& sourcePath, TagLib::File* destination, const MetadataLog& log) {
   const auto attributes = ReadSourceAttributes(sourcePath);
   if (!attributes) {
     log("Failed to open source file for metadata transfer.\n");
-    return;
+    return true;
   }
-  const TagLib::FileRef destination(destinationPath.c_str(), false);
-  auto* asf = destination.isNull() ? nullptr : dynamic_cast<ASF::File*>(destination.file());
-  auto* mpeg = destination.isNull() ? nullptr : dynamic_cast<TagLib::MPEG::File*>(destination.file());
+  auto* asf = dynamic_cast<ASF::File*>(destination);
+  auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(destination);
   // TagLib takes any file named .mp3 for one; without a single MPEG frame it is none.
   if (mpeg && mpeg->firstFrameOffset() < 0) mpeg = nullptr;
-  if ((!asf && !mpeg) || destination.file()->readOnly()) {
+  if ((!asf && !mpeg) || !destination->isValid() || destination->readOnly()) {
     log("Failed to open destination file for metadata transfer.\n");
-    return;
+    return true;
   }
-  if (attributes->empty()) return;
+  if (attributes->empty()) return true;
   const bool saved = asf ? WriteAsf(*asf, *attributes) : WriteMp3(*mpeg, *attributes);
   if (!saved) log("Failed to write metadata to destination file.\n");
+  return saved;
+}
+
+// The tag library's view of an output of a known format, opened under any name.
+std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputFormat) {
+  if (outputFormat == FormatCode::Mp3) return std::make_unique<TagLib::MPEG::File>(path.c_str(), false);
+  if (outputFormat == FormatCode::Wma) return std::make_unique<ASF::File>(path.c_str(), false);
+  return nullptr;
+}
+
+void TransferOrThrow(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log) {
+  const TagLib::FileRef destination(destinationPath.c_str(), false);
+  TransferInto(sourcePath, destination.isNull() ? nullptr : destination.file(), log);
 }
 
 }  // namespace
+
+bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
+                          const MetadataLog& log) {
+  try {
+    const auto before = ReadLeadingBlock(destinationFile, outputFormat);
+    bool saved = true;
+    {
+      const auto destination = OpenOutput(destinationFile, outputFormat);
+      saved = TransferInto(sourcePath, destination.get(), log);
+    }
+    // The tag library does not see every failed write; the file's shape does.
+    const auto after = ReadLeadingBlock(destinationFile, outputFormat);
+    if (saved && before && (!after || !OnlyTheLeadingBlockChanged(*before, *after))) {
+      log("Failed to write metadata to destination file.\n");
+      saved = false;
+    }
+    return saved;
+  } catch (const std::exception& error) {
+    log(std::string("Metadata transfer failed: ") + error.what() + "\n");
+    return false;
+  }
+}
 
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath) {
   TransferMetadata(sourcePath, destinationPath, [](const std::string& message) { std::cout << message << std::flush; });

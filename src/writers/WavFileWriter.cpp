@@ -86,9 +86,10 @@ std::int32_t WavFileWriter::Close() {
   if (headerResult >= 0) headerResult = WriteBytes(header.data(), header.size());
   const std::int32_t closeResult = CloseOutputFile();
   AudioFileWriter::Close();
-  if (headerResult < 0) return headerResult;
-  if (closeResult < 0) return closeResult;
-  return writeFailed_ ? WriterResult::WriteFailed : WriterResult::Ok;
+  std::int32_t result = writeFailed_ ? WriterResult::WriteFailed : WriterResult::Ok;
+  if (closeResult < 0) result = closeResult;
+  if (headerResult < 0) result = headerResult;
+  return FinishOutputFile(result);
 }
 
 }  // namespace quorvane

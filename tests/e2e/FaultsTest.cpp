@@ -63,7 +63,7 @@ class CommandLineFaults : public testing::Test {
 void ExpectOnlyValidOutputs(const std::string& folder, const std::string& what) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    EXPECT_FALSE(Contains(name, ".converting-")) << what << ": temporary left: " << name;
+    EXPECT_FALSE(Contains(name, ".quorvane-")) << what << ": temporary left: " << name;
     std::string why;
     EXPECT_TRUE(test::OutputIsValid(entry.path().string(), &why)) << what << ": " << name << ": " << why;
   }
@@ -106,8 +106,10 @@ TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
     auto r = Convert({"-f", format, "-o", out, MediaPath("tone.mp3"), MediaPath("clip.rm")});
     EXPECT_EQ(r.exitCode, 1) << format;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:2.")) << format << ": " << r.output;
-    EXPECT_TRUE(Contains(r.errors, "tone.mp3: cannot convert: it cannot be decoded or its output cannot be written"))
-        << r.errors;
+    EXPECT_TRUE(Contains(r.errors, "tone.mp3: cannot convert: cannot create a file in the folder")) << r.errors;
+    if (mountOut.Mounted()) {
+      EXPECT_TRUE(Contains(r.errors, "Read-only file system")) << r.errors;
+    }
     r = Convert({"-f", format, besideSource + "/tone.mp3"});
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << format << ": " << r.output;
   }
@@ -138,10 +140,11 @@ TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
       Command({"-f", "mp3", "-j", "1", "-o", out, first, deleted, truncated, overwritten, intact}));
   const auto firstOutput = out + "/first.mp3";
   const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
-  while (!fs::exists(firstOutput) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  // The first output is written under a hidden name until it is complete.
+  while (fs::is_empty(out) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
   // Held still while the sources change, so the change lands before their turn.
   batch.Signal(SIGSTOP);
-  ASSERT_FALSE(fs::exists(out + "/deleted.mp3")) << "the first file ended before the sources could change";
+  ASSERT_FALSE(fs::exists(firstOutput)) << "the first file ended before the sources could change";
   fs::remove(deleted);
   fs::resize_file(truncated, 44 + 1000);
   test::WriteFileBytes(overwritten, std::vector<std::uint8_t>(fs::file_size(overwritten), 0));

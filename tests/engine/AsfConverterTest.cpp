@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -245,13 +246,24 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"undecodable_source", "not_media.wav", 21, ExceptionKind::PlatformFailure}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(WmaOutput, AWriteThatFailsFailsTheConversion) {
+TEST(WmaOutput, AWriteThatFailsFailsTheConversionAndSaysWhy) {
+  test::TempDir dir;
   try {
-    ConvertToWma(MediaPath("sixty_seconds.wav"), "/dev/full", 21);
+    const test::FileSizeLimit diskFull(64 * 1024);
+    ConvertToWma(MediaPath("sixty_seconds.wav"), dir.File("out.wma"), 21);
     FAIL() << "a full disk was reported as converted";
   } catch (const CTVException& e) {
-    EXPECT_EQ(e.kind, ExceptionKind::PlatformFailure);
+    EXPECT_EQ(e.kind, ExceptionKind::OutputFailed);
+    EXPECT_NE(e.message.find("File too large"), std::string::npos) << e.message;
   }
+}
+
+TEST(WmaOutput, AFifoUnderTheOutputNameIsNeverReplacedNorOpened) {
+  test::TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("out.wma").c_str(), 0600), 0);
+  ConvertToWma(MediaPath("tone.mp3"), dir.File("out.wma"), 21);
+  EXPECT_EQ(fs::status(dir.File("out.wma")).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_regular_file(dir.File("out_001.wma")));
 }
 
 TEST(WmaOutput, AnOutputFolderThatDoesNotExistFailsBeforeTheRun) {

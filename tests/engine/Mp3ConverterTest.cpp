@@ -165,8 +165,8 @@ TEST(WavOutput, UnwritableDestinationFailsWithoutOutput) {
     ConvertToWav(MediaPath("pcm16.wav"), out);
     FAIL() << "wrote into a missing folder";
   } catch (const CTVException& e) {
-    EXPECT_EQ(e.kind, ExceptionKind::PlatformFailure);
-    EXPECT_EQ(e.code, E_FAIL);
+    EXPECT_EQ(e.kind, ExceptionKind::OutputFailed);
+    EXPECT_NE(e.message.find("No such file or directory"), std::string::npos) << e.message;
   }
   EXPECT_FALSE(fs::exists(out));
 }

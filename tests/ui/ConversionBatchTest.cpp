@@ -209,6 +209,58 @@ TEST_F(ConversionBatch, ExistingDestinationsAreSettledAsTheUserAnswers) {
   }
 }
 
+TEST_F(ConversionBatch, ALaterStreamsExistingOutputIsAskedAboutLikeTheFirst) {
+  const std::string source = In("two_audio.avi", "song.avi");
+  const struct {
+    const char* name;
+    int button;
+    std::string secondWrittenAs;
+  } cases[] = {
+      {"auto rename", ControlId::AutoRename, "song(2)_001.mp3"},
+      {"overwrite", ControlId::Overwrite, "song(2).mp3"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    WriteText(out_ + "/song(2).mp3", "old");
+    test::PromptAnswerer answerer({test::ClickPrompt(c.button)});
+    auto dialog = MakeDialog(test::MakeRequest({source}, out_, kMp3));
+    ASSERT_TRUE(test::RunToEnd(*dialog)) << c.name;
+    ASSERT_EQ(answerer.messages.size(), 1u) << c.name;
+    EXPECT_EQ(answerer.messages.front().toStdString(),
+              "The file \"" + out_ + "/song(2).mp3\" has already existed!\n\nPlease select the settings you want.");
+    EXPECT_TRUE(test::ReadAudioFacts(out_ + "/" + c.secondWrittenAs).samples > 0) << c.name;
+    if (c.button == ControlId::AutoRename) EXPECT_EQ(ReadText(out_ + "/song(2).mp3"), "old");
+    // The log names every output.
+    EXPECT_TRUE(dialog->logText().toStdString().find("To:   " + out_ + "/song.mp3\n      " + out_ + "/" +
+                                                     c.secondWrittenAs + "\nConverting complete!") != std::string::npos)
+        << dialog->logText().toStdString();
+  }
+}
+
+TEST_F(ConversionBatch, StopNeverReplacesAnExistingFile) {
+  const std::string longSource = in_ + "/long.wav";
+  ASSERT_EQ(test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", longSource, "synth", "600",
+                              "sine", "440"})
+                .exitCode,
+            0);
+  const std::string longOut = test::OutputPath(out_, longSource, "mp3");
+  WriteText(longOut, "old");
+  test::PromptAnswerer answerer({test::ClickPrompt(ControlId::Overwrite)});
+  auto dialog = MakeDialog(test::MakeRequest({longSource}, out_, kMp3));
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Text(*dialog, ControlId::Percent) != "0%"; }, 30000));
+  FindControl<QAbstractButton>(dialog.get(), ControlId::StopOrExit)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->batchFinished(); }, 30000));
+  EXPECT_EQ(ReadText(longOut), "old");
+  EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"long.mp3"});
+  EXPECT_EQ(dialog->logText().toStdString(),
+            "From: " + longSource + "\nTo:   " + longOut +
+                "\nConverting failed! (Unknown reason!)\nstopped before the end; the existing file was kept as it "
+                "was\n\n" +
+                Summary(0, 1));
+}
+
 TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {
   // Ten minutes of audio take the MP3 encoder well over the first progress poll.
   const std::string longSource = in_ + "/long.wav";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
 
 namespace quorvane {
@@ -70,6 +71,12 @@ void AsfConverter::BuildGraph() {
   const auto pins = asfWriter_->InputPins();
   const AsfInputPin* audioInput = FirstPinOf(pins, WmStreamType::Audio);
   if (!audioInput) CTV_RAISE_KIND(ExceptionKind::NothingToConvert, "the profile has no audio");
+  if (outputs_) {
+    OutputStatus status;
+    auto file = outputs_->Open(1, status);
+    if (!status.Ok()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, status.reason);
+    asfWriter_->UseOutputFile(std::move(file));
+  }
   ConnectVideo(videoRenderers, FirstPinOf(pins, WmStreamType::Video));
   ConnectAudio(audioRenderers, *audioInput);
 }
@@ -103,5 +110,13 @@ void AsfConverter::ConnectAudio(const std::vector<RendererId>& audioRenderers, c
 }
 
 HRESULT AsfConverter::OutputResult() const { return asfWriter_ ? asfWriter_->WriteResult() : S_OK; }
+
+std::string AsfConverter::OutputProblem() const {
+  if (!asfWriter_) return {};
+  if (std::string problem = asfWriter_->WriteProblem(); !problem.empty()) return problem;
+  // The muxer's failures are FFmpeg codes, most of them a system error.
+  const HRESULT result = asfWriter_->WriteResult();
+  return Failed(result) && result > -0x10000 ? "writing the file failed: " + AvErrorText(result) : std::string();
+}
 
 }  // namespace quorvane

@@ -7,6 +7,7 @@
 #include "engine/converters/AsfWriter.h"
 #include "engine/converters/WmProfile.h"
 #include "engine/converters/WmProfileManager.h"
+#include "output/SourceOutputs.h"
 
 namespace quorvane {
 
@@ -19,6 +20,8 @@ class AsfConverter : public Converter {
   // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
   void RenderSource(const std::string& path);
   void SetOutputPath(const std::string& path);
+  // The settled output to write into; without it the writer makes its file by name.
+  void SetOutputs(std::shared_ptr<SourceOutputs> outputs) { outputs_ = std::move(outputs); }
   // Not owned; used by UseBuiltInProfile.
   void SetProfileManager(WmProfileManager* manager) { profileManager_ = manager; }
   void UseProfile(const WmProfile& profile);
@@ -27,6 +30,7 @@ class AsfConverter : public Converter {
 
   void BuildGraph() override;
   HRESULT OutputResult() const override;
+  std::string OutputProblem() const override;
 
   // True: video streams are always removed from the writer's profile.
   bool AudioOnly = false;
@@ -40,6 +44,7 @@ class AsfConverter : public Converter {
 
   std::shared_ptr<AsfWriter> asfWriter_;
   WmProfileManager* profileManager_ = nullptr;
+  std::shared_ptr<SourceOutputs> outputs_;
 };
 
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/converters/WmConstants.h"
+#include "output/OutputNames.h"
 
 namespace quorvane {
 namespace {
@@ -44,22 +45,31 @@ AsfMuxer::AsfMuxer(std::shared_ptr<AsfWriteState> state) : state_(std::move(stat
 
 AsfMuxer::~AsfMuxer() { Finish(); }
 
-HRESULT AsfMuxer::Open(const std::string& path, const WmProfile& profile, std::shared_ptr<AsfWriteState> state,
-                       std::shared_ptr<AsfMuxer>& muxer) {
+HRESULT AsfMuxer::Open(const std::string& path, std::shared_ptr<OutputFile> file, const WmProfile& profile,
+                       std::shared_ptr<AsfWriteState> state, std::shared_ptr<AsfMuxer>& muxer) {
   std::shared_ptr<AsfMuxer> opened(new AsfMuxer(std::move(state)));
   if (!opened->packet_) return E_OUTOFMEMORY;
   AVFormatContext* format = nullptr;
-  if (const int error = avformat_alloc_output_context2(&format, nullptr, "asf", path.c_str()); error < 0)
+  if (const int error = avformat_alloc_output_context2(&format, nullptr, "asf", nullptr); error < 0)
     return ResultOf(error);
   opened->format_.reset(format);
   for (const WmStreamConfig& config : profile.Streams()) {
     if (const HRESULT added = opened->AddStream(config); Failed(added)) return added;
   }
-  // "file:" keeps a colon in the path from being read as a protocol name.
-  AVIOContext* io = nullptr;
-  if (const int error = avio_open(&io, ("file:" + path).c_str(), AVIO_FLAG_WRITE); error < 0) return ResultOf(error);
-  opened->io_.reset(io);
-  format->pb = io;
+  if (!file) {
+    OutputStatus status;
+    const auto existing = PathExists(path) ? OutputFile::Existing::Replace : OutputFile::Existing::Keep;
+    file = OutputFile::Create(path, existing, status);
+    if (!file) {
+      opened->state_->failure.RecordProblem(status.reason);
+      return ResultOf(AVERROR(status.error));
+    }
+    opened->ownsFile_ = true;
+  }
+  opened->file_ = std::move(file);
+  opened->io_ = OpenDescriptorForWriting(opened->file_->Descriptor());
+  if (!opened->io_) return E_OUTOFMEMORY;
+  format->pb = opened->io_.get();
   if (const int error = avformat_write_header(format, nullptr); error < 0) return ResultOf(error);
   opened->headerWritten_ = true;
   opened->encoding_ = std::thread([raw = opened.get()] { raw->EncodeQueuedFrames(); });
@@ -163,13 +173,21 @@ void AsfMuxer::Finish() {
     state_->failure.Record(ResultOf(av_write_trailer(format_.get())));
   }
   if (io_) {
-    // Closing does not report a failed flush; the context keeps the error.
     avio_flush(io_.get());
     state_->failure.Record(ResultOf(io_->error));
-    AVIOContext* io = io_.release();
     format_->pb = nullptr;
-    state_->failure.Record(ResultOf(avio_closep(&io)));
+    io_.reset();
   }
+  if (file_ && ownsFile_) {
+    // A file that failed halfway is still a valid, shorter file, but it never replaces another.
+    if (Failed(state_->failure.First()) && file_->Replaces()) {
+      file_->Discard();
+    } else if (const OutputStatus published = file_->Publish(); !published.Ok()) {
+      state_->failure.RecordProblem(published.reason);
+      state_->failure.Record(ResultOf(AVERROR(published.error)));
+    }
+  }
+  file_.reset();
 }
 
 }  // namespace quorvane

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/FFmpegHandles.h"
+#include "engine/converters/DescriptorIo.h"
 #include "engine/converters/AsfWriteState.h"
 #include "engine/converters/WmProfile.h"
+#include "output/OutputFile.h"
 
 namespace quorvane {
 
@@ -18,12 +20,14 @@ namespace quorvane {
 // video) and FFmpeg's asf muxer over an AVIO output. The header is written when the file is
 // opened. Frames are encoded and written on the file's own thread, so that encoding runs
 // beside the graph's decoding; destruction finishes the queued frames, drains the encoders,
-// writes the trailer and closes the file. Every failure lands in the shared state. Encode is
+// writes the trailer and flushes the file. A file the muxer made itself (no output handed
+// over) is then published, unless it failed and would replace a file. Every failure lands in the shared state. Encode is
 // called from one thread at a time (the graph's streaming thread).
 class AsfMuxer {
  public:
-  static HRESULT Open(const std::string& path, const WmProfile& profile, std::shared_ptr<AsfWriteState> state,
-                      std::shared_ptr<AsfMuxer>& muxer);
+  // `file` is the output to write into; when null, the muxer makes `path` itself.
+  static HRESULT Open(const std::string& path, std::shared_ptr<OutputFile> file, const WmProfile& profile,
+                      std::shared_ptr<AsfWriteState> state, std::shared_ptr<AsfMuxer>& muxer);
   ~AsfMuxer();
   AsfMuxer(const AsfMuxer&) = delete;
   AsfMuxer& operator=(const AsfMuxer&) = delete;
@@ -55,8 +59,10 @@ class AsfMuxer {
   void Finish();
 
   std::shared_ptr<AsfWriteState> state_;
+  std::shared_ptr<OutputFile> file_;
+  bool ownsFile_ = false;
   OutputFormatContextPtr format_;
-  IoContextPtr io_;
+  DescriptorIoPtr io_;
   std::vector<Output> outputs_;
   PacketPtr packet_;
   bool headerWritten_ = false;

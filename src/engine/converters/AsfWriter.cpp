@@ -60,7 +60,7 @@ HRESULT AsfWriter::File(std::shared_ptr<AsfMuxer>& muxer) {
   std::int64_t start = 0;
   if (const auto graph = graph_.lock(); !graph || Failed(graph->GetCurrentPosition(start))) start = 0;
   fileStarted_ = true;
-  const HRESULT opened = AsfMuxer::Open(fileName_, *profile_, state_, muxer);
+  const HRESULT opened = AsfMuxer::Open(fileName_, std::move(outputFile_), *profile_, state_, muxer);
   state_->failure.Record(opened);
   if (Failed(opened)) return opened;
   runStart_ = start;

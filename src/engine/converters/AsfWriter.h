@@ -31,6 +31,9 @@ class AsfWriter : public MediaSeeking {
 
   void JoinGraph(std::weak_ptr<MediaSeeking> graph);
   HRESULT SetFileName(const std::string& path);
+  // The output to write into, owned and published by the caller; without one the writer
+  // makes the named file itself.
+  void UseOutputFile(std::shared_ptr<OutputFile> file) { outputFile_ = std::move(file); }
   HRESULT ConfigureFilterUsingProfile(const WmProfile& profile);
   // A copy of the configured profile, which the caller may change and configure again.
   HRESULT GetCurrentProfile(std::shared_ptr<WmProfile>& profile) const;
@@ -42,6 +45,8 @@ class AsfWriter : public MediaSeeking {
 
   // The first failure of the file: its creation, a write, the trailer or the close.
   HRESULT WriteResult() const { return state_->failure.First(); }
+  // Its cause in words, when known.
+  std::string WriteProblem() const { return state_->failure.Problem(); }
 
   bool CanGetDuration() const override;
   HRESULT GetDuration(std::int64_t& duration) const override;
@@ -55,6 +60,7 @@ class AsfWriter : public MediaSeeking {
   HRESULT File(std::shared_ptr<AsfMuxer>& muxer);
 
   std::string fileName_;
+  std::shared_ptr<OutputFile> outputFile_;
   std::optional<WmProfile> profile_;
   std::weak_ptr<MediaSeeking> graph_;
   std::weak_ptr<AsfMuxer> muxer_;

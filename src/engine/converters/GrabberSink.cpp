@@ -6,13 +6,17 @@ GrabberSink::GrabberSink(std::unique_ptr<AudioFileWriter> writer, std::shared_pt
     : writer_(std::move(writer)), failure_(std::move(failure)) {}
 
 GrabberSink::~GrabberSink() {
-  if (writer_) failure_->Record(writer_->Close());
+  if (!writer_) return;
+  const HRESULT closed = writer_->Close();
+  if (Failed(closed)) failure_->RecordProblem(writer_->OutputProblem());
+  failure_->Record(closed);
 }
 
 HRESULT GrabberSink::BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) {
   lastSampleTime_ = sampleTimeSeconds;
   const HRESULT written = writer_->Write(buffer, static_cast<std::uint32_t>(length));
   // A lost write fails the file; the graph stops feeding it.
+  if (Failed(written)) failure_->RecordProblem(writer_->OutputProblem());
   failure_->Record(written);
   return written;
 }

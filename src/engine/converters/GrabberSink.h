@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "engine/MediaSinks.h"
 #include "writers/AudioFileWriter.h"
@@ -15,10 +17,21 @@ class OutputFailure {
     HRESULT none = S_OK;
     if (Failed(result)) first_.compare_exchange_strong(none, result);
   }
+  // The cause of the first failure in words, when the failing part knows it.
+  void RecordProblem(const std::string& problem) {
+    const std::lock_guard<std::mutex> lock(problemMutex_);
+    if (problem_.empty()) problem_ = problem;
+  }
   HRESULT First() const { return first_.load(); }
+  std::string Problem() const {
+    const std::lock_guard<std::mutex> lock(problemMutex_);
+    return problem_;
+  }
 
  private:
   std::atomic<HRESULT> first_{S_OK};
+  mutable std::mutex problemMutex_;
+  std::string problem_;
 };
 
 // Takes one stream's PCM from the graph and writes it, unchanged, to its writer. The last

@@ -4,6 +4,7 @@
 
 #include "engine/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
+#include "output/OutputNames.h"
 #include "writers/LameMp3Writer.h"
 #include "writers/WavFileWriter.h"
 
@@ -19,11 +20,15 @@ void Mp3Converter::RenderSource(const std::string& path) {
 }
 
 std::string Mp3Converter::StreamFileName(int streamNumber) const {
-  if (streamNumber == 1) return outputPath_;
-  const auto nameStart = outputPath_.find_last_of('/') + 1;
-  auto dot = outputPath_.rfind('.');
-  if (dot == std::string::npos || dot < nameStart) dot = outputPath_.size();
-  return outputPath_.substr(0, dot) + "(" + std::to_string(streamNumber) + ")" + outputPath_.substr(dot);
+  return streamNumber == 1 ? outputPath_ : StreamOutputName(outputPath_, streamNumber);
+}
+
+std::shared_ptr<OutputFile> Mp3Converter::OpenOutput(int streamNumber) {
+  if (!outputs_) return nullptr;
+  OutputStatus status;
+  auto file = outputs_->Open(streamNumber, status);
+  if (!status.Ok()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, status.reason);
+  return file;
 }
 
 std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter() const {
@@ -44,9 +49,20 @@ void Mp3Converter::BuildGraph() {
   for (RendererId audio : audioRenderers) {
     MediaType connectionType;
     CTV_CHECK_RESULT(graph->AudioConnectionType(audio, AudioRequest{}, connectionType));
+    const auto file = OpenOutput(streamNumber);
+    if (outputs_ && !file) {
+      // The batch leaves this stream's output out.
+      CTV_CHECK_RESULT(graph->DropBranch(audio));
+      ++streamNumber;
+      continue;
+    }
     auto writer = CreateWriter();
-    writer->SetText(WriterParam::ParamOutputFileName, StreamFileName(streamNumber));
-    if (writer->Open(connectionType) < 0) CTV_CHECK_RESULT(E_FAIL, "the output format does not take this audio");
+    writer->SetText(WriterParam::ParamOutputFileName, file ? file->FinalPath() : StreamFileName(streamNumber));
+    writer->UseOutputFile(file);
+    if (writer->Open(connectionType) < 0) {
+      if (!writer->OutputProblem().empty()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, writer->OutputProblem());
+      CTV_CHECK_RESULT(E_FAIL, "the output format does not take this audio");
+    }
     auto sink = std::make_shared<GrabberSink>(std::move(writer), outputFailure_);
     currentSink_ = sink;
     CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(sink)));
@@ -63,5 +79,7 @@ std::int64_t Mp3Converter::CurrentPosition() {
 }
 
 HRESULT Mp3Converter::OutputResult() const { return outputFailure_->First(); }
+
+std::string Mp3Converter::OutputProblem() const { return outputFailure_->Problem(); }
 
 }  // namespace quorvane

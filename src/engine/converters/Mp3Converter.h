@@ -4,6 +4,7 @@
 
 #include "engine/Converter.h"
 #include "engine/converters/GrabberSink.h"
+#include "output/SourceOutputs.h"
 #include "writers/Mp3EncoderSettings.h"
 
 namespace quorvane {
@@ -20,19 +21,25 @@ class Mp3Converter : public Converter {
   // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
   void RenderSource(const std::string& path);
   void SetOutputPath(const std::string& path) { outputPath_ = path; }
+  // The settled outputs to write into; without them each writer makes its file by name.
+  void SetOutputs(std::shared_ptr<SourceOutputs> outputs) { outputs_ = std::move(outputs); }
   std::string StreamFileName(int streamNumber) const;
 
   void BuildGraph() override;
   std::int64_t CurrentPosition() override;
   HRESULT OutputResult() const override;
+  std::string OutputProblem() const override;
 
  private:
   std::unique_ptr<AudioFileWriter> CreateWriter() const;
+  // The settled output of a stream; null without settled outputs or when the batch leaves it out.
+  std::shared_ptr<OutputFile> OpenOutput(int streamNumber);
 
   std::weak_ptr<GrabberSink> currentSink_;
   bool mp3Output_ = true;
   Mp3EncoderSettings mp3Settings_;
   std::string outputPath_;
+  std::shared_ptr<SourceOutputs> outputs_;
   std::shared_ptr<OutputFailure> outputFailure_;
 };
 

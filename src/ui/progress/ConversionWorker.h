@@ -1,37 +1,30 @@
 #pragma once
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/BatchNaming.h"
+#include "batch/BatchJob.h"
 #include "engine/ProgressReceiver.h"
-#include "settings/EncoderSettings.h"
+#include "output/OutputPlan.h"
 #include "ui/progress/BatchView.h"
 
 namespace quorvane {
 
-class ConversionRunner;
-
-// One batch: converts the (source, destination) pairs one after the other through one
-// ConversionRunner, settles destinations that already exist, and reports every step, the
-// summary and the end to its view. Runs on its own thread; the view serves its calls.
+// One batch in the window: converts the job's sources one after the other through the batch
+// runner, asks the view about destinations that already exist (each stream's output in turn),
+// and reports every step, the summary and the end to its view. Runs on its own thread; the
+// view serves its calls.
 class ConversionWorker {
  public:
-  ConversionWorker(std::vector<SourceDestination> pairs, const EncoderSettings& settings, BatchView& view,
-                   ProgressReceiver& receiver);
+  ConversionWorker(BatchJob job, BatchView& view, ProgressReceiver& receiver);
 
   void Run();
 
  private:
-  // The name to write for a destination that exists, or nothing when the user cancelled.
-  std::optional<std::string> SettleExisting(const std::string& destination);
-  bool Convert(ConversionRunner& runner, const SourceDestination& pair, const RangeTexts& range);
+  ExistingChoice Decide(const std::string& destination);
 
-  std::vector<SourceDestination> pairs_;
-  EncoderSettings settings_;
+  BatchJob job_;
   BatchView& view_;
   ProgressReceiver& receiver_;
-  bool autoRename_ = true;
+  ExistingChoice remembered_ = ExistingChoice::Rename;
   bool remember_ = false;
 };
 

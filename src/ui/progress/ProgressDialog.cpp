@@ -91,7 +91,7 @@ void ProgressDialog::OnInitDialog() {
   BuildPairs();
   ReadRanges();
   sleepInhibition_ = services_.power->InhibitSleep(QStringLiteral("Converting audio files"));
-  worker_ = std::make_unique<ConversionWorker>(pairs_, request_.encoderSettings, *this, *this);
+  worker_ = std::make_unique<ConversionWorker>(BuildJob(), *this, *this);
   thread_.reset(QThread::create([worker = worker_.get()] { worker->Run(); }));
   thread_->start();
 }
@@ -101,6 +101,18 @@ void ProgressDialog::BuildPairs() {
   for (const QString& path : request_.sourcePaths) sources.push_back(PathBytes(path));
   pairs_ = quorvane::BuildPairs(sources, request_.writeBesideSource, PathBytes(request_.destinationChoice),
                                 request_.formatName.toStdString());
+}
+
+BatchJob ProgressDialog::BuildJob() const {
+  BatchJob job;
+  job.settings = request_.encoderSettings;
+  if (!request_.writeBesideSource) job.destinationFolder = PathBytes(request_.destinationChoice);
+  for (const auto& pair : pairs_) {
+    const auto range = ranges_.find(pair.source);
+    const RangeTexts texts = range == ranges_.end() ? RangeTexts{} : range->second;
+    job.sources.push_back({pair.source, texts.begin, texts.end});
+  }
+  return job;
 }
 
 void ProgressDialog::ResetProgress() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "batch/BatchJob.h"
 #include "engine/BatchNaming.h"
 #include "engine/ProgressReceiver.h"
 #include "ui/progress/BatchRequest.h"
@@ -66,6 +67,8 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
  private:
   void OnInitDialog();
   void BuildPairs();
+  // The batch of the listed pairs, each with its range from the list.
+  BatchJob BuildJob() const;
   // The time ranges of the list's rows by path, read before the worker starts: the batch
   // converts what the list said when Start was pressed, even if the list is filled again.
   void ReadRanges();

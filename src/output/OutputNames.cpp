@@ -1,0 +1,56 @@
+#include "output/OutputNames.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace quorvane {
+namespace fs = std::filesystem;
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where a path's extension starts: its last dot within the file name, or its end.
+std::size_t ExtensionStart(const std::string& path) {
+  const auto nameStart = path.find_last_of('/') + 1;
+  const auto dot = path.rfind('.');
+  return dot == std::string::npos || dot < nameStart ? path.size() : dot;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+std::string AutoRename(const std::string& path) { return AutoRename(path, PathExists); }
+
+std::string AutoRename(const std::string& path, const std::function<bool(const std::string&)>& taken) {
+  const auto nameStart = path.find_last_of('/') + 1;
+  const auto dot = ExtensionStart(path);
+  const std::string extension = path.substr(dot);
+  std::string stem = path.substr(0, dot);
+  int number = 0;
+  const std::size_t n = stem.size();
+  if (n >= nameStart + 4 && stem[n - 4] == '_' && IsDigit(stem[n - 3]) && IsDigit(stem[n - 2]) &&
+      IsDigit(stem[n - 1])) {
+    number = (stem[n - 3] - '0') * 100 + (stem[n - 2] - '0') * 10 + (stem[n - 1] - '0');
+    stem.resize(n - 4);
+  }
+  stem += '_';
+  std::string candidate;
+  do {
+    ++number;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", number);
+    candidate = stem + digits + extension;
+  } while (taken(candidate));
+  return candidate;
+}
+
+std::string StreamOutputName(const std::string& firstOutput, int streamNumber) {
+  const auto dot = ExtensionStart(firstOutput);
+  return firstOutput.substr(0, dot) + "(" + std::to_string(streamNumber) + ")" + firstOutput.substr(dot);
+}
+
+}  // namespace quorvane

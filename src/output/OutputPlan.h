@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace quorvane {
+
+// What to do with an output whose name is taken by an existing file.
+enum class ExistingChoice { Rename, Overwrite, Skip, Cancel };
+using ExistingFileRule = std::function<ExistingChoice(const std::string& path)>;
+
+// One output's settled name.
+struct PlannedOutput {
+  std::string path;       // empty when the output is left out
+  bool replaces = false;  // the file of that name is replaced once the output is complete
+};
+
+// The names of every output of one batch. Each name is settled before anything is written:
+// a name another output of the batch has is never given again (compared by the file it
+// would be, with the folder resolved, not by its text), and an existing file's name goes
+// through the batch's rule. Only regular files and links are ever replaced; any other
+// existing kind (a folder, a FIFO, a device) makes the output take the next free name.
+// The first claim in a folder removes what killed runs left there. Safe to use from several
+// threads.
+class OutputPlan {
+ public:
+  explicit OutputPlan(ExistingFileRule rule);
+
+  // Nothing when the rule cancelled the batch.
+  std::optional<PlannedOutput> Claim(const std::string& path);
+
+ private:
+  bool Taken(const std::string& path) const;
+
+  ExistingFileRule rule_;
+  std::mutex mutex_;
+  std::set<std::string> claimed_;  // by identity
+  std::set<std::string> cleanedFolders_;
+};
+
+// The name a path has once its folder is resolved (".", ".." and links taken out); the path
+// as written when its folder does not exist.
+std::string OutputIdentity(const std::string& path);
+
+}  // namespace quorvane
