@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cli/ProgressView.h"
+#include "cli/TerminalText.h"
 #include "engine/ConversionRunner.h"
 
 namespace quorvane::cli {
@@ -38,6 +39,7 @@ std::string DescribeFailure(const CTVException& error) {
     case ExceptionKind::NothingToConvert:
       return "it has no audio stream that can be decoded";
     case ExceptionKind::SourceReadFailed:
+    case ExceptionKind::EmptyRange:
       return error.message;
     default: {
       char code[16];
@@ -59,9 +61,12 @@ int BatchConverter::Run() {
   ProgressView view(plan.files.size(), jobs, isatty(STDERR_FILENO) == 1);
   std::atomic<int> completed{0};
   std::atomic<int> failed{0};
+  std::atomic<std::size_t> started{0};
+  std::size_t skipped = 0;
   for (const auto& file : plan.files) {
-    if (file.destination.empty())
-      view.Finished(0, file.source + ": skipped, its output exists\n");
+    if (!file.destination.empty()) continue;
+    ++skipped;
+    view.Finished(0, EscapeControlCharacters(file.source) + ": skipped, its output exists\n");
   }
 
   std::mutex nextMutex;
@@ -80,15 +85,16 @@ int BatchConverter::Run() {
       for (const std::size_t index : plan.chains[chain]) {
         if (stopRequested_) return;
         const auto& file = plan.files[index];
+        ++started;
         view.Started(slot, std::filesystem::path(file.source).filename().string());
         const bool ok = runner.ConvertFile(file.source, file.destination, options_.rangeBegin, options_.rangeEnd);
         (ok ? completed : failed)++;
         if (!ok && runner.LastFailure()) {
-          std::fprintf(stderr, "%s: cannot convert: %s\n", file.source.c_str(),
-                       DescribeFailure(*runner.LastFailure()).c_str());
+          std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(file.source).c_str(),
+                       EscapeControlCharacters(DescribeFailure(*runner.LastFailure())).c_str());
         }
-        view.Finished(slot, file.source + " -> " + file.destination + ": " +
-                                (ok ? "Converting complete!\n" : "Converting failed! (Unknown reason!)\n"));
+        view.Finished(slot, EscapeControlCharacters(file.source) + " -> " + EscapeControlCharacters(file.destination) +
+                                ": " + (ok ? "Converting complete!\n" : "Converting failed! (Unknown reason!)\n"));
       }
     }
   };
@@ -98,6 +104,10 @@ int BatchConverter::Run() {
   for (auto& worker : workers) worker.join();
 
   std::printf("Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
+  if (stopRequested_) {
+    const std::size_t leftOut = plan.files.size() - skipped - started;
+    std::printf("Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
+  }
   return failed;
 }
 

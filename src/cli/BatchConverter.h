@@ -7,7 +7,8 @@
 namespace quorvane::cli {
 
 // Converts the planned files on as many jobs as asked, each job with its own runner, and
-// reports each finished file. A stop request finishes the running files and skips the rest.
+// reports each finished file. A stop request finishes the running files, leaves out the rest
+// and says how many were left out.
 class BatchConverter {
  public:
   BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested);
