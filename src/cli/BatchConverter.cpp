@@ -104,7 +104,8 @@ int BatchConverter::Run() {
   for (auto& worker : workers) worker.join();
 
   std::printf("Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
-  if (stopRequested_) {
+  stopped_ = stopRequested_;
+  if (stopped_) {
     const std::size_t leftOut = plan.files.size() - skipped - started;
     std::printf("Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
   }

@@ -14,10 +14,13 @@ class BatchConverter {
   BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested);
   // Returns the number of failed files.
   int Run();
+  // Whether the batch was stopped, as its output says; a stop asked after the summary is none.
+  bool Stopped() const { return stopped_; }
 
  private:
   const CommandLineOptions& options_;
   const std::atomic<bool>& stopRequested_;
+  bool stopped_ = false;
 };
 
 }  // namespace quorvane::cli

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   av_log_set_level(parsed.options->verbose ? AV_LOG_INFO : AV_LOG_QUIET);
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  const int failed = quorvane::cli::BatchConverter(*parsed.options, stopRequested).Run();
-  if (stopRequested) return kSignalExitBase + stopSignal;
+  quorvane::cli::BatchConverter batch(*parsed.options, stopRequested);
+  const int failed = batch.Run();
+  if (batch.Stopped()) return kSignalExitBase + stopSignal;
   return failed == 0 ? 0 : 1;
 }

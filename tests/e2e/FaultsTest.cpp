@@ -227,7 +227,7 @@ TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
     }
     EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:")) << what;
     const auto finishedFiles = FinishedFiles(r->output);
-    // An interrupt that lands after the last file still counts as a stop.
+    // An interrupt that lands after the summary changes nothing.
     if (r->exitCode == 0) {
       EXPECT_EQ(finishedFiles, batch.size()) << what;
       EXPECT_FALSE(Contains(r->output, "Stopped:")) << what;
