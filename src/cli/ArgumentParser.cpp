@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "cli/TerminalText.h"
 #include "engine/converters/WmConstants.h"
 #include "engine/converters/WmProfileManager.h"
 #include "settings/ConfigLocation.h"
@@ -140,7 +141,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
     return {std::nullopt, code == 0 ? 0 : kUsageError};
   }
   const auto fail = [](const std::string& what, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", what.c_str(), problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", EscapeControlCharacters(what).c_str(), problem.c_str());
     return ParseOutcome{std::nullopt, kUsageError};
   };
   if (listProfiles) {

@@ -9,6 +9,7 @@
 
 #include "batch/BatchRunner.h"
 #include "cli/ProgressView.h"
+#include "cli/TerminalText.h"
 
 namespace quorvane::cli {
 namespace {
@@ -37,6 +38,7 @@ std::string DescribeFailure(const CTVException& error) {
     case ExceptionKind::NothingToConvert:
       return "it has no audio stream that can be decoded";
     case ExceptionKind::SourceReadFailed:
+    case ExceptionKind::EmptyRange:
     case ExceptionKind::OutputFailed:
     case ExceptionKind::OutputStopped:
       return error.message;
@@ -76,7 +78,8 @@ std::string FinishedLines(const std::string& source, const PlannedSource& planne
   std::vector<std::string> outputs = result.written;
   if (outputs.empty()) outputs.push_back(planned.Names().front());
   std::string lines;
-  for (const auto& output : outputs) lines += source + " -> " + output + ": " + status;
+  for (const auto& output : outputs)
+    lines += EscapeControlCharacters(source) + " -> " + EscapeControlCharacters(output) + ": " + status;
   return lines;
 }
 
@@ -99,8 +102,12 @@ int BatchConverter::Run() {
   ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1);
   std::atomic<int> completed{0};
   std::atomic<int> failed{0};
+  std::atomic<std::size_t> started{0};
+  std::size_t skipped = 0;
   for (std::size_t index = 0; index < plans.size(); ++index) {
-    if (plans[index].Skipped()) view.Finished(0, options_.files[index] + ": skipped, its output exists\n");
+    if (!plans[index].Skipped()) continue;
+    ++skipped;
+    view.Finished(0, EscapeControlCharacters(options_.files[index]) + ": skipped, its output exists\n");
   }
 
   std::atomic<std::size_t> next{0};
@@ -113,11 +120,13 @@ int BatchConverter::Run() {
       if (index >= plans.size()) return;
       if (plans[index].Skipped()) continue;
       const std::string& source = options_.files[index];
+      ++started;
       view.Started(slot, std::filesystem::path(source).filename().string());
       const FileResult result = runner.Convert(index, plans[index], &receiver, options_.verbose ? MetadataLog() : quiet);
       (result.outcome == FileResult::Outcome::Completed ? completed : failed)++;
       if (result.failure && result.outcome == FileResult::Outcome::Failed)
-        std::fprintf(stderr, "%s: cannot convert: %s\n", source.c_str(), DescribeFailure(*result.failure).c_str());
+        std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(source).c_str(),
+                     EscapeControlCharacters(DescribeFailure(*result.failure)).c_str());
       view.Finished(slot, FinishedLines(source, plans[index], result));
     }
   };
@@ -127,6 +136,11 @@ int BatchConverter::Run() {
   for (auto& worker : workers) worker.join();
 
   std::printf("Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
+  stopped_ = stopRequested_;
+  if (stopped_) {
+    const std::size_t leftOut = plans.size() - skipped - started;
+    std::printf("Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
+  }
   return failed;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/ProgressView.h"
 
+#include "cli/TerminalText.h"
 #include "engine/TimeSpanText.h"
 
 namespace quorvane::cli {
@@ -21,7 +22,7 @@ ProgressView::ProgressView(std::size_t totalFiles, unsigned slots, bool terminal
 
 void ProgressView::Started(unsigned slot, const std::string& title) {
   std::lock_guard lock(mutex_);
-  slots_[slot] = Slot{title, 0, true};
+  slots_[slot] = Slot{EscapeControlCharacters(title), 0, true};
   if (terminal_) {
     Erase();
     Draw();

@@ -14,6 +14,7 @@ class ProgressView {
  public:
   ProgressView(std::size_t totalFiles, unsigned slots, bool terminal);
 
+  // The title is shown with its control characters escaped; finished lines come escaped.
   void Started(unsigned slot, const std::string& title);
   void Progress(unsigned slot, double percent);
   void Finished(unsigned slot, const std::string& line);

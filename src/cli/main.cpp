@@ -11,8 +11,16 @@ extern "C" {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+std::atomic<int> stopSignal{0};
 
-void RequestStop(int) { stopRequested = true; }
+void RequestStop(int signal) {
+  stopSignal = signal;
+  stopRequested = true;
+}
+
+// A stopped batch ends as a shell reports a program ended by the signal: 128 + its number
+// (130 for Ctrl+C, 143 for SIGTERM), so scripts can tell it from a finished one.
+constexpr int kSignalExitBase = 128;
 
 }  // namespace
 
@@ -22,6 +30,8 @@ int main(int argc, char** argv) {
   av_log_set_level(parsed.options->verbose ? AV_LOG_INFO : AV_LOG_QUIET);
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  const int failed = quorvane::cli::BatchConverter(*parsed.options, stopRequested).Run();
+  quorvane::cli::BatchConverter batch(*parsed.options, stopRequested);
+  const int failed = batch.Run();
+  if (batch.Stopped()) return kSignalExitBase + stopSignal;
   return failed == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@ constexpr std::uint32_t PlatformFailure = 0x80000001u;  // code holds the failin
 constexpr std::uint32_t SourceMissing = 0x80000008u;
 constexpr std::uint32_t NothingToConvert = 0x8000000Au;
 constexpr std::uint32_t SourceReadFailed = 0x8000000Bu;  // code holds the input's error
+constexpr std::uint32_t EmptyRange = 0x8000000Eu;  // the range ends where it begins or before
 // An output file could not be made, written, tagged or given its name; the message says why.
 constexpr std::uint32_t OutputFailed = 0x80000010u;
 // A stopped run that would have replaced a file; the file was kept.

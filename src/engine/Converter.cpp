@@ -115,6 +115,8 @@ void Converter::ApplyRange() {
   };
   const std::int64_t begin = rangeBegin == -1 ? 0 : scaled(rangeBegin);
   const std::int64_t end = rangeEnd == -1 ? duration : scaled(rangeEnd);
+  // Raised before the graph is built, so an empty range never leaves an output behind.
+  if (end <= begin) CTV_RAISE_KIND(ExceptionKind::EmptyRange, "the chosen range is empty");
   CTV_CHECK_RESULT(seeking->SetPositions(begin, end));
   knownDuration = duration;
   rangeBegin = begin;

@@ -1,8 +1,5 @@
 #include "writers/EncoderTrace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "writers/FileDescriptor.h"
+#include "writers/RotatingLogFile.h"
 
 namespace quorvane {
 namespace {
@@ -26,21 +23,22 @@ fs::path StateHome() {
   return {};
 }
 
+constexpr std::uintmax_t kTraceSizeLimit = 8 * 1024 * 1024;
+
 // The trace stays open for appending once the process has traced to it: opening and closing
-// it for each of the two lines per encoded chunk cost several percent of an encode. The first
-// open empties the file; when the folders or the file can't be made, the path is remembered
-// as unusable and its lines are dropped.
-int TraceDescriptor(const fs::path& path) {
+// it for each of the two lines per encoded chunk cost several percent of an encode.
+void AppendToTrace(const fs::path& path, std::string_view line) {
   static std::mutex mutex;
-  static std::map<fs::path, FileDescriptor> opened;
+  static std::map<fs::path, RotatingLogFile> files;
   const std::lock_guard<std::mutex> lock(mutex);
-  const auto known = opened.find(path);
-  if (known != opened.end()) return known->second.get();
-  std::error_code ignored;
-  fs::create_directories(path.parent_path(), ignored);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-  opened.try_emplace(path, fd);
-  return fd;
+  auto known = files.find(path);
+  if (known == files.end()) {
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    known = files.try_emplace(path, path, kTraceSizeLimit).first;
+  }
+  // One append per line, so lines of writers tracing at the same time don't cut into each other.
+  known->second.Append(line);
 }
 
 std::string TimeStampedLine(std::string_view text) {
@@ -70,11 +68,7 @@ fs::path EncoderTracePath() {
 void EncoderTrace(std::string_view text) {
   const fs::path path = EncoderTracePath();
   if (path.empty()) return;
-  const int fd = TraceDescriptor(path);
-  if (fd < 0) return;
-  const std::string line = TimeStampedLine(text);
-  // One append per line, so lines of writers tracing at the same time don't cut into each other.
-  [[maybe_unused]] const auto written = write(fd, line.data(), line.size());
+  AppendToTrace(path, TimeStampedLine(text));
 }
 
 }  // namespace quorvane

@@ -10,9 +10,11 @@ namespace quorvane {
 std::filesystem::path EncoderTracePath();
 
 // Appends "yyyy-mm-dd hh:mm:ss mmm   text" (fields space-padded, local time) as one line to
-// the trace file. The first line traced to a path in this process empties the file first and
-// creates its folders. A trace that can't be written is dropped silently. Safe to call from
-// several threads; each line reaches the file in one append.
+// the trace file, creating its folders first. Earlier lines stay; past 8 MiB the file becomes
+// "log.txt.1" (replacing the one before) and a new "log.txt" begins. Only a regular file is
+// written: a link, FIFO or folder in its place is left alone. The trace is a diagnostic aid,
+// so a line that can't be written is dropped without a word. Safe to call from several
+// threads and processes; each line reaches the file in one append.
 void EncoderTrace(std::string_view text);
 
 }  // namespace quorvane

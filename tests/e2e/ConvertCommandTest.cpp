@@ -77,6 +77,16 @@ TEST_F(ConvertCommand, ConvertsTheGivenRange) {
   EXPECT_EQ(test::ReadAudioFacts(dir.File("sixty_seconds.wav")).samples, 240000);
 }
 
+TEST_F(ConvertCommand, AnEmptyRangeFailsTheFileWithItsReasonAndWritesNothing) {
+  for (const char* range : {"5000:5000", "10000:-1"}) {
+    const auto r = Convert({"-f", "mp3", "-o", out, "--range", range, MediaPath("tone.mp3")});
+    EXPECT_EQ(r.exitCode, 1) << range;
+    EXPECT_TRUE(Contains(r.errors, "tone.mp3: cannot convert: the chosen range is empty\n")) << r.errors;
+    EXPECT_TRUE(Contains(r.output, "Conversion finished: Completed:0, Failed:1.\n")) << r.output;
+    EXPECT_FALSE(fs::exists(dir.File("tone.mp3"))) << range;
+  }
+}
+
 TEST_F(ConvertCommand, BadFilesFailClearlyAndTheOthersStillConvert) {
   const auto r = Convert({"-f", "wav", "-o", out, MediaPath("no_such_file.mp3"), MediaPath("empty.mp3"),
                           MediaPath("video_only.avi"), MediaPath("pcm8.wav")});

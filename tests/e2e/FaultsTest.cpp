@@ -1,19 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include "support/BackgroundProcess.h"
 #include "support/OutputChecks.h"
 #include "support/ScopedMount.h"
 #include "support/TestMedia.h"
+
+extern char** environ;
 
 namespace quorvane {
 namespace {
@@ -58,6 +65,21 @@ class CommandLineFaults : public testing::Test {
   test::TempDir dir;
   const std::string config = dir.File("Config.ini");
 };
+
+// The per-file lines of a batch's output.
+std::size_t FinishedFiles(const std::string& output) {
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = output.find(": Converting ", at)) != std::string::npos; ++at) ++lines;
+  return lines;
+}
+
+// N of the line "Stopped: N files left out.", empty without one.
+std::optional<std::size_t> LeftOut(const std::string& output) {
+  std::smatch found;
+  static const std::regex line(R"((?:^|\n)Stopped: (\d+) files? left out\.\n)");
+  if (!std::regex_search(output, found, line)) return std::nullopt;
+  return std::stoul(found[1]);
+}
 
 // Every file in the folder is a valid output, and nothing half-made is left beside them.
 void ExpectOnlyValidOutputs(const std::string& folder, const std::string& what) {
@@ -206,10 +228,17 @@ TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
       EXPECT_TRUE(fs::is_empty(out)) << what;
       continue;
     }
-    EXPECT_EQ(r->exitCode, 0) << what << ": " << r->errors;
     EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:")) << what;
-    const auto finishedFiles = std::count(r->output.begin(), r->output.end(), '\n') - 1;
-    if (finishedFiles < static_cast<long>(batch.size())) ++filesLeftOut;
+    const auto finishedFiles = FinishedFiles(r->output);
+    // An interrupt that lands after the summary changes nothing.
+    if (r->exitCode == 0) {
+      EXPECT_EQ(finishedFiles, batch.size()) << what;
+      EXPECT_FALSE(Contains(r->output, "Stopped:")) << what;
+    } else {
+      EXPECT_EQ(r->exitCode, 130) << what << ": " << r->errors;
+      EXPECT_EQ(LeftOut(r->output), std::optional<std::size_t>(batch.size() - finishedFiles)) << what << r->output;
+    }
+    if (finishedFiles < batch.size()) ++filesLeftOut;
     const auto longOutput = out + "/long." + format;
     if (fs::exists(longOutput) && fs::file_size(longOutput) < wholeLongOutput[format]) ++stoppedWithin;
     ExpectOnlyValidOutputs(out, what);
@@ -218,6 +247,35 @@ TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
   std::printf("%d interrupted batches: %d left files out, %d stopped the long file within\n", kRuns, filesLeftOut,
               stoppedWithin);
   EXPECT_GT(filesLeftOut, 0) << "the interrupts never landed inside a batch";
+}
+
+// SIGINT (Ctrl+C) and SIGTERM (what a session's end or a service manager sends) while the
+// first of three files converts: the running file ends as a shorter, valid output, the other
+// two are left out and counted, and the exit status tells which signal stopped the batch.
+TEST_F(CommandLineFaults, ASignalMidBatchStopsWithItsExitStatusAndCountsTheFilesLeftOut) {
+  const auto longSource = LongSource("long.wav", 300);
+  const struct {
+    int signal;
+    int exitCode;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    const std::string what = strsignal(c.signal);
+    const auto out = Folder("out " + what);
+    test::BackgroundProcess process(
+        Command({"-f", "mp3", "-j", "1", "-o", out, longSource, MediaPath("tone.mp3"), MediaPath("pcm16.wav")}));
+    // Signalled once the long file's output has begun.
+    const auto bound = std::chrono::steady_clock::now() + kTimeBound;
+    while (fs::is_empty(out) && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(fs::is_empty(out)) << what;
+    process.Signal(c.signal);
+    const auto r = process.Wait(kTimeBound);
+    ASSERT_TRUE(r) << what << ": no end within the bound";
+    EXPECT_EQ(r->exitCode, c.exitCode) << what << ": " << r->errors;
+    EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:1, Failed:0.\n")) << what << ": " << r->output;
+    EXPECT_EQ(LeftOut(r->output), std::optional<std::size_t>(2)) << what << ": " << r->output;
+    EXPECT_FALSE(fs::exists(out + "/tone.mp3")) << what;
+    ExpectOnlyValidOutputs(out, what);
+  }
 }
 
 TEST_F(CommandLineFaults, ASettingsFileHoldingGarbageGivesTheDefaults) {
@@ -268,23 +326,27 @@ TEST_F(CommandLineFaults, SettingsOutOfEveryRangeStillConvert) {
 // Names a shell or a careless parser would break on, in files and folders, beside the source
 // and into an output folder of the same kind.
 TEST_F(CommandLineFaults, OddNamesConvert) {
-  const std::string names[] = {
-      "with spaces  in it",
-      "single ' and double \" quotes",
-      "-leading dash",
-      "--help",
-      "non-UTF-8 \xff\xfe\x80 bytes",
-      "emoji \xF0\x9F\x8E\xB5\xF0\x9F\x98\x80",
-      "$(touch injected) `touch injected` ; | & *",
-      "back\\slash and new\nline",
+  // Each with the form it is printed in: controls escaped, every other byte as it is.
+  const std::pair<std::string, std::string> names[] = {
+      {"with spaces  in it", "with spaces  in it"},
+      {"single ' and double \" quotes", "single ' and double \" quotes"},
+      {"-leading dash", "-leading dash"},
+      {"--help", "--help"},
+      {"non-UTF-8 \xff\xfe\x80 bytes", "non-UTF-8 \xff\xfe\\x80 bytes"},
+      {"emoji \xF0\x9F\x8E\xB5\xF0\x9F\x98\x80", "emoji \xF0\x9F\x8E\xB5\xF0\x9F\x98\x80"},
+      {"$(touch injected) `touch injected` ; | & *", "$(touch injected) `touch injected` ; | & *"},
+      {"back\\slash and new\nline", "back\\slash and new\\x0aline"},
   };
-  for (const auto& name : names) {
+  for (const auto& [name, printed] : names) {
     const auto folder = Folder("in " + name);
     const auto source = folder + "/" + name + ".mp3";
     fs::copy_file(MediaPath("tone.mp3"), source);
     auto r = Convert({"-f", "wav", source});
     EXPECT_EQ(r.exitCode, 0) << name << ": " << r.errors;
-    EXPECT_TRUE(Contains(r.output, source + " -> " + folder + "/" + name + ".wav: Converting complete!")) << name;
+    const auto printedFolder = dir.File("in " + printed);
+    EXPECT_TRUE(Contains(r.output, printedFolder + "/" + printed + ".mp3 -> " + printedFolder + "/" + printed +
+                                       ".wav: Converting complete!"))
+        << name << ": " << r.output;
     EXPECT_EQ(test::ReadAudioFacts(folder + "/" + name + ".wav").sampleRate, 44100) << name;
 
     const auto out = Folder("out " + name);
@@ -294,6 +356,95 @@ TEST_F(CommandLineFaults, OddNamesConvert) {
   }
   EXPECT_FALSE(fs::exists(dir.File("injected")));
   EXPECT_FALSE(fs::exists("injected"));
+}
+
+// Names that would act on a terminal: every control prints as a visible escape of its bytes
+// in the per-file lines, the error lines and the skipped lines, and no control byte of a
+// name reaches the output. Characters that are not controls keep their bytes.
+TEST_F(CommandLineFaults, ControlCharactersInNamesPrintEscaped) {
+  const std::pair<std::string, std::string> names[] = {
+      {"clear \x1b[2J screen", "clear \\x1b[2J screen"},
+      {"new\nline", "new\\x0aline"},
+      {"bell\a tab\t cr\r del\x7f", "bell\\x07 tab\\x09 cr\\x0d del\\x7f"},
+      {"C1 CSI \xc2\x9b" "2J", "C1 CSI \\xc2\\x9b" "2J"},
+      {"8-bit CSI \x9b" "2J", "8-bit CSI \\x9b" "2J"},
+      {"overlong \xc0\x9b", "overlong \xc0\\x9b"},
+      {"kept caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xc2\xa0 caf\xe9 \xff", "kept caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xc2\xa0 caf\xe9 \xff"},
+  };
+  const auto in = Folder("in");
+  const auto out = Folder("out");
+  std::vector<std::string> arguments{"-f", "wav", "-j", "1", "-o", out};
+  for (const auto& [name, printed] : names) {
+    fs::copy_file(MediaPath("tone.mp3"), in + "/" + name + ".mp3");
+    arguments.push_back(in + "/" + name + ".mp3");
+  }
+  const std::string broken = "broken \x1b]0;title\x07";
+  test::WriteFileBytes(in + "/" + broken + ".mp3", {'n', 'o', 't', ' ', 'm', 'p', '3'});
+  arguments.push_back(in + "/" + broken + ".mp3");
+
+  auto r = Convert(arguments);
+  EXPECT_EQ(r.exitCode, 1) << r.errors;
+  for (const auto& [name, printed] : names) {
+    EXPECT_TRUE(Contains(r.output, in + "/" + printed + ".mp3 -> " + out + "/" + printed + ".wav: Converting complete!\n"))
+        << printed << "\n" << r.output;
+    EXPECT_TRUE(fs::exists(out + "/" + name + ".wav")) << printed << ": the output keeps the name's bytes";
+  }
+  const std::string printedBroken = "broken \\x1b]0;title\\x07";
+  EXPECT_TRUE(Contains(r.errors, in + "/" + printedBroken + ".mp3: cannot convert: ")) << r.errors;
+  EXPECT_TRUE(Contains(r.output, in + "/" + printedBroken + ".mp3 -> " + out + "/" + printedBroken +
+                                     ".wav: Converting failed! (Unknown reason!)\n"))
+      << r.output;
+  for (const char control : {'\x1b', '\x07', '\r', '\x7f', '\x9b'}) {
+    EXPECT_FALSE(Contains(r.output, std::string(1, control))) << int(control);
+    EXPECT_FALSE(Contains(r.errors, std::string(1, control))) << int(control);
+  }
+
+  arguments.insert(arguments.begin(), {"--on-exists", "skip"});
+  r = Convert(arguments);
+  for (const auto& [name, printed] : names)
+    EXPECT_TRUE(Contains(r.output, in + "/" + printed + ".mp3: skipped, its output exists\n")) << printed;
+  EXPECT_FALSE(Contains(r.output, "\x1b"));
+}
+
+// Runs a program with its standard error on a pseudo-terminal, as on a user's terminal, and
+// returns what reached the terminal once the program ended.
+std::string ErrorsOnATerminal(const std::vector<std::string>& arguments) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return {};
+  }
+  const int errors = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, errors, 2);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(errors);
+  std::string text;
+  // Reading ends with an error once the program's end closed the terminal's other side.
+  char chunk[4096];
+  for (ssize_t n; spawned && (n = read(terminal, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(n));
+  if (spawned) waitpid(pid, nullptr, 0);
+  close(terminal);
+  EXPECT_TRUE(spawned);
+  return text;
+}
+
+// On a terminal the progress view shows the running file's name: escaped like every other line.
+TEST_F(CommandLineFaults, TheProgressViewShowsTheNameEscapedOnATerminal) {
+  const auto in = Folder("in");
+  const std::string source = in + "/clear \x1b[2J screen\n.mp3";
+  fs::copy_file(MediaPath("tone.mp3"), source);
+  const auto shown = ErrorsOnATerminal(Command({"-f", "wav", "-o", Folder("out"), source}));
+  EXPECT_TRUE(Contains(shown, "clear \\x1b[2J screen\\x0a.mp3")) << shown;
+  EXPECT_FALSE(Contains(shown, "\x1b[2J")) << shown;
 }
 
 TEST_F(CommandLineFaults, ALeadingDashNameConvertsAfterTheEndOfOptions) {

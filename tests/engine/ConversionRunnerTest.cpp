@@ -107,6 +107,25 @@ TEST(ConversionRunner, ConvertsTheRangeTheTextsGive) {
   }
 }
 
+// A range with no length fails the file in every format before any output exists, whether
+// both ends meet, the begin lies at the very end, or the end lies before the begin.
+TEST(ConversionRunner, AnEmptyRangeFailsTheFileWithoutOutput) {
+  const std::pair<const char*, const char*> ranges[] = {{"5000", "5000"}, {"0", "0"}, {"10000", "10000"},
+                                                        {"10000", "-1"}, {"7500", "2500"}};
+  for (const int format : {0, 1, 2}) {
+    const auto settings = WithFormat(format);
+    for (const auto& [begin, end] : ranges) {
+      test::TempDir dir;
+      ConversionRunner runner(settings);
+      EXPECT_FALSE(runner.ConvertFile(MediaPath("tone.mp3"), dir.File("x.out"), begin, end));
+      ASSERT_TRUE(runner.LastFailure()) << format << ": " << begin << ".." << end;
+      EXPECT_EQ(runner.LastFailure()->kind, ExceptionKind::EmptyRange);
+      EXPECT_EQ(runner.LastFailure()->message, "the chosen range is empty");
+      EXPECT_TRUE(fs::is_empty(dir.path())) << format << ": " << begin << ".." << end;
+    }
+  }
+}
+
 TEST(ConversionRunner, WmaUsesTheStoredProfileOrFallsBackToTheBuiltInOne) {
   struct Case {
     int profile;

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include "PreviewTestSupport.h"
@@ -34,6 +36,8 @@ class TimeEditDialog : public testing::Test {
   CRangeSlider& slider() { return *FindControl<CRangeSlider>(&dialog, ControlId::RangeSlider); }
   QFrame& frame(int id) { return *FindControl<QFrame>(&dialog, id); }
   QCheckBox& muteBox() { return *FindControl<QCheckBox>(&dialog, ControlId::Mute); }
+  QPushButton& okButton() { return *FindControl<QPushButton>(&dialog, ControlId::Ok); }
+  QString Hint() { return dialog.findChild<QLabel*>(QStringLiteral("labelClickHint"))->text(); }
   QStringList Times() {
     return {TimeFieldText(dialog, ControlId::StartTimeText), TimeFieldText(dialog, ControlId::StopTimeText),
             TimeFieldText(dialog, ControlId::SelectedTimeText)};
@@ -96,6 +100,32 @@ TEST_F(TimeEditDialog, PlayingTheStartPictureMovesTheStartUpToTheStop) {
   EXPECT_EQ(dialog.GetTrimRange().end, 3000);
   EXPECT_EQ(slider().left(), 3000);
   EXPECT_EQ(TimeFieldText(dialog, ControlId::SelectedTimeText), "0 ms.");
+  EXPECT_FALSE(okButton().isEnabled()) << "the start played onto the stop leaves an empty range";
+}
+
+// Both thumbs together leave nothing to convert: OK is disabled and the hint says why, so
+// neither a click nor Enter ends the dialog; parting the thumbs gives OK back.
+TEST_F(TimeEditDialog, RefusesOkWhileTheRangeIsEmpty) {
+  Open(MediaPath("tone.mp3"));
+  const QString clickHint = Hint();
+  EXPECT_TRUE(okButton().isEnabled());
+  for (const auto& [left, right] : {std::pair{5000.0, 5000.0}, std::pair{0.0, 0.0}, std::pair{10000.0, 10000.0}}) {
+    FinishDragAt(left, right);
+    EXPECT_FALSE(okButton().isEnabled()) << left;
+    EXPECT_EQ(Hint(), "The chosen range is empty: move the thumbs apart") << left;
+    QTest::mouseClick(&okButton(), Qt::LeftButton);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible()) << left;
+  }
+  FinishDragAt(5000, 5001);
+  EXPECT_TRUE(okButton().isEnabled());
+  EXPECT_EQ(Hint(), clickHint);
+  QTest::mouseClick(&okButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.GetTrimRange().begin, 5000);
+  EXPECT_EQ(dialog.GetTrimRange().end, 5001);
 }
 
 TEST_F(TimeEditDialog, PlayingTheStopPictureMovesTheStopToTheEnd) {

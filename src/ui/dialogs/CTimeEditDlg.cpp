@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kScaleEnd = 10000.0;
 constexpr int kFollowIntervalMs = 500;
+const char kEmptyRangeHint[] = "The chosen range is empty: move the thumbs apart";
 
 std::int64_t RoundToInt64(double value) { return static_cast<std::int64_t>(value + 0.5); }
 
@@ -35,6 +36,7 @@ QRect ScreenRect(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0
 CTimeEditDlg::CTimeEditDlg(EncoderSettings& settings, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::CTimeEditDlg>()), settings_(settings) {
   ui_->setupUi(this);
+  clickHint_ = ui_->labelClickHint->text();
   // A frame that a picture covers is hidden, but keeps its place (and its rectangle, which
   // clicks are tested against).
   for (QWidget* frame : {static_cast<QWidget*>(ui_->frameStart_1048), static_cast<QWidget*>(ui_->frameStop_1049)}) {
@@ -179,6 +181,7 @@ void CTimeEditDlg::OnMute() {
 }
 
 void CTimeEditDlg::accept() {
+  if (RangeIsEmpty()) return;
   mute_ = MuteChecked() ? 1 : 0;
   QDialog::accept();
 }
@@ -221,6 +224,16 @@ void CTimeEditDlg::ShowData() {
   ui_->editStartTime_1028->setText(TimeText(rangeStart_));
   ui_->editStopTime_1030->setText(TimeText(rangeStop_));
   ui_->editSelectedTime_1032->setText(TimeText(selectedLength_));
+  // An empty range converts to no file: OK waits until the thumbs are apart, and the hint says why.
+  const bool empty = RangeIsEmpty();
+  ui_->buttonOk_1->setEnabled(!empty);
+  ui_->labelClickHint->setText(empty ? QString::fromLatin1(kEmptyRangeHint) : clickHint_);
+}
+
+bool CTimeEditDlg::RangeIsEmpty() const {
+  const std::int64_t start = rangeStart_ == -1 ? 0 : rangeStart_;
+  const std::int64_t stop = rangeStop_ == -1 ? static_cast<std::int64_t>(kScaleEnd) : rangeStop_;
+  return stop <= start;
 }
 
 QString CTimeEditDlg::TimeText(std::int64_t tenThousandths) const {

@@ -34,7 +34,7 @@ class CTimeEditDlg : public QDialog {
 
   void SetFilePath(const QString& path);
   void SetTrimRange(std::int64_t start, std::int64_t stop);
-  // The chosen part, valid once the dialog ended with OK.
+  // The chosen part, valid once the dialog ended with OK. OK is refused while the part is empty.
   TrimRange GetTrimRange() const { return {rangeStart_, rangeStop_}; }
 
   const MediaPlayer& startPlayer() const { return startPlayer_; }
@@ -61,6 +61,7 @@ class CTimeEditDlg : public QDialog {
   void TogglePlayerAt(const QWidget& frame, MediaPlayer& player, QPoint globalPoint);
   bool MuteChecked() const;
   void ShowData();
+  bool RangeIsEmpty() const;
   QString TimeText(std::int64_t tenThousandths) const;
 
   std::unique_ptr<Ui::CTimeEditDlg> ui_;
@@ -68,6 +69,7 @@ class CTimeEditDlg : public QDialog {
   MediaPlayer startPlayer_;
   MediaPlayer stopPlayer_;
   QString filePath_;
+  QString clickHint_;
   std::int64_t rangeStart_ = -1;
   std::int64_t rangeStop_ = -1;
   std::int64_t selectedLength_ = -1;
