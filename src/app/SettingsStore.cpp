@@ -1,6 +1,12 @@
 #include "app/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <cerrno>
+#include <optional>
+
+#include "settings/RegularFile.h"
 
 namespace quorvane {
 namespace {
@@ -9,14 +15,40 @@ const char* const kCompany = "Tarvelo";
 const char* const kApplication = "Plomex";
 const char* const kSection = "Settings2";
 
+// Far above what the window keeps; a larger file is not its settings.
+constexpr std::int64_t kMaxSettingsBytes = 1024 * 1024;
+
+// The file QSettings(kCompany, kApplication) keeps, found through a settings object of another
+// name in the same folder, since one on the file itself reads it as it is made.
+QString SettingsFilePath() {
+  const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, kCompany, QStringLiteral("Plomex.location"));
+  return QFileInfo(probe.fileName()).dir().filePath(QString(kApplication) + QStringLiteral(".conf"));
+}
+
+// The settings on the file, unless it is no regular file (a FIFO would never let a read end)
+// or too large to be settings: then it is neither read nor written, and the defaults apply.
+std::optional<QString> UsableSettingsFile() {
+  const QString path = SettingsFilePath();
+  const RegularFile file = RegularFile::Open(path.toStdString());
+  const bool missing = !file.IsOpen() && file.Error() == ENOENT;
+  if (missing || (file.IsOpen() && file.Size() <= kMaxSettingsBytes)) return path;
+  const std::string reason = file.IsOpen() ? "it is larger than 1048576 bytes" : file.Failure();
+  qWarning("%s: not used, the default settings apply: %s", qUtf8Printable(path), reason.c_str());
+  return std::nullopt;
+}
+
 QVariant ReadValue(const QString& name) {
-  QSettings store(kCompany, kApplication);
+  const auto path = UsableSettingsFile();
+  if (!path) return {};
+  QSettings store(*path, QSettings::NativeFormat);
   store.beginGroup(kSection);
   return store.value(name);
 }
 
 void WriteValue(const QString& name, const QVariant& value) {
-  QSettings store(kCompany, kApplication);
+  const auto path = UsableSettingsFile();
+  if (!path) return;
+  QSettings store(*path, QSettings::NativeFormat);
   store.beginGroup(kSection);
   store.setValue(name, value);
   store.endGroup();

@@ -150,7 +150,14 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   }
   if (options.files.empty()) return fail("files", "name at least one media file to convert (--help shows how)");
 
-  options.settings = LoadEncoderSettings(config.empty() ? ConfigIniPath(ProgramFolder()) : std::filesystem::path(config));
+  const std::filesystem::path settingsFile =
+      config.empty() ? ConfigIniPath(ProgramFolder()) : std::filesystem::path(config);
+  std::string settingsProblem;
+  options.settings = LoadEncoderSettings(settingsFile, &settingsProblem);
+  if (!settingsProblem.empty()) {
+    std::fprintf(stderr, "%s: not read, the default settings are used: %s\n", settingsFile.c_str(),
+                 settingsProblem.c_str());
+  }
   auto& mp3 = options.settings.MP3;
   if (format != -1) options.settings.General.OutputFormat = format;
   if (!range.empty()) {

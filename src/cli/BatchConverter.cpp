@@ -33,10 +33,11 @@ class JobReceiver : public ProgressReceiver {
 
 std::string DescribeFailure(const CTVException& error) {
   switch (error.kind) {
-    case ExceptionKind::SourceMissing:
-      return "the file does not exist";
     case ExceptionKind::NothingToConvert:
       return "it has no audio stream that can be decoded";
+    case ExceptionKind::SourceMissing:
+    case ExceptionKind::SourceUnusable:
+    case ExceptionKind::AudioUnsupported:
     case ExceptionKind::SourceReadFailed:
     case ExceptionKind::EmptyRange:
     case ExceptionKind::OutputFailed:

@@ -48,6 +48,13 @@ AVChannelLayout LayoutOf(const AVChannelLayout& given, int channels) {
   return layout;
 }
 
+// Rates outside these make no audible output, and converting from them takes memory and time
+// out of all proportion to the source's size (a few bytes at 1 Hz become hours at 44.1 kHz).
+constexpr int kLowestSampleRate = 1000;
+constexpr int kHighestSampleRate = 768000;
+// libswresample converts at most this many channels.
+constexpr int kMaxConvertedChannels = 64;
+
 constexpr int kMaxSamplesPerDelivery = 1 << 20;
 // A batch holds at most 64 KiB and a tenth of a second, so a paced run still delivers often.
 constexpr std::size_t kMaxBatchBytes = 64 * 1024;
@@ -62,10 +69,32 @@ AudioBranch::~AudioBranch() {
   av_channel_layout_uninit(&resamplerInputLayout_);
 }
 
+std::string AudioBranch::Refusal(const AudioRequest& request) const {
+  const AVCodecParameters& parameters = *stream_->codecpar;
+  const int rate = parameters.sample_rate;
+  const int channels = parameters.ch_layout.nb_channels;
+  if (rate < kLowestSampleRate || rate > kHighestSampleRate) {
+    return "the audio's sample rate of " + std::to_string(rate) + " Hz is outside " +
+           std::to_string(kLowestSampleRate) + ".." + std::to_string(kHighestSampleRate) + " Hz";
+  }
+  if (channels <= 0) return "the audio declares no channels";
+  const bool asRequested = request.sampleRate > 0 || request.channels > 0;
+  if (!asRequested && request.maxChannels > 0 && channels > request.maxChannels) {
+    return "the audio has " + std::to_string(channels) + " channels, more than the output carries (" +
+           std::to_string(request.maxChannels) + ")";
+  }
+  const bool converted = asRequested || !FindPacketPcm(parameters);
+  if (converted && channels > kMaxConvertedChannels) {
+    return "the audio has " + std::to_string(channels) + " channels, more than can be converted (" +
+           std::to_string(kMaxConvertedChannels) + ")";
+  }
+  return {};
+}
+
 std::optional<AudioBranch::Delivery> AudioBranch::PlanDelivery(const AudioRequest& request) const {
+  if (!Refusal(request).empty()) return std::nullopt;
   const AVCodecParameters& parameters = *stream_->codecpar;
   const int sourceChannels = parameters.ch_layout.nb_channels;
-  if (parameters.sample_rate <= 0 || sourceChannels <= 0) return std::nullopt;
 
   Delivery plan;
   const PacketPcm* packetPcm = FindPacketPcm(parameters);
@@ -231,23 +260,37 @@ HRESULT AudioBranch::Convert(const std::uint8_t* const* planes, int count, const
   }
   // A layout FFmpeg can't convert is skipped like an undecodable packet.
   if (!PrepareResampler(shape)) return S_OK;
-  const int capacity = std::min(swr_get_out_samples(resampler_.get(), count), kMaxSamplesPerDelivery);
-  converted_.resize(static_cast<std::size_t>(capacity) * bytesPerFrame_);
-  std::uint8_t* out[1] = {converted_.data()};
-  const int produced = swr_convert(resampler_.get(), out, capacity, const_cast<const std::uint8_t**>(planes), count);
-  if (produced <= 0) return S_OK;
-  return Emit(sampleTime, converted_.data(), static_cast<std::size_t>(produced) * bytesPerFrame_);
+  return TakeConverted(planes, count, sampleTime);
 }
 
 HRESULT AudioBranch::FlushResampler() {
   if (!resampler_) return S_OK;
-  const int capacity = std::max(swr_get_out_samples(resampler_.get(), 0), 0) + 64;
-  converted_.resize(static_cast<std::size_t>(capacity) * bytesPerFrame_);
-  std::uint8_t* out[1] = {converted_.data()};
-  const int produced = swr_convert(resampler_.get(), out, capacity, nullptr, 0);
+  const HRESULT result = TakeConverted(nullptr, 0, lastSampleTime_);
   resampler_.reset();
-  if (produced <= 0) return S_OK;
-  return Emit(lastSampleTime_, converted_.data(), static_cast<std::size_t>(produced) * bytesPerFrame_);
+  return result;
+}
+
+HRESULT AudioBranch::TakeConverted(const std::uint8_t* const* planes, int count, double sampleTime) {
+  // What does not fit one delivery stays in the resampler and is taken in further calls
+  // without new input (input stays non-null: null would flush the resampler's tail), so no
+  // sample is lost however far the rate rises.
+  for (;;) {
+    // The estimate leaves out the filter's tail that a flush releases.
+    const int estimate = std::max(swr_get_out_samples(resampler_.get(), count), 0);
+    const int capacity = std::min(estimate + 64, kMaxSamplesPerDelivery);
+    converted_.resize(static_cast<std::size_t>(capacity) * bytesPerFrame_);
+    std::uint8_t* out[1] = {converted_.data()};
+    const int produced =
+        swr_convert(resampler_.get(), out, capacity, const_cast<const std::uint8_t**>(planes), count);
+    if (produced < 0) return E_FAIL;
+    if (produced > 0) {
+      const HRESULT emitted = Emit(sampleTime, converted_.data(), static_cast<std::size_t>(produced) * bytesPerFrame_);
+      if (Failed(emitted)) return emitted;
+      sampleTime += static_cast<double>(produced) / plan_.sampleRate;
+    }
+    if (produced < capacity) return S_OK;
+    count = 0;
+  }
 }
 
 HRESULT AudioBranch::Emit(double sampleTime, const std::uint8_t* data, std::size_t length) {

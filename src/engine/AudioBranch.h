@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/MediaSinks.h"
@@ -18,6 +19,8 @@ class AudioBranch : public StreamBranch {
   AudioBranch(AVStream* stream, CodecContextPtr decoder, std::int64_t originTime);
   ~AudioBranch() override;
 
+  // Why this stream's audio can't reach a sink with this request; empty when it can.
+  std::string Refusal(const AudioRequest& request) const;
   // The type a sink with this request will receive.
   HRESULT ConnectionType(const AudioRequest& request, MediaType& type) const;
   HRESULT Connect(std::shared_ptr<AudioSink> sink);
@@ -49,6 +52,8 @@ class AudioBranch : public StreamBranch {
                          const InputShape& shape);
   HRESULT Convert(const std::uint8_t* const* planes, int count, const InputShape& shape, double sampleTime);
   HRESULT FlushResampler();
+  // Takes everything the resampler makes of the input, in deliveries of bounded size.
+  HRESULT TakeConverted(const std::uint8_t* const* planes, int count, double sampleTime);
   // Collects PCM into batches, so the delivery thread gets few, large buffers.
   HRESULT Emit(double sampleTime, const std::uint8_t* data, std::size_t length);
   HRESULT SendBatch();

@@ -13,6 +13,10 @@ constexpr std::uint32_t PlatformFailure = 0x80000001u;  // code holds the failin
 constexpr std::uint32_t SourceMissing = 0x80000008u;
 constexpr std::uint32_t NothingToConvert = 0x8000000Au;
 constexpr std::uint32_t SourceReadFailed = 0x8000000Bu;  // code holds the input's error
+// The source can't be opened (other than missing), is no regular file or is a playlist.
+constexpr std::uint32_t SourceUnusable = 0x8000000Cu;
+// The source's audio has a rate or channel count no output is made from.
+constexpr std::uint32_t AudioUnsupported = 0x8000000Du;
 constexpr std::uint32_t EmptyRange = 0x8000000Eu;  // the range ends where it begins or before
 // An output file could not be made, written, tagged or given its name; the message says why.
 constexpr std::uint32_t OutputFailed = 0x80000010u;

@@ -22,6 +22,14 @@ struct OutputFormatContextFreer {
 struct IoContextCloser {
   void operator()(AVIOContext* context) const { avio_closep(&context); }
 };
+// An AVIOContext made with avio_alloc_context: its buffer is its own (FFmpeg may have
+// replaced the one it was given).
+struct CustomIoContextFreer {
+  void operator()(AVIOContext* context) const {
+    av_freep(&context->buffer);
+    avio_context_free(&context);
+  }
+};
 struct CodecContextFreer {
   void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -41,6 +49,7 @@ struct ScalerFreer {
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 using OutputFormatContextPtr = std::unique_ptr<AVFormatContext, OutputFormatContextFreer>;
 using IoContextPtr = std::unique_ptr<AVIOContext, IoContextCloser>;
+using CustomIoContextPtr = std::unique_ptr<AVIOContext, CustomIoContextFreer>;
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;

@@ -1,5 +1,7 @@
 #include "engine/GraphHelpers.h"
 
+#include "engine/CTVException.h"
+
 namespace quorvane {
 
 HRESULT FindRenderers(const MediaGraph& graph, std::vector<RendererId>& videoRenderers,
@@ -7,6 +9,17 @@ HRESULT FindRenderers(const MediaGraph& graph, std::vector<RendererId>& videoRen
   for (RendererId video : graph.Renderers(RendererKind::Video)) videoRenderers.push_back(video);
   for (RendererId audio : graph.Renderers(RendererKind::Audio)) audioRenderers.push_back(audio);
   return S_OK;
+}
+
+void RenderSourceOrRaise(MediaGraph& graph, const std::string& path) {
+  const HRESULT rendered = graph.RenderFile(path);
+  if (const auto& refusal = graph.Refusal()) CTV_RAISE_KIND(refusal->kind, refusal->reason);
+  CTV_CHECK_RESULT(rendered, rendered == VFW_E_CANNOT_RENDER ? "no stream can be decoded" : AvErrorText(rendered));
+}
+
+void CheckAudioOrRaise(const MediaGraph& graph, RendererId audio, const AudioRequest& request) {
+  const std::string refusal = graph.AudioRefusal(audio, request);
+  if (!refusal.empty()) CTV_RAISE_KIND(ExceptionKind::AudioUnsupported, refusal);
 }
 
 }  // namespace quorvane

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "engine/AudioBranch.h"
+#include "engine/CTVException.h"
 #include "engine/VideoBranch.h"
 
 namespace quorvane {
@@ -27,6 +29,23 @@ int InputFailure(const AVFormatContext& format, int readResult) {
   return errnoKind ? readResult : 0;
 }
 
+// Demuxers that read their media from other files or from the network, named by the file
+// they are given: playlists, manifests, concatenation scripts, stream descriptions.
+constexpr const char* kPointerDemuxers[] = {"hls", "dash", "concat", "sdp", "imf"};
+
+// True for a demuxer that would decode anything but the source's own bytes. Demuxers that
+// open their input by name themselves (image sequences, RTSP) never read the source's I/O
+// context at all.
+bool ReadsOtherInputs(const AVInputFormat& demuxer) {
+  if (demuxer.flags & AVFMT_NOFILE) return true;
+  return std::any_of(std::begin(kPointerDemuxers), std::end(kPointerDemuxers),
+                     [&](const char* name) { return std::strcmp(demuxer.name, name) == 0; });
+}
+
+// The source is read from its own descriptor only: whatever else a demuxer asks to open (a
+// reference in a QuickTime file, a sibling file of a split recording) stays closed.
+int RefuseFurtherInput(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
 CodecContextPtr OpenDecoder(const AVStream& stream) {
   const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return nullptr;
@@ -49,8 +68,24 @@ MediaGraph::~MediaGraph() {
 }
 
 HRESULT MediaGraph::RenderFile(const std::string& path) {
-  AVFormatContext* opened = nullptr;
-  if (const int error = avformat_open_input(&opened, path.c_str(), nullptr, nullptr); error < 0) return error;
+  source_ = SourceInput::Open(path, refusal_);
+  if (!source_) return E_FAIL;
+  if (!source_->Context()) return E_OUTOFMEMORY;
+  // The demuxer is chosen before it reads a header, since reading its header is what makes a
+  // playlist open the files it names.
+  const AVInputFormat* demuxer = nullptr;
+  if (const int error = av_probe_input_buffer2(source_->Context(), &demuxer, path.c_str(), nullptr, 0, 0); error < 0)
+    return error;
+  if (ReadsOtherInputs(*demuxer)) {
+    refusal_ = SourceRefusal{ExceptionKind::SourceUnusable, "it is a playlist, not a media file"};
+    return E_FAIL;
+  }
+  AVFormatContext* opened = avformat_alloc_context();
+  if (!opened) return E_OUTOFMEMORY;
+  opened->pb = source_->Context();
+  opened->io_open = RefuseFurtherInput;
+  // On failure avformat_open_input frees the context itself.
+  if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0) return error;
   format_.reset(opened);
   if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) return error;
 
@@ -92,6 +127,12 @@ HRESULT MediaGraph::DropBranch(RendererId renderer) {
   if (!branch || State() == GraphState::Running) return E_FAIL;
   branch->Drop();
   return S_OK;
+}
+
+std::string MediaGraph::AudioRefusal(RendererId renderer, const AudioRequest& request) const {
+  StreamBranch* branch = BranchOf(renderer);
+  if (!branch || branch->Kind() != RendererKind::Audio) return "there is no such audio stream";
+  return static_cast<AudioBranch*>(branch)->Refusal(request);
 }
 
 HRESULT MediaGraph::AudioConnectionType(RendererId renderer, const AudioRequest& request, MediaType& type) const {

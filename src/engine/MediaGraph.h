@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/MediaSeeking.h"
 #include "engine/MediaSinks.h"
 #include "engine/MediaType.h"
+#include "engine/SourceInput.h"
 #include "engine/StreamBranch.h"
 
 namespace quorvane {
@@ -36,12 +38,19 @@ class MediaGraph : public MediaSeeking {
   MediaGraph& operator=(const MediaGraph&) = delete;
 
   // Opens the file and finds a decoder for each stream. Fails when nothing is decodable.
+  // A source that is decoded from more than its own bytes (a playlist, a stream description)
+  // is refused, and so is any file or URL its demuxer would open besides it.
   HRESULT RenderFile(const std::string& path);
+  // Why the last RenderFile refused its source before demuxing it; empty when it did not.
+  const std::optional<SourceRefusal>& Refusal() const { return refusal_; }
 
   // The renderers of one kind that are still in the graph, in stream order.
   std::vector<RendererId> Renderers(RendererKind kind) const;
   // Cuts a branch off: its packets are discarded while the demuxer keeps running.
   HRESULT DropBranch(RendererId renderer);
+  // Why an audio renderer can't deliver to a sink making this request (a sample rate or
+  // channel count beyond what is converted); empty when it can.
+  std::string AudioRefusal(RendererId renderer, const AudioRequest& request) const;
   // The PCM type an audio renderer would deliver to a sink making this request.
   HRESULT AudioConnectionType(RendererId renderer, const AudioRequest& request, MediaType& type) const;
   HRESULT ReplaceRenderer(RendererId renderer, std::shared_ptr<AudioSink> sink);
@@ -77,6 +86,9 @@ class MediaGraph : public MediaSeeking {
   void AdvancePosition(const AVPacket& packet);
   bool WaitForClock(std::int64_t mediaTime);
 
+  // Declared before the format context, which reads through it until it is closed.
+  std::optional<SourceInput> source_;
+  std::optional<SourceRefusal> refusal_;
   FormatContextPtr format_;
   std::vector<std::unique_ptr<StreamBranch>> branches_;
   RunWindow window_;

@@ -11,10 +11,12 @@ extern "C" {
 namespace quorvane {
 
 // What an audio sink needs delivered. Zero fields take the stream's own value; a sink that
-// fixes the rate or the channel count receives 16-bit PCM converted to them.
+// fixes the rate or the channel count receives 16-bit PCM converted to them. A sink that
+// takes the stream's channels as they are names the most it carries (zero: no limit).
 struct AudioRequest {
   int sampleRate = 0;
   int channels = 0;
+  int maxChannels = 0;
 };
 
 // Receives a stream's interleaved PCM on the graph's streaming thread. A negative result

@@ -57,9 +57,9 @@ struct StoreLowBits {
 
 }  // namespace
 
-EncoderSettings LoadEncoderSettings(const std::filesystem::path& iniFile) {
+EncoderSettings LoadEncoderSettings(const std::filesystem::path& iniFile, std::string* problem) {
   EncoderSettings settings;
-  const auto ini = IniFile::Load(iniFile);
+  const auto ini = IniFile::Load(iniFile, problem);
   if (!ini) return settings;
   for (const auto& binding : KeysInWriteOrder(settings)) {
     const auto text = ini->Value(binding.section, binding.key);

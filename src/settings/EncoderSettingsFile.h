@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "settings/EncoderSettings.h"
 
@@ -7,8 +8,9 @@ namespace quorvane {
 
 // Reads the record from the INI file: a missing file, section or key, or an empty value,
 // gives the default; each value is read as a decimal integer and the 8-bit fields keep the
-// low 8 bits of it.
-EncoderSettings LoadEncoderSettings(const std::filesystem::path& iniFile);
+// low 8 bits of it. A file that can't be read (see IniFile::Load) gives the defaults and
+// `problem` says why.
+EncoderSettings LoadEncoderSettings(const std::filesystem::path& iniFile, std::string* problem = nullptr);
 
 // Writes every field as a decimal number into the INI file, replacing each key where it
 // stands and keeping every other line. Returns false when the file could not be read or

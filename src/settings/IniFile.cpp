@@ -1,9 +1,11 @@
 #include "settings/IniFile.h"
 
+#include "settings/RegularFile.h"
+
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -92,14 +94,14 @@ IniFile::IniFile(std::string_view text) {
   if (!lines_.empty() && !lines_.front().ending.empty()) newline_ = lines_.front().ending;
 }
 
-std::optional<IniFile> IniFile::Load(const fs::path& path) {
-  std::error_code error;
-  if (!fs::exists(path, error) && !error) return IniFile();
-  if (error || fs::is_directory(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+std::optional<IniFile> IniFile::Load(const fs::path& path, std::string* problem) {
+  RegularFile file = RegularFile::Open(path.string());
+  if (!file.IsOpen() && file.Error() == ENOENT) return IniFile();
+  std::string text;
+  if (!file.IsOpen() || !file.ReadAll(kMaxBytes, text)) {
+    if (problem) *problem = file.Failure();
+    return std::nullopt;
+  }
   return IniFile(text);
 }
 

@@ -17,8 +17,12 @@ class IniFile {
   explicit IniFile(std::string_view text);
 
   // A missing file gives an empty document; a file that exists but can't be read gives
-  // nothing, so that a save can't replace what it never saw.
-  static std::optional<IniFile> Load(const std::filesystem::path& path);
+  // nothing, so that a save can't replace what it never saw, and `problem` says why. A file
+  // that is not a regular file (a FIFO, a device, a folder) or larger than kMaxBytes is not read.
+  static std::optional<IniFile> Load(const std::filesystem::path& path, std::string* problem = nullptr);
+
+  // Settings are a few hundred bytes; anything near this is not a settings file.
+  static constexpr std::size_t kMaxBytes = 1024 * 1024;
 
   // The value of the key, without the white space around it; empty when the section or the
   // key is missing.

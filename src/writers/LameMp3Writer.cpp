@@ -163,8 +163,10 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
   const auto samplesPerChunk = static_cast<std::size_t>(lame_get_framesize(encoder.get())) * input.channels;
   try {
     chunk_.assign(samplesPerChunk * input.channels, 0);
-    // LAME's bound for the output of one call: 1.25 × samples per channel + 7200 bytes.
-    mp3Buffer_.assign(samplesPerChunk * 5 / 4 + 7200, 0);
+    // LAME's bound for the output of one call: 1.25 × samples per channel + 7200 bytes,
+    // counted at the output rate, which may be far above the input's.
+    const auto rateRatio = (static_cast<std::size_t>(*outputRate) + input.samplesPerSec - 1) / input.samplesPerSec;
+    mp3Buffer_.assign(samplesPerChunk * std::max<std::size_t>(rateRatio, 1) * 5 / 4 + 7200, 0);
   } catch (const std::bad_alloc&) {
     return WriterResult::NoOutputBuffer;
   }

@@ -92,7 +92,7 @@ TEST_F(ConvertCommand, BadFilesFailClearlyAndTheOthersStillConvert) {
                           MediaPath("video_only.avi"), MediaPath("pcm8.wav")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.output, "Conversion finished: Completed:1, Failed:3.\n")) << r.output;
-  EXPECT_TRUE(Contains(r.errors, "no_such_file.mp3: cannot convert: the file does not exist"));
+  EXPECT_TRUE(Contains(r.errors, "no_such_file.mp3: cannot convert: it cannot be opened: No such file or directory"));
   EXPECT_TRUE(Contains(r.errors, "video_only.avi: cannot convert: it has no audio stream"));
   EXPECT_TRUE(Contains(r.errors, "empty.mp3: cannot convert"));
   EXPECT_TRUE(fs::exists(dir.File("pcm8.wav")));

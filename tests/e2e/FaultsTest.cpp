@@ -177,7 +177,7 @@ TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
   EXPECT_EQ(r->exitCode, 1);
   EXPECT_TRUE(Contains(r->output, first + " -> " + firstOutput + ": Converting complete!")) << r->output;
   EXPECT_TRUE(Contains(r->output, deleted + " -> " + out + "/deleted.mp3: Converting failed!")) << r->output;
-  EXPECT_TRUE(Contains(r->errors, "deleted.mp3: cannot convert: the file does not exist")) << r->errors;
+  EXPECT_TRUE(Contains(r->errors, "deleted.mp3: cannot convert: it cannot be opened: No such file or directory")) << r->errors;
   EXPECT_TRUE(Contains(r->output, overwritten + " -> " + out + "/overwritten.mp3: Converting failed!")) << r->output;
   EXPECT_TRUE(Contains(r->output, intact + " -> " + out + "/intact.mp3: Converting complete!")) << r->output;
   // What is left of the truncated WAV is converted: 500 samples of 60 seconds.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "engine/CTVException.h"
 #include "engine/GraphHelpers.h"
 #include "engine/MediaGraph.h"
 #include "support/TestMedia.h"
+#include "support/Watchdog.h"
 
 namespace quorvane {
 namespace {
@@ -182,6 +185,37 @@ TEST(MediaGraph, ASinkThatFailsEndsTheRunWithAnErrorAbort) {
   EXPECT_EQ(graph.Events().Wait(10'000), GraphEvent::ErrorAbort);
   graph.Stop();
   EXPECT_EQ(sink->calls, 1);
+}
+
+// The graph says why it refused a source, without reading a byte of what is no regular file.
+TEST(MediaGraph, RefusesSourcesItMustNotReadWithTheReason) {
+  test::TempDir dir;
+  const auto fifo = dir.File("x.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto playlist = dir.File("song.avi");
+  const std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + MediaPath("tone.mp3") + "\n";
+  test::WriteFileBytes(playlist, std::vector<std::uint8_t>(text.begin(), text.end()));
+  struct Case {
+    std::string path;
+    std::uint32_t kind;
+    const char* reason;
+  } cases[] = {
+      {fifo, ExceptionKind::SourceUnusable, "it is not a regular file (a FIFO)"},
+      {dir.path().string(), ExceptionKind::SourceUnusable, "it is not a regular file (a folder)"},
+      {dir.File("missing.wav"), ExceptionKind::SourceMissing, "it cannot be opened: No such file or directory"},
+      {playlist, ExceptionKind::SourceUnusable, "it is a playlist, not a media file"},
+  };
+  for (const auto& c : cases) {
+    test::Watchdog watchdog("rendering " + c.path, std::chrono::seconds(20));
+    MediaGraph graph;
+    EXPECT_LT(graph.RenderFile(c.path), 0) << c.path;
+    ASSERT_TRUE(graph.Refusal()) << c.path;
+    EXPECT_EQ(graph.Refusal()->kind, c.kind) << c.path;
+    EXPECT_EQ(graph.Refusal()->reason, c.reason) << c.path;
+  }
+  MediaGraph graph;
+  EXPECT_EQ(graph.RenderFile(MediaPath("tone.mp3")), S_OK);
+  EXPECT_FALSE(graph.Refusal());
 }
 
 }  // namespace

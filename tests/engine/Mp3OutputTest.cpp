@@ -119,17 +119,28 @@ TEST(Mp3Output, StoppedRunLeavesADecodableFile) {
 }
 
 TEST(Mp3Output, SourcesTheEncoderCannotTakeFailWithoutAFile) {
-  for (const char* file : {"pcm24.wav", "pcm8.wav", "six_channels.wav", "float32.wav"}) {
+  struct Case {
+    const char* file;
+    std::uint32_t kind;
+    HRESULT code;
+  } cases[] = {{"pcm24.wav", ExceptionKind::PlatformFailure, E_FAIL},
+               {"pcm8.wav", ExceptionKind::PlatformFailure, E_FAIL},
+               {"six_channels.wav", ExceptionKind::AudioUnsupported, 0},
+               {"float32.wav", ExceptionKind::PlatformFailure, E_FAIL}};
+  for (const auto& c : cases) {
     test::TempDir dir;
     const auto out = dir.File("x.mp3");
     try {
-      ConvertToMp3(MediaPath(file), out, Cbr128());
-      ADD_FAILURE() << file << " converted";
+      ConvertToMp3(MediaPath(c.file), out, Cbr128());
+      ADD_FAILURE() << c.file << " converted";
     } catch (const CTVException& e) {
-      EXPECT_EQ(e.kind, ExceptionKind::PlatformFailure) << file;
-      EXPECT_EQ(e.code, E_FAIL) << file;
+      EXPECT_EQ(e.kind, c.kind) << c.file;
+      EXPECT_EQ(e.code, c.code) << c.file;
+      if (c.kind == ExceptionKind::AudioUnsupported) {
+        EXPECT_EQ(e.message, "the audio has 6 channels, more than the output carries (2)");
+      }
     }
-    EXPECT_FALSE(fs::exists(out)) << file;
+    EXPECT_FALSE(fs::exists(out)) << c.file;
   }
 }
 

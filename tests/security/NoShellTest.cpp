@@ -102,7 +102,9 @@ TEST(NoShell, OnlyTheDesktopHandlerOpensFilesAndFolders) {
     EXPECT_FALSE(std::regex_search(code, kProcessClass)) << entry.path();
     const bool isOpener = fs::equivalent(entry.path(), opener);
     openerFound = openerFound || (isOpener && std::regex_search(code, kDesktopServices));
-    if (!isOpener) EXPECT_FALSE(std::regex_search(code, kDesktopServices)) << entry.path();
+    if (!isOpener) {
+      EXPECT_FALSE(std::regex_search(code, kDesktopServices)) << entry.path();
+    }
   }
   EXPECT_TRUE(openerFound) << opener;
 }

@@ -112,7 +112,9 @@ TEST_F(TraceInPlaceOf, AFifoOrFolderIsRefusedWithoutWaiting) {
       EXPECT_LE(read(reader, &byte, 1), 0) << c.name << ": a line went into the FIFO";
       close(reader);
     }
-    if (fs::is_directory(trace)) EXPECT_TRUE(fs::is_empty(trace)) << c.name;
+    if (fs::is_directory(trace)) {
+      EXPECT_TRUE(fs::is_empty(trace)) << c.name;
+    }
   }
 }
 

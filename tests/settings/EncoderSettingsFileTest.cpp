@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -7,6 +9,7 @@
 
 #include "settings/EncoderSettingsFile.h"
 #include "support/TestMedia.h"
+#include "support/Watchdog.h"
 
 namespace quorvane {
 namespace {
@@ -249,6 +252,40 @@ TEST(EncoderSettingsFile, SavingThroughALinkUpdatesTheLinkedFileWithItsPermissio
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadText(real).rfind("[General]\nOutputFormat=0\nTimeEditMute=0\n[MP3]\n", 0), 0u);
   EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Reading never waits on a FIFO nor swallows an endless device: each of these is left unread,
+// the defaults apply, and the reason is given.
+TEST(EncoderSettingsFile, WhatIsNoSmallRegularFileIsNotReadAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* problem;
+  } cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file (a FIFO)"},
+      {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "it is not a regular file (a character device)"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "it is not a regular file (a folder)"},
+      {"large", [](const fs::path& p) { WriteText(p, "[General]\nOutputFormat=1\n" + std::string(2 << 20, '#')); },
+       "it is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const auto path = dir.path() / "Config.ini";
+    c.make(path);
+    test::Watchdog watchdog(std::string("reading a Config.ini that is ") + c.name, std::chrono::seconds(20));
+    std::string problem;
+    EXPECT_EQ(LoadEncoderSettings(path, &problem), EncoderSettings()) << c.name;
+    EXPECT_EQ(problem, c.problem) << c.name;
+    EXPECT_FALSE(SaveEncoderSettings(EncoderSettings(), path)) << c.name;
+  }
+}
+
+TEST(EncoderSettingsFile, AMissingFileGivesTheDefaultsWithoutAProblem) {
+  test::TempDir dir;
+  std::string problem;
+  EXPECT_EQ(LoadEncoderSettings(dir.path() / "Config.ini", &problem), EncoderSettings());
+  EXPECT_EQ(problem, "");
 }
 
 }  // namespace

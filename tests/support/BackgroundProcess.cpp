@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +89,8 @@ std::optional<ProcessResult> BackgroundProcess::Wait(std::chrono::milliseconds t
   if (pid_ <= 0) return ProcessResult{-1, "", "the program did not start"};
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
-  while (waitpid(pid_, &status, WNOHANG) == 0) {
+  struct rusage usage {};
+  while (wait4(pid_, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -99,6 +101,7 @@ std::optional<ProcessResult> BackgroundProcess::Wait(std::chrono::milliseconds t
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.output = output_;
   result.errors = errors_;
+  result.peakKilobytes = usage.ru_maxrss;
   return result;
 }
 

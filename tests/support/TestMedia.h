@@ -27,6 +27,7 @@ struct ProcessResult {
   int exitCode = -1;
   std::string output;  // standard output
   std::string errors;  // standard error
+  long peakKilobytes = 0;  // the most memory it held (BackgroundProcess only)
 };
 
 // Runs a program directly (no shell) and collects what it prints.

@@ -230,7 +230,9 @@ TEST_F(ConversionBatch, ALaterStreamsExistingOutputIsAskedAboutLikeTheFirst) {
     EXPECT_EQ(answerer.messages.front().toStdString(),
               "The file \"" + out_ + "/song(2).mp3\" has already existed!\n\nPlease select the settings you want.");
     EXPECT_TRUE(test::ReadAudioFacts(out_ + "/" + c.secondWrittenAs).samples > 0) << c.name;
-    if (c.button == ControlId::AutoRename) EXPECT_EQ(ReadText(out_ + "/song(2).mp3"), "old");
+    if (c.button == ControlId::AutoRename) {
+      EXPECT_EQ(ReadText(out_ + "/song(2).mp3"), "old");
+    }
     // The log names every output.
     EXPECT_TRUE(dialog->logText().toStdString().find("To:   " + out_ + "/song.mp3\n      " + out_ + "/" +
                                                      c.secondWrittenAs + "\nConverting complete!") != std::string::npos)

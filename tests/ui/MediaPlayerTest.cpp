@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QTest>
 #include <QWidget>
 
 #include "PreviewTestSupport.h"
+#include "support/Watchdog.h"
 #include "UiTestSupport.h"
 #include "engine/CTVException.h"
 #include "engine/MediaGraph.h"
@@ -79,6 +81,37 @@ TEST(MediaPlayer, FailsToOpenWhatItCannotPlayAndThenAnswersEmpty) {
     EXPECT_FALSE(player.IsRunning());
     EXPECT_EQ(player.GetCurrentPosition(), 0);
     EXPECT_EQ(player.GetDuration(), 0);
+  }
+}
+
+// What the converters refuse is refused here too, before libmpv could wait on a FIFO or open
+// the media a playlist names.
+TEST(MediaPlayer, RefusesWhatIsNoRegularFileAndPlaylists) {
+  test::TempDir dir;
+  const std::string fifo = dir.File("x.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string playlist = dir.File("song.avi");
+  const std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + MediaPath("tone.mp3") + "\n";
+  test::WriteFileBytes(playlist, std::vector<std::uint8_t>(text.begin(), text.end()));
+  const std::string concat = dir.File("list.wav");
+  const std::string script = "ffconcat version 1.0\nfile '" + MediaPath("tone.mp3") + "'\n";
+  test::WriteFileBytes(concat, std::vector<std::uint8_t>(script.begin(), script.end()));
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {{fifo, "it is not a regular file (a FIFO)"},
+               {playlist, "it is a playlist, not a media file"},
+               {concat, "it is a playlist, not a media file"}};
+  for (const auto& c : cases) {
+    test::Watchdog watchdog("opening " + c.path, std::chrono::seconds(30));
+    MediaPlayer player;
+    try {
+      player.Open(c.path);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const CTVException& failure) {
+      EXPECT_EQ(failure.message, "cannot play " + c.path + ": " + c.reason);
+    }
+    EXPECT_EQ(player.GetDuration(), 0) << c.path;
   }
 }
 

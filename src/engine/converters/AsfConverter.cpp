@@ -1,7 +1,5 @@
 #include "engine/converters/AsfConverter.h"
 
-#include <filesystem>
-
 #include "engine/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
 
@@ -18,9 +16,7 @@ const AsfInputPin* FirstPinOf(const std::vector<AsfInputPin>& pins, WmStreamType
 }  // namespace
 
 void AsfConverter::RenderSource(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) CTV_RAISE_KIND(ExceptionKind::SourceMissing, path);
-  CTV_CHECK_RESULT(graph->RenderFile(path), path);
+  RenderSourceOrRaise(*graph, path);
   asfWriter_ = std::make_shared<AsfWriter>();
   asfWriter_->JoinGraph(graph);
 }
@@ -71,6 +67,8 @@ void AsfConverter::BuildGraph() {
   const auto pins = asfWriter_->InputPins();
   const AsfInputPin* audioInput = FirstPinOf(pins, WmStreamType::Audio);
   if (!audioInput) CTV_RAISE_KIND(ExceptionKind::NothingToConvert, "the profile has no audio");
+  // Connecting creates the file, so the audio is checked first.
+  CheckConnectedAudio(audioRenderers, *audioInput);
   if (outputs_) {
     OutputStatus status;
     auto file = outputs_->Open(1, status);
@@ -79,6 +77,17 @@ void AsfConverter::BuildGraph() {
   }
   ConnectVideo(videoRenderers, FirstPinOf(pins, WmStreamType::Video));
   ConnectAudio(audioRenderers, *audioInput);
+}
+
+void AsfConverter::CheckConnectedAudio(const std::vector<RendererId>& audioRenderers,
+                                       const AsfInputPin& audioInput) const {
+  if (AudioStreamNumber < 1 || static_cast<std::size_t>(AudioStreamNumber) > audioRenderers.size()) return;
+  std::shared_ptr<WmProfile> profile;
+  WmStreamConfig config;
+  CTV_CHECK_RESULT(asfWriter_->GetCurrentProfile(profile));
+  CTV_CHECK_RESULT(profile->GetStreamByNumber(audioInput.streamNumber, config));
+  const AudioRequest request{config.audio.sampleRate, config.audio.channels};
+  CheckAudioOrRaise(*graph, audioRenderers[static_cast<std::size_t>(AudioStreamNumber) - 1], request);
 }
 
 void AsfConverter::ConnectVideo(const std::vector<RendererId>& videoRenderers, const AsfInputPin* videoInput) {

@@ -17,7 +17,7 @@ namespace quorvane {
 // UseProfile or UseBuiltInProfile, Run.
 class AsfConverter : public Converter {
  public:
-  // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
+  // Raises as RenderSourceOrRaise does.
   void RenderSource(const std::string& path);
   void SetOutputPath(const std::string& path);
   // The settled output to write into; without it the writer makes its file by name.
@@ -39,6 +39,8 @@ class AsfConverter : public Converter {
 
  private:
   HRESULT StripVideoStreams();
+  // Raises AudioUnsupported when the audio stream to be written can't be converted for the profile.
+  void CheckConnectedAudio(const std::vector<RendererId>& audioRenderers, const AsfInputPin& audioInput) const;
   void ConnectVideo(const std::vector<RendererId>& videoRenderers, const AsfInputPin* videoInput);
   void ConnectAudio(const std::vector<RendererId>& audioRenderers, const AsfInputPin& audioInput);
 

@@ -62,7 +62,7 @@ class AsfMuxer {
   std::shared_ptr<OutputFile> file_;
   bool ownsFile_ = false;
   OutputFormatContextPtr format_;
-  DescriptorIoPtr io_;
+  CustomIoContextPtr io_;
   std::vector<Output> outputs_;
   PacketPtr packet_;
   bool headerWritten_ = false;

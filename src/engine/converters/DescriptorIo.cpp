@@ -38,18 +38,13 @@ std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
 
 }  // namespace
 
-void DescriptorIoFreer::operator()(AVIOContext* context) const {
-  if (context) av_freep(&context->buffer);
-  avio_context_free(&context);
-}
-
-DescriptorIoPtr OpenDescriptorForWriting(int descriptor) {
+CustomIoContextPtr OpenDescriptorForWriting(int descriptor) {
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
   if (!buffer) return nullptr;
   AVIOContext* context = avio_alloc_context(buffer, kBufferBytes, 1, reinterpret_cast<void*>(std::intptr_t{descriptor}),
                                             nullptr, WritePacket, Seek);
   if (!context) av_free(buffer);
-  return DescriptorIoPtr(context);
+  return CustomIoContextPtr(context);
 }
 
 }  // namespace quorvane

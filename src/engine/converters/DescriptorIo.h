@@ -5,14 +5,9 @@
 
 namespace quorvane {
 
-// An AVIOContext made on our own descriptor rather than opened by name.
-struct DescriptorIoFreer {
-  void operator()(AVIOContext* context) const;
-};
-using DescriptorIoPtr = std::unique_ptr<AVIOContext, DescriptorIoFreer>;
-
-// Writes and seeks through a descriptor that stays open as long as the context; null when
-// out of memory. Write errors reach the context as AVERROR(errno).
-DescriptorIoPtr OpenDescriptorForWriting(int descriptor);
+// An AVIOContext that writes and seeks through a descriptor which stays open as long as the
+// context, rather than one opened by name; null when out of memory. Write errors reach the
+// context as AVERROR(errno).
+CustomIoContextPtr OpenDescriptorForWriting(int descriptor);
 
 }  // namespace quorvane

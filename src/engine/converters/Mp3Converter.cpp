@@ -1,7 +1,5 @@
 #include "engine/converters/Mp3Converter.h"
 
-#include <filesystem>
-
 #include "engine/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
 #include "output/OutputNames.h"
@@ -12,12 +10,12 @@ namespace quorvane {
 
 Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<OutputFailure>()) {}
 
-void Mp3Converter::RenderSource(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) CTV_RAISE_KIND(ExceptionKind::SourceMissing, path);
-  const HRESULT rendered = graph->RenderFile(path);
-  CTV_CHECK_RESULT(rendered, rendered == VFW_E_CANNOT_RENDER ? "no stream can be decoded" : AvErrorText(rendered));
-}
+namespace {
+// LAME encodes mono and stereo input.
+constexpr int kMp3MaxChannels = 2;
+}  // namespace
+
+void Mp3Converter::RenderSource(const std::string& path) { RenderSourceOrRaise(*graph, path); }
 
 std::string Mp3Converter::StreamFileName(int streamNumber) const {
   return streamNumber == 1 ? outputPath_ : StreamOutputName(outputPath_, streamNumber);
@@ -45,10 +43,13 @@ void Mp3Converter::BuildGraph() {
   if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
   for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
 
+  const AudioRequest request{0, 0, mp3Output_ ? kMp3MaxChannels : 0};
+  // Every stream is checked before the first output is created.
+  for (RendererId audio : audioRenderers) CheckAudioOrRaise(*graph, audio, request);
   int streamNumber = 1;
   for (RendererId audio : audioRenderers) {
     MediaType connectionType;
-    CTV_CHECK_RESULT(graph->AudioConnectionType(audio, AudioRequest{}, connectionType));
+    CTV_CHECK_RESULT(graph->AudioConnectionType(audio, request, connectionType));
     const auto file = OpenOutput(streamNumber);
     if (outputs_ && !file) {
       // The batch leaves this stream's output out.

@@ -18,7 +18,7 @@ class Mp3Converter : public Converter {
   void SetMp3Output(bool on) { mp3Output_ = on; }
   // Handed to the encoder of every stream when MP3 output is on.
   void SetMp3Settings(const Mp3EncoderSettings& settings) { mp3Settings_ = settings; }
-  // Raises SourceMissing when the file does not exist, PlatformFailure when nothing in it decodes.
+  // Raises as RenderSourceOrRaise does.
   void RenderSource(const std::string& path);
   void SetOutputPath(const std::string& path) { outputPath_ = path; }
   // The settled outputs to write into; without them each writer makes its file by name.

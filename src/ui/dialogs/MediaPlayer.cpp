@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/CTVException.h"
+#include "engine/MediaGraph.h"
 #include "ui/dialogs/VideoSurface.h"
 #include "ui/dialogs/VolumeScale.h"
 
@@ -77,6 +78,9 @@ void MediaPlayer::CreateCore() {
       {"osc", "no"},
       {"load-scripts", "no"},
       {"ytdl", "no"},
+      // A local file only: no entry of a playlist, no URL, is ever opened from it.
+      {"load-unsafe-playlists", "no"},
+      {"demuxer-lavf-o", "protocol_whitelist=file"},
       {"input-default-bindings", "no"},
       {"input-vo-keyboard", "no"},
   };
@@ -97,6 +101,12 @@ void MediaPlayer::CreateCore() {
 
 void MediaPlayer::Open(const std::string& path) {
   if (!mpv_ || !render_) RaiseOnFailure(CTV_LOCATION(), E_FAIL, "the player could not be created");
+  // The player plays what the converters would convert: a source they refuse (no regular
+  // file, a playlist) is not handed to libmpv, which would wait on a FIFO or follow a playlist.
+  MediaGraph source;
+  source.RenderFile(path);
+  if (const auto& refusal = source.Refusal())
+    RaiseOnFailure(CTV_LOCATION(), VFW_E_CANNOT_RENDER, "cannot play " + path + ": " + refusal->reason);
   DrainEvents();
   const char* command[] = {"loadfile", path.c_str(), nullptr};
   CheckMpv(CTV_LOCATION(), mpv_command(mpv_.get(), command), "loadfile");

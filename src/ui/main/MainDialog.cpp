@@ -60,7 +60,10 @@ MainDialog::MainDialog(MainDialogStartup startup, UrlOpener& opener, QWidget* pa
                  Qt::WindowCloseButtonHint);
   setWindowIcon(QIcon(kAppIconResource));
   configIniPath_ = ConfigIniPath(startup_.programFolder.toStdString());
-  encoderSettings_ = LoadEncoderSettings(configIniPath_);
+  std::string settingsProblem;
+  encoderSettings_ = LoadEncoderSettings(configIniPath_, &settingsProblem);
+  if (!settingsProblem.empty())
+    qWarning("%s: not read, the default settings are used: %s", configIniPath_.c_str(), settingsProblem.c_str());
   setWindowTitle(QStringLiteral("%1 %2").arg(kProductName, kProductVersion));
 
   SetUpMediaList();

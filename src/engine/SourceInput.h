@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/FFmpegHandles.h"
+#include "settings/RegularFile.h"
+
+namespace quorvane {
+
+// Why a source is not demuxed: an ExceptionKind and the reason in plain words.
+struct SourceRefusal {
+  std::uint32_t kind;
+  std::string reason;
+};
+
+// A media source that libavformat reads through an I/O context over the file's own
+// descriptor, so no protocol is ever opened for it.
+class SourceInput {
+ public:
+  // Opens the path as a RegularFile; a source that can't be opened or is no regular file is
+  // refused with the reason (kind SourceMissing when it does not exist).
+  static std::optional<SourceInput> Open(const std::string& path, std::optional<SourceRefusal>& refusal);
+
+  SourceInput(SourceInput&&) noexcept;
+  SourceInput& operator=(SourceInput&&) noexcept;
+  ~SourceInput();
+
+  // Null when FFmpeg could not allocate it.
+  AVIOContext* Context() const { return context_.get(); }
+
+ private:
+  explicit SourceInput(RegularFile file);
+  static int Read(void* opaque, std::uint8_t* buffer, int size);
+  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
+
+  // Behind a pointer, so the address handed to the I/O context stays put when this moves.
+  std::unique_ptr<RegularFile> file_;
+  CustomIoContextPtr context_;
+};
+
+}  // namespace quorvane
