@@ -269,7 +269,7 @@ TEST_F(OutputSafety, AKilledRunLeavesOnlyOldFilesOrWholeOutputsAndTheNextRunClea
   for (int i = 0; i < 4; ++i) sources.push_back(Tone("in/s" + std::to_string(i) + ".wav", 4 + i, 300 + 100 * i));
   const auto old = Bytes("an old file");
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> delayMs(0, 1500);
+  std::uniform_int_distribution<int> delayMs(0, 1000);
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
     for (const auto& entry : fs::directory_iterator(out)) {

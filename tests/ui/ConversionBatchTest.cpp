@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 
 #include "BatchTestSupport.h"
+#include "support/OutputChecks.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/progress/ExistingFilePrompt.h"
 #include "ui/progress/ProgressControlIds.h"
@@ -40,10 +42,13 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-std::string Block(const std::string& source, const std::string& destination, bool ok) {
+// A failed file's block names its reason on the line below the failure.
+std::string Block(const std::string& source, const std::string& destination, bool ok, const std::string& reason = {}) {
   return "From: " + source + "\nTo:   " + destination + "\n" +
-         (ok ? "Converting complete!\n\n" : "Converting failed! (Unknown reason!)\n\n");
+         (ok ? "Converting complete!\n\n" : "Converting failed! (Unknown reason!)\n" + reason + "\n");
 }
+
+constexpr char kUndecodable[] = "Invalid data found when processing input\n";
 
 std::string Summary(int completed, int failed) {
   return "Conversion finished: Completed:" + std::to_string(completed) + ", Failed:" + std::to_string(failed) + ".";
@@ -95,7 +100,7 @@ TEST_F(ConversionBatch, ConvertsEveryFileAndReportsEachOne) {
     const std::string toneOut = test::OutputPath(out_, tone, f.extension);
     const std::string brokenOut = test::OutputPath(out_, broken, f.extension);
     const std::string mp3Out = test::OutputPath(out_, mp3, f.extension);
-    EXPECT_EQ(dialog->logText().toStdString(), Block(tone, toneOut, true) + Block(broken, brokenOut, false) +
+    EXPECT_EQ(dialog->logText().toStdString(), Block(tone, toneOut, true) + Block(broken, brokenOut, false, kUndecodable) +
                                                    Block(mp3, mp3Out, true) + Summary(2, 1))
         << f.extension;
     EXPECT_EQ(Text(*dialog, ControlId::BatchLine).toStdString(), Summary(2, 1));
@@ -229,7 +234,7 @@ TEST_F(ConversionBatch, ALaterStreamsExistingOutputIsAskedAboutLikeTheFirst) {
     ASSERT_EQ(answerer.messages.size(), 1u) << c.name;
     EXPECT_EQ(answerer.messages.front().toStdString(),
               "The file \"" + out_ + "/song(2).mp3\" has already existed!\n\nPlease select the settings you want.");
-    EXPECT_TRUE(test::ReadAudioFacts(out_ + "/" + c.secondWrittenAs).samples > 0) << c.name;
+    EXPECT_TRUE(test::OutputIsValid(out_ + "/" + c.secondWrittenAs)) << c.name;
     if (c.button == ControlId::AutoRename) {
       EXPECT_EQ(ReadText(out_ + "/song(2).mp3"), "old");
     }
@@ -362,9 +367,10 @@ TEST_F(ConversionBatch, AFailedOverwriteKeepsTheExistingFile) {
     const char* name;
     const char* fixture;
     std::uint64_t fileSizeLimit;  // 0: none
+    std::string reason;
   } failures[] = {
-      {"unreadable source", "not_media.wav", 0},
-      {"disk full while writing", "pcm16.wav", 100000},
+      {"unreadable source", "not_media.wav", 0, kUndecodable},
+      {"disk full while writing", "pcm16.wav", 100000, "cannot write \"OUT\": File too large\n"},
   };
   for (const auto& f : failures) {
     fs::remove_all(out_);
@@ -379,7 +385,8 @@ TEST_F(ConversionBatch, AFailedOverwriteKeepsTheExistingFile) {
       if (f.fileSizeLimit) limit.emplace(f.fileSizeLimit);
       ASSERT_TRUE(test::RunToEnd(*dialog)) << f.name;
     }
-    EXPECT_EQ(dialog->logText().toStdString(), Block(source, existing, false) + Summary(0, 1)) << f.name;
+    const std::string reason = std::regex_replace(f.reason, std::regex("OUT"), existing);
+    EXPECT_EQ(dialog->logText().toStdString(), Block(source, existing, false, reason) + Summary(0, 1)) << f.name;
     EXPECT_TRUE(ReadText(existing) == "earlier output") << f.name << ": the existing file was replaced";
     EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"take.wav"}) << f.name;
   }
