@@ -66,7 +66,6 @@ class AudioFileWriter {
 
   const std::optional<MediaType>& StoredMediaType() const { return mediaType_; }
   void FreeMediaType() { mediaType_.reset(); }
-  const std::string& OutputFileName() const { return outputFileName_; }
 
  private:
   struct FileCloser {

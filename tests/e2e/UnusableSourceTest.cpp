@@ -14,6 +14,14 @@
 namespace quorvane {
 namespace {
 
+// The unbounded resampler took gigabytes; the sanitizers' own bookkeeping takes a few hundred
+// megabytes more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKilobytes = 768 * 1024;
+#else
+constexpr long kMemoryBoundKilobytes = 256 * 1024;
+#endif
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::MediaPath;
@@ -156,7 +164,7 @@ TEST_F(UnusableSource, SampleRatesOutsideTheRangeFailBeforeAnyOutputInBoundedMem
       const auto r = Convert(format, source);
       EXPECT_EQ(r.exitCode, 1) << c.rate << " Hz to " << format;
       EXPECT_TRUE(Contains(r.errors, source + ": cannot convert: " + c.reason)) << r.errors;
-      EXPECT_LT(r.peakKilobytes, 256 * 1024) << c.rate << " Hz to " << format;
+      EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << c.rate << " Hz to " << format;
       EXPECT_TRUE(fs::is_empty(out)) << c.rate << " Hz to " << format << " left an output";
     }
   }
@@ -173,7 +181,7 @@ TEST_F(UnusableSource, TheLowestRateInLargePacketsKeepsItsLengthInBoundedMemory)
   for (const char* format : {"wma", "mp3"}) {
     const auto r = Convert(format, source);
     EXPECT_EQ(r.exitCode, 0) << format << ": " << r.errors;
-    EXPECT_LT(r.peakKilobytes, 256 * 1024) << format;
+    EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << format;
     const auto probe = test::RunProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of",
                                          "csv=p=0", dir.File(std::string("out/slow.") + format)});
     EXPECT_NEAR(std::stod(probe.output.empty() ? "0" : probe.output), 1000.0, 0.5) << format;

@@ -1,5 +1,5 @@
 // A per-user settings store that holds garbage — random bytes, values of the wrong type or far
-// out of range, a folder in place of the file — opens the window as if the values were not
+// out of range, a folder or a FIFO in place of the file — opens the window as if the values were not
 // there: on screen, within its size limits, with a usable destination list.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <random>
 
 #include "UiTestSupport.h"
@@ -30,9 +31,13 @@ std::string RandomBytes(std::size_t count) {
   return bytes;
 }
 
+// What stands where the file should be.
+constexpr char kFolder[] = "";
+constexpr char kFifo[] = "fifo";
+
 struct StoreCase {
   const char* what;
-  std::string content;  // empty: a folder stands where the file should be
+  std::string content;  // kFolder, kFifo, or the file's bytes
 };
 
 const StoreCase kStores[] = {
@@ -49,14 +54,19 @@ const StoreCase kStores[] = {
     {"huge values", "[Settings2]\nszMainDlg_cx=" + std::string(100000, '9') + "\nOutDir=" +
                         std::string(1 << 20, 'x') + "\nOutputDir2=" + std::string(1 << 20, 'y') + "\n"},
     {"half a file", "[Settings2]\nszMainDlg_cx=900\nOutputDir2=/music/o"},
-    {"a folder in place of the file", ""},
+    {"a folder in place of the file", kFolder},
+    {"a FIFO in place of the file, which no one writes", kFifo},
 };
 
 void PlaceStore(const QString& file, const std::string& content) {
   const fs::path path = file.toStdString();
   fs::create_directories(path.parent_path());
-  if (content.empty()) {
+  if (content == kFolder) {
     fs::create_directories(path);
+    return;
+  }
+  if (content == kFifo) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     return;
   }
   std::ofstream(path, std::ios::binary) << content;
