@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -124,7 +125,10 @@ OutputFile::OutputFile(int folder, std::string temporaryName, std::string finalP
       existing_(existing),
       file_(file) {}
 
-OutputFile::~OutputFile() { Discard(); }
+OutputFile::~OutputFile() {
+  if (writeback_.valid()) writeback_.wait();
+  Discard();
+}
 
 std::string OutputFile::DescriptorPath() const { return "/proc/self/fd/" + std::to_string(file_.get()); }
 
@@ -135,6 +139,13 @@ void OutputFile::Discard() {
   file_.Close();
 }
 
+void OutputFile::StartWriteback() {
+  if (writeback_.valid() && writeback_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  auto descriptor = std::make_shared<FileDescriptor>(fcntl(file_.get(), F_DUPFD_CLOEXEC, 0));
+  if (descriptor->get() < 0) return;
+  writeback_ = std::async(std::launch::async, [descriptor] { fdatasync(descriptor->get()); });
+}
+
 OutputStatus OutputFile::Publish() {
   if (published_ || discarded_) return Failure(EBADF, "\"" + finalPath_ + "\" was already finished");
   struct stat info {};
@@ -143,6 +154,7 @@ OutputStatus OutputFile::Publish() {
     Discard();
     return {};
   }
+  if (writeback_.valid()) writeback_.wait();
   if (fsync(file_.get()) != 0) return Failure(errno, "cannot save \"" + finalPath_ + "\"");
   OutputStatus renamed = RenameToFinalName();
   if (!renamed.Ok()) return renamed;

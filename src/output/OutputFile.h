@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ class OutputFile {
   bool Published() const { return published_; }
   // Removes the temporary; nothing reaches the final name.
   void Discard();
+  // Starts putting what was written so far on the disk, on a thread of its own, unless the
+  // last start is still at it: the sync before publishing then has little left to do, and the
+  // disk's work overlaps the conversion's.
+  void StartWriteback();
 
  private:
   OutputFile(int folder, std::string temporaryName, std::string finalPath, Existing existing, int file);
@@ -58,6 +63,7 @@ class OutputFile {
   FileDescriptor file_;
   bool published_ = false;
   bool discarded_ = false;
+  std::future<void> writeback_;
 };
 
 // True for names of the hidden temporaries outputs are written under.

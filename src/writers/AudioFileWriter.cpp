@@ -14,6 +14,9 @@ namespace quorvane {
 namespace {
 // Large enough that the streaming thread's small buffers reach the disk in few system calls.
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
+// How often the disk is asked to take what was written: the output's sync at its end then
+// waits for little, yet the requests stay few.
+constexpr std::size_t kWritebackBytes = 8 * 1024 * 1024;
 }  // namespace
 
 std::int32_t AudioFileWriter::Open(const MediaType& type) {
@@ -73,7 +76,14 @@ std::int32_t AudioFileWriter::CreateOutputFile() {
 std::int32_t AudioFileWriter::WriteBytes(const void* bytes, std::size_t count) {
   if (!outputFile_) return WriterResult::WriteFailed;
   if (count == 0) return WriterResult::Ok;
-  if (std::fwrite(bytes, 1, count, outputFile_.get()) == count) return WriterResult::Ok;
+  if (std::fwrite(bytes, 1, count, outputFile_.get()) == count) {
+    writtenSinceWriteback_ += count;
+    if (writtenSinceWriteback_ >= kWritebackBytes) {
+      output_->StartWriteback();
+      writtenSinceWriteback_ = 0;
+    }
+    return WriterResult::Ok;
+  }
   NoteWriteError(errno);
   return WriterResult::WriteFailed;
 }

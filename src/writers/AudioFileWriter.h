@@ -77,6 +77,7 @@ class AudioFileWriter {
   bool ownsOutput_ = false;
   std::string outputProblem_;
   std::unique_ptr<std::FILE, FileCloser> outputFile_;
+  std::size_t writtenSinceWriteback_ = 0;
   std::optional<MediaType> mediaType_;
 };
 
