@@ -15,6 +15,7 @@
 #include <regex>
 #include <thread>
 
+#include "CommandLineTest.h"
 #include "support/BackgroundProcess.h"
 #include "support/OutputChecks.h"
 #include "support/ScopedMount.h"
@@ -27,44 +28,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::Contains;
+using test::kTimeBound;
 using test::MediaPath;
 
-constexpr auto kTimeBound = 60s;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The command line with its own, empty settings file, so no Config.ini elsewhere counts.
-class CommandLineFaults : public testing::Test {
- protected:
-  void SetUp() override { test::WriteFileBytes(config, {}); }
-
-  std::vector<std::string> Command(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {QUORVANE_CONVERT_PATH, "--config", config});
-    return arguments;
-  }
-  test::ProcessResult Convert(std::vector<std::string> arguments) const {
-    test::BackgroundProcess process(Command(std::move(arguments)));
-    auto result = process.Wait(kTimeBound);
-    if (!result) ADD_FAILURE() << "no end within the bound";
-    return result.value_or(test::ProcessResult{});
-  }
-  // A stereo 44.1 kHz WAV long enough that converting it takes a while.
-  std::string LongSource(const std::string& name, int seconds) const {
-    const auto path = dir.File(name);
-    const auto r = test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", "-e",
-                                     "signed-integer", path, "synth", std::to_string(seconds), "sine", "440",
-                                     "sine", "660"});
-    if (r.exitCode != 0) ADD_FAILURE() << r.errors;
-    return path;
-  }
-  std::string Folder(const std::string& name) const {
-    fs::create_directories(dir.path() / name);
-    return dir.File(name);
-  }
-
-  test::TempDir dir;
-  const std::string config = dir.File("Config.ini");
-};
+using CommandLineFaults = test::CommandLineTest;
 
 // The per-file lines of a batch's output.
 std::size_t FinishedFiles(const std::string& output) {
@@ -92,7 +60,7 @@ void ExpectOnlyValidOutputs(const std::string& folder, const std::string& what) 
 }
 
 TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItComplete) {
-  const auto source = LongSource("long.wav", 30);  // 5 MB of PCM, 480 KB of MP3 or WMA
+  const auto source = Tone("long.wav", 30);  // 5 MB of PCM, 480 KB of MP3 or WMA
   const auto out = Folder("small");
   auto mount = test::ScopedMount::SizeLimited(out, 256);
   // Where no file system can be mounted, a file size limit makes writes fail the same way.
@@ -148,7 +116,7 @@ TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
 TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
   const auto sources = Folder("sources");
   const auto out = Folder("out");
-  const auto first = LongSource("sources/first.wav", 120);
+  const auto first = Tone("sources/first.wav", 120);
   const std::string deleted = sources + "/deleted.mp3";
   const std::string truncated = sources + "/truncated.wav";
   const std::string overwritten = sources + "/overwritten.wma";
@@ -191,7 +159,7 @@ TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
 TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
   Folder("sources");
   const std::vector<std::string> batch = {MediaPath("tone.mp3"), MediaPath("clip.wmv"),
-                                          LongSource("sources/long.wav", 60), MediaPath("pcm16.wav")};
+                                          Tone("sources/long.wav", 60), MediaPath("pcm16.wav")};
   const char* const formats[] = {"mp3", "wma", "wav"};
   std::map<std::string, std::uintmax_t> wholeLongOutput;
   std::chrono::microseconds slowest{0};
@@ -253,7 +221,7 @@ TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
 // first of three files converts: the running file ends as a shorter, valid output, the other
 // two are left out and counted, and the exit status tells which signal stopped the batch.
 TEST_F(CommandLineFaults, ASignalMidBatchStopsWithItsExitStatusAndCountsTheFilesLeftOut) {
-  const auto longSource = LongSource("long.wav", 300);
+  const auto longSource = Tone("long.wav", 300);
   const struct {
     int signal;
     int exitCode;

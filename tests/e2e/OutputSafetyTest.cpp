@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "CommandLineTest.h"
 #include "support/BackgroundProcess.h"
 #include "support/OutputChecks.h"
 #include "support/ScopedMount.h"
@@ -19,11 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test::Contains;
+using test::kTimeBound;
 using test::MediaPath;
-
-constexpr auto kTimeBound = 60s;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -46,39 +45,7 @@ double DecodedSeconds(const std::string& path) {
   return r.exitCode == 0 && !r.output.empty() ? std::stod(r.output) : -1;
 }
 
-// The command line with its own, empty settings file, so no Config.ini elsewhere counts.
-class OutputSafety : public testing::Test {
- protected:
-  void SetUp() override { test::WriteFileBytes(config, {}); }
-
-  std::vector<std::string> Command(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {QUORVANE_CONVERT_PATH, "--config", config});
-    return arguments;
-  }
-  test::ProcessResult Convert(std::vector<std::string> arguments) const {
-    test::BackgroundProcess process(Command(std::move(arguments)));
-    auto result = process.Wait(kTimeBound);
-    if (!result) ADD_FAILURE() << "no end within the bound";
-    return result.value_or(test::ProcessResult{});
-  }
-  // A stereo 16-bit WAV of the given length and tone.
-  std::string Tone(const std::string& name, int seconds, int frequency = 440) const {
-    const auto path = dir.File(name);
-    fs::create_directories(fs::path(path).parent_path());
-    const auto r = test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", "-e",
-                                     "signed-integer", path, "synth", std::to_string(seconds), "sine",
-                                     std::to_string(frequency)});
-    if (r.exitCode != 0) ADD_FAILURE() << r.errors;
-    return path;
-  }
-  std::string Folder(const std::string& name) const {
-    fs::create_directories(dir.path() / name);
-    return dir.File(name);
-  }
-
-  test::TempDir dir;
-  const std::string config = dir.File("Config.ini");
-};
+using OutputSafety = test::CommandLineTest;
 
 TEST_F(OutputSafety, LaterStreamsFollowTheExistingFileRuleAndEveryOutputIsNamed) {
   const std::string out = Folder("out");

@@ -78,6 +78,14 @@ class ConversionBatch : public ::testing::Test {
   }
   std::string In(const std::string& fixture, const std::string& name) { return test::CopyFixture(fixture, in_, name); }
   QString Text(ProgressDialog& dialog, int id) { return test::ControlText(dialog, id); }
+  // Ten minutes of audio take the MP3 encoder well over the first progress poll.
+  std::string LongSource() {
+    const std::string path = in_ + "/long.wav";
+    const auto made = test::RunProcess(
+        {"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", "600", "sine", "440"});
+    EXPECT_EQ(made.exitCode, 0) << made.errors;
+    return path;
+  }
 
   test::UiSandbox sandbox_;
   test::BatchDoubles doubles_;
@@ -246,11 +254,7 @@ TEST_F(ConversionBatch, ALaterStreamsExistingOutputIsAskedAboutLikeTheFirst) {
 }
 
 TEST_F(ConversionBatch, StopNeverReplacesAnExistingFile) {
-  const std::string longSource = in_ + "/long.wav";
-  ASSERT_EQ(test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", longSource, "synth", "600",
-                              "sine", "440"})
-                .exitCode,
-            0);
+  const std::string longSource = LongSource();
   const std::string longOut = test::OutputPath(out_, longSource, "mp3");
   WriteText(longOut, "old");
   test::PromptAnswerer answerer({test::ClickPrompt(ControlId::Overwrite)});
@@ -269,12 +273,7 @@ TEST_F(ConversionBatch, StopNeverReplacesAnExistingFile) {
 }
 
 TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {
-  // Ten minutes of audio take the MP3 encoder well over the first progress poll.
-  const std::string longSource = in_ + "/long.wav";
-  ASSERT_EQ(test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", longSource, "synth", "600",
-                              "sine", "440"})
-                .exitCode,
-            0);
+  const std::string longSource = LongSource();
   const std::string later = In("pcm16.wav", "later.wav");
   const std::string laterOut = test::OutputPath(out_, later, "mp3");
   const struct {
