@@ -268,6 +268,8 @@ bool TransferInto(const std::string& sourcePath, TagLib::File* destination, cons
   return saved;
 }
 
+bool TakesTags(int outputFormat) { return outputFormat == FormatCode::Mp3 || outputFormat == FormatCode::Wma; }
+
 // The tag library's view of an output of a known format, opened under any name.
 std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputFormat) {
   if (outputFormat == FormatCode::Mp3) return std::make_unique<TagLib::MPEG::File>(path.c_str(), false);
@@ -285,6 +287,8 @@ void TransferOrThrow(const std::string& sourcePath, const std::string& destinati
 bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log) {
   try {
+    // A format that takes no tags (WAV) is not a failure to mention.
+    if (!TakesTags(outputFormat)) return true;
     const auto before = ReadLeadingBlock(destinationFile, outputFormat);
     bool saved = true;
     {

@@ -19,8 +19,9 @@ void TransferMetadata(const std::string& sourcePath, const std::string& destinat
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log);
 
 // The same into an output of a known format (FormatCode) opened under any name, such as the
-// descriptor path of a file not yet published. False when the tags were to be written and
-// writing them failed; the output then can't be trusted.
+// descriptor path of a file not yet published; a format that takes no tags (WAV) is left
+// alone without a word. False when the tags were to be written and writing them failed; the
+// output then can't be trusted.
 bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log);
 

@@ -169,11 +169,14 @@ TEST(ConversionRunner, CarriesTheTagsOverAfterAConversion) {
   EXPECT_EQ(TagOf(dir.File("out.mp3"), "title"), "Evening Song");
   EXPECT_EQ(TagOf(dir.File("out.mp3"), "artist"), "The Band");
 
+  EXPECT_TRUE(logged.empty());
+
   const auto wav = WithFormat(0);
   ConversionRunner wavRunner(wav);
-  wavRunner.SetMetadataLog([](const std::string&) {});
+  wavRunner.SetMetadataLog([&](const std::string& line) { logged.push_back(line); });
   ASSERT_TRUE(wavRunner.ConvertFile(source, dir.File("out.wav"), "-1", "-1"));
   EXPECT_EQ(TagOf(dir.File("out.wav"), "title"), "") << "WAV outputs get no tags";
+  EXPECT_TRUE(logged.empty()) << "and nothing is said about it: " << logged.front();
 }
 
 TEST(ConversionRunner, ReportsTheProgressOfEachFile) {

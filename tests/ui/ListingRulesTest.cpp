@@ -19,16 +19,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MediaFileName, EndingsAreTestedWithoutDotAndCase) {
+TEST(MediaFileName, TheExtensionAfterTheLastDotCountsWhateverItsCase) {
   const struct {
     const char* path;
     bool taken;
   } cases[] = {
-      {"/m/a.RM", true},        {"/m/alarm", true},       {"/m/b.mp3", true},      {"/m/c.txt", false},
-      {"/m/x.rmvb", true},      {"/m/x.MPEG", true},      {"/m/x.wma", true},      {"/m/x.wav", true},
-      {"/m/x.mpg", true},       {"/m/x.avi", true},       {"/m/x.wmv", true},      {"/m/x.mov", true},
-      {"/m/x.asf", true},       {"/m/x.ram", true},       {"/m/x.ogg", false},     {"/m/x.flac", false},
-      {"/m/x.mp4", false},      {"/m/camera", true},       {"", false},             {"m", false},
+      {"/m/a.RM", true},         {"/m/b.mp3", true},        {"/m/c.txt", false},      {"/m/x.rmvb", true},
+      {"/m/x.MPEG", true},       {"/m/x.wma", true},        {"/m/x.wav", true},       {"/m/x.mpg", true},
+      {"/m/x.avi", true},        {"/m/x.wmv", true},        {"/m/x.mov", true},       {"/m/x.asf", true},
+      {"/m/x.ram", true},        {"/m/x.ogg", false},       {"/m/x.flac", false},     {"/m/x.mp4", false},
+      {"/m/a.b.mp3", true},      {"/m/x.mp3.part", false},  {"", false},              {"m", false},
+      // Names that merely end like an extension.
+      {"/m/alarm", false},       {"/m/camera", false},      {"/usr/bin/rm", false},   {"/usr/bin/colrm", false},
+      {"/proc/sys/net/ipv6/conf/all/accept_ra", false},     {"/m/xmp3", false},       {"/m/.rm", false},
+      {"/m.wav/readme", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsMediaFileName(c.path), c.taken) << c.path;
 }
@@ -135,9 +139,9 @@ TEST_F(FolderScan, ListsMediaFilesByteWiseWithSubfoldersOnlyWhenAsked) {
   }
   const std::string root = dir_.path().string();
   EXPECT_EQ(Collect(dir_.path(), false),
-            (std::vector<std::string>{root + "/Z.mp3", root + "/a.RM", root + "/alarm", root + "/b.mp3"}));
+            (std::vector<std::string>{root + "/Z.mp3", root + "/a.RM", root + "/b.mp3"}));
   EXPECT_EQ(Collect(dir_.path(), true),
-            (std::vector<std::string>{root + "/Z.mp3", root + "/a.RM", root + "/alarm", root + "/b.mp3",
+            (std::vector<std::string>{root + "/Z.mp3", root + "/a.RM", root + "/b.mp3",
                                       root + "/sub.mp3/inner.avi", root + "/sub/deep.wav"}));
 }
 

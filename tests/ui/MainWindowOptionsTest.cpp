@@ -28,6 +28,24 @@ class MainWindowOptions : public ::testing::Test {
   test::UiSandbox sandbox_;
 };
 
+TEST_F(MainWindowOptions, EscapeNeverClosesTheWindowAndCtrlQDoes) {
+  auto window = sandbox_.OpenMainDialog();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  // Wherever the focus is: on the list, on a box of the output options, on the window.
+  for (QWidget* target : {static_cast<QWidget*>(&window->mediaList()),
+                          static_cast<QWidget*>(FindControl<QComboBox>(window.get(), ControlId::Format)),
+                          static_cast<QWidget*>(window.get())}) {
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible()) << target->objectName().toStdString();
+  }
+  QTest::keyClick(&window->mediaList(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MainWindowOptions, FirstStartWithoutSettings) {
   auto window = sandbox_.OpenMainDialog();
   EXPECT_EQ(window->windowTitle(), "Quorvane 1.26");

@@ -49,14 +49,14 @@ class MediaListInWindow : public ::testing::Test {
   std::unique_ptr<MainDialog> window_;
 };
 
-TEST_F(MediaListInWindow, ListsMediaFilesWhateverTheirEndingAndImage) {
-  for (const char* name : {"a.RM", "b.mp3", "c.txt", "alarm"}) sandbox_.MakeFile(std::string("m/") + name, 700);
+TEST_F(MediaListInWindow, ListsMediaFilesByTheirExtensionWithTheirImage) {
+  for (const char* name : {"a.RM", "b.mp3", "c.txt", "alarm", "d.Wav"}) sandbox_.MakeFile(std::string("m/") + name, 700);
   sandbox_.MakeFile("m/sub/deeper.mp3");
   OpenWindow();
   test::SelectFolder(*window_, sandbox_.Folder("m"));
 
-  EXPECT_EQ(Column(MediaColumn::FileName), (QStringList{"a.RM", "alarm", "b.mp3"}));
-  EXPECT_EQ(Column(MediaColumn::Type), (QStringList{"RM", "", "mp3"}));
+  EXPECT_EQ(Column(MediaColumn::FileName), (QStringList{"a.RM", "b.mp3", "d.Wav"}));
+  EXPECT_EQ(Column(MediaColumn::Type), (QStringList{"RM", "mp3", "wav"}));
   EXPECT_EQ(Column(MediaColumn::Size), (QStringList{"0.7 KB", "0.7 KB", "0.7 KB"}));
   EXPECT_EQ(Column(MediaColumn::BeginTime), (QStringList{"-1", "-1", "-1"}));
   EXPECT_EQ(Column(MediaColumn::EndTime), (QStringList{"-1", "-1", "-1"}));

@@ -73,7 +73,9 @@ TEST_F(WindowGeometry, LayoutIsWrittenAtCloseAndRestoredAtStart) {
     QApplication::processEvents();
     DragBar(*window, 253);
     ASSERT_EQ(BarLeft(*window), 250);
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
   }
   EXPECT_EQ(Stored("szMainDlg_cx"), 900);

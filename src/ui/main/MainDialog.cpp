@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QUrl>
 #include <filesystem>
 #include <set>
@@ -113,6 +115,14 @@ void MainDialog::done(int result) {
     SaveEncoderSettings();
   }
   QDialog::done(result);
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MainDialog::showEvent(QShowEvent* event) {
@@ -303,6 +313,9 @@ void MainDialog::SetUpCommands() {
   moreOptions_ = std::make_unique<MoreOptionsCommand>(
       encoderSettings_, [this] { return SaveEncoderSettings(); }, *ui_->comboBitrate_1026, this);
   connect(this, &MainDialog::moreOptionsRequested, this, [this](int format) { moreOptions_->Run(format); });
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setContext(Qt::WindowShortcut);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
 }
 
 void MainDialog::OnListCommand(MediaListCommand command) {

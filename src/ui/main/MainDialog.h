@@ -32,7 +32,8 @@ struct MainDialogStartup {
 };
 
 // The program's window: the folder tree, the media list of the selected folder and the
-// output options. Escape and the close box end it; its layout and options are saved then.
+// output options. The close box, the window manager's close key and Ctrl+Q end it (a stray
+// Escape, which ends dialogs, does not); its layout and options are saved then.
 class MainDialog : public QDialog {
   Q_OBJECT
 
@@ -69,6 +70,7 @@ class MainDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void SetUpMediaList();

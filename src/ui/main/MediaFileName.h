@@ -3,9 +3,9 @@
 
 namespace quorvane {
 
-// Whether the media list takes a file: its path ends, ignoring case, with "rm", "ra", "rmvb",
-// "mpeg", "wma", "mp3", "wav", "mpg", "avi", "wmv", "mov", "asf" or "ram". No dot is needed
-// before the ending, so a file named "alarm" is taken.
+// Whether the media list takes a file: its extension, the text after the last dot of its name,
+// is, ignoring case, "rm", "ra", "rmvb", "mpeg", "wma", "mp3", "wav", "mpg", "avi", "wmv",
+// "mov", "asf" or "ram". A name that merely ends so ("alarm", /usr/bin/rm) is no media file.
 bool IsMediaFileName(std::string_view path);
 
 // Whether a type text names RealMedia ("rm", "ra", "ram", "rmvb", any case); such rows have
