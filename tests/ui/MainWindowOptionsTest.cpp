@@ -197,7 +197,13 @@ TEST_F(MainWindowOptions, OpenHelpAndAboutHandTheirAddressesToTheDesktop) {
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->toolTip(), kHomePageUrl);
         QTest::mouseClick(link, Qt::LeftButton);
-        FindControl<QPushButton>(&about, ControlId::Ok)->click();
+        // Enter closes the box wherever the focus is, and never opens the link again.
+        for (QWidget* target : {about.focusWidget(), static_cast<QWidget*>(link)}) {
+          if (!about.isVisible()) break;
+          if (target) QTest::keyClick(target, Qt::Key_Return);
+        }
+        EXPECT_FALSE(about.isVisible());
+        if (about.isVisible()) FindControl<QPushButton>(&about, ControlId::Ok)->click();
       },
       [&] { Button(*window, ControlId::About).click(); });
   ASSERT_EQ(sandbox_.opener.opened.size(), 3u);

@@ -93,6 +93,21 @@ TEST_F(MediaListInWindow, CountLabelFollowsCheckBoxes) {
   EXPECT_EQ(List().CheckedCount(), 0);
 }
 
+TEST_F(MediaListInWindow, SpaceTogglesTheCurrentRowsCheckInEveryColumn) {
+  for (int n = 0; n < 3; ++n) sandbox_.MakeFile("m/track" + std::to_string(n) + ".wav");
+  OpenWindow();
+  test::SelectFolder(*window_, sandbox_.Folder("m"));
+  for (int column = 0; column < List().model()->columnCount(); ++column) {
+    List().setCurrentIndex(List().model()->index(1, column));
+    QTest::keyClick(&List(), Qt::Key_Space);
+    EXPECT_TRUE(List().IsRowChecked(1)) << column;
+    EXPECT_EQ(CountLabel(), "(1/3)") << column;
+    QTest::keyClick(&List(), Qt::Key_Space);
+    EXPECT_FALSE(List().IsRowChecked(1)) << column;
+    EXPECT_FALSE(List().IsRowChecked(0) || List().IsRowChecked(2)) << column;
+  }
+}
+
 TEST_F(MediaListInWindow, HeaderClicksSortBySizeBothWaysThenByType) {
   sandbox_.MakeFile("m/empty.wav", 0);
   sandbox_.MakeFile("m/big.mp3", 3 * 1048576);

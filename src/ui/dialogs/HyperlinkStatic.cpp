@@ -36,8 +36,10 @@ void HyperlinkStatic::mouseReleaseEvent(QMouseEvent* event) {
   if (click) OpenLink();
 }
 
+// Space opens the link, as it presses a focused button; Enter goes on to the dialog's default
+// button, so that it closes the box even when the link holds the focus.
 void HyperlinkStatic::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (event->key() == Qt::Key_Space) {
     OpenLink();
     return;
   }

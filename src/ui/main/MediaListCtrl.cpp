@@ -117,6 +117,13 @@ void MediaListCtrl::keyPressEvent(QKeyEvent* event) {
     if (control && event->key() == Qt::Key_X) Q_EMIT commandRequested(MediaListCommand::Cut);
     if (control && event->key() == Qt::Key_V) Q_EMIT commandRequested(MediaListCommand::Paste);
   }
+  // Space checks or unchecks the current row whichever of its cells is current.
+  if (plain && event->key() == Qt::Key_Space && currentIndex().isValid()) {
+    const int row = currentIndex().row();
+    model_->setChecked(row, !model_->isChecked(row));
+    event->accept();
+    return;
+  }
   // Ctrl+C would put the current cell's text on the clipboard over the copied files.
   if (control && (event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V)) {
     event->accept();
