@@ -22,18 +22,6 @@ namespace {
 constexpr char kTemporaryPrefix[] = ".quorvane-";
 constexpr char kTemporarySuffix[] = ".part";
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 OutputStatus Failure(int error, const std::string& what) {
   return OutputStatus{error, what + ": " + std::strerror(error)};
 }
@@ -53,20 +41,9 @@ bool IsOutputTemporaryName(const std::string& name) {
 }
 
 void RemoveStaleTemporaries(const std::string& folderPath) {
-  const FileDescriptor folderDescriptor(open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderDescriptor.get() < 0) return;
-  RemoveStaleTemporariesIn(folderDescriptor.get());
-}
-
-void RemoveStaleTemporariesIn(int folderDescriptor) {
-  const int listed = fcntl(folderDescriptor, F_DUPFD_CLOEXEC, 0);
-  if (listed < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> folder(fdopendir(listed), closedir);
-  if (!folder) {
-    close(listed);
-    return;
-  }
-  rewinddir(folder.get());
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(folderPath.c_str()), closedir);
+  if (!folder) return;
+  const int folderDescriptor = dirfd(folder.get());
   while (const dirent* entry = readdir(folder.get())) {
     const std::string name = entry->d_name;
     if (!IsOutputTemporaryName(name)) continue;
@@ -116,6 +93,10 @@ std::shared_ptr<OutputFile> OutputFile::Create(const std::string& finalPath, Exi
     return std::shared_ptr<OutputFile>(
         new OutputFile(folder.Release(), temporary, finalPath, existing, file));
   }
+}
+
+std::shared_ptr<OutputFile> OutputFile::CreateReplacing(const std::string& finalPath, OutputStatus& status) {
+  return Create(finalPath, PathExists(finalPath) ? Existing::Replace : Existing::Keep, status);
 }
 
 OutputFile::OutputFile(int folder, std::string temporaryName, std::string finalPath, Existing existing, int file)

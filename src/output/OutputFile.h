@@ -30,6 +30,8 @@ class OutputFile {
 
   // Null with the reason when the folder can't be opened or nothing can be created in it.
   static std::shared_ptr<OutputFile> Create(const std::string& finalPath, Existing existing, OutputStatus& status);
+  // For a writer that names its own file: a file of that name that exists now is replaced.
+  static std::shared_ptr<OutputFile> CreateReplacing(const std::string& finalPath, OutputStatus& status);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -72,6 +74,5 @@ bool IsOutputTemporaryName(const std::string& name);
 // Removes the temporaries in a folder whose writing process is gone (killed, crashed, or the
 // machine lost power). Temporaries still being written are left alone.
 void RemoveStaleTemporaries(const std::string& folderPath);
-void RemoveStaleTemporariesIn(int folderDescriptor);
 
 }  // namespace quorvane

@@ -48,6 +48,14 @@ std::string AutoRename(const std::string& path, const std::function<bool(const s
   return candidate;
 }
 
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 std::string StreamOutputName(const std::string& firstOutput, int streamNumber) {
   const auto dot = ExtensionStart(firstOutput);
   return firstOutput.substr(0, dot) + "(" + std::to_string(streamNumber) + ")" + firstOutput.substr(dot);

@@ -15,6 +15,11 @@ bool PathExists(const std::string& path);
 std::string AutoRename(const std::string& path);
 std::string AutoRename(const std::string& path, const std::function<bool(const std::string&)>& taken);
 
+// The folder part of a path ("." when it has none, "/" for a name at the root) and its last
+// component.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // The output of a source's n-th audio stream (n from 2 on) beside the first one's:
 // "name.ext" gives "name(n).ext".
 std::string StreamOutputName(const std::string& firstOutput, int streamNumber);

@@ -20,11 +20,6 @@ bool MayBeReplaced(const std::string& path) {
 }
 
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string ResolvedFolder(const std::string& path) {
   const std::unique_ptr<char, decltype(&free)> resolved(realpath(FolderOf(path).c_str(), nullptr), free);
   return resolved ? std::string(resolved.get()) : std::string();
@@ -35,7 +30,7 @@ std::string ResolvedFolder(const std::string& path) {
 std::string OutputIdentity(const std::string& path) {
   const std::string folder = ResolvedFolder(path);
   if (folder.empty()) return path;
-  return (folder == "/" ? "" : folder) + "/" + path.substr(path.find_last_of('/') + 1);
+  return (folder == "/" ? "" : folder) + "/" + NameOf(path);
 }
 
 OutputPlan::OutputPlan(ExistingFileRule rule) : rule_(std::move(rule)) {}

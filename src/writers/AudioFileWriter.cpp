@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "output/OutputNames.h"
 
 namespace quorvane {
 namespace {
@@ -53,8 +52,7 @@ std::size_t AudioFileWriter::GetBlock(std::uint32_t, std::vector<std::uint8_t>&)
 std::int32_t AudioFileWriter::CreateOutputFile() {
   if (!output_) {
     OutputStatus status;
-    const auto existing = PathExists(outputFileName_) ? OutputFile::Existing::Replace : OutputFile::Existing::Keep;
-    output_ = OutputFile::Create(outputFileName_, existing, status);
+    output_ = OutputFile::CreateReplacing(outputFileName_, status);
     ownsOutput_ = output_ != nullptr;
     if (!output_) {
       outputProblem_ = status.reason;

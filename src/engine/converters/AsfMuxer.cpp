@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/converters/WmConstants.h"
-#include "output/OutputNames.h"
 
 namespace quorvane {
 namespace {
@@ -58,8 +57,7 @@ HRESULT AsfMuxer::Open(const std::string& path, std::shared_ptr<OutputFile> file
   }
   if (!file) {
     OutputStatus status;
-    const auto existing = PathExists(path) ? OutputFile::Existing::Replace : OutputFile::Existing::Keep;
-    file = OutputFile::Create(path, existing, status);
+    file = OutputFile::CreateReplacing(path, status);
     if (!file) {
       opened->state_->failure.RecordProblem(status.reason);
       return ResultOf(AVERROR(status.error));
