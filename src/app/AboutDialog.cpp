@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "app/ProductInfo.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui/dialogs/HyperlinkStatic.h"
 #include "ui_AboutDialog.h"
 
@@ -10,6 +11,7 @@ namespace quorvane {
 
 AboutDialog::AboutDialog(UrlOpener& opener, QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::AboutDialog>()) {
   ui_->setupUi(this);
+  UseDialogFrame(*this);
   ui_->labelIcon->setPixmap(QIcon(kAppIconResource).pixmap(48, 48));
   ui_->linkHomePage_1042->setOpener(opener);
   ui_->linkHomePage_1042->setUrl(kHomePageUrl);

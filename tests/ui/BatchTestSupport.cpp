@@ -50,7 +50,7 @@ PromptAnswerer::PromptAnswerer(std::vector<Action> actions) : actions_(std::move
 }
 
 void PromptAnswerer::Poll() {
-  auto* prompt = qobject_cast<ExistingFilePrompt*>(QApplication::activeModalWidget());
+  auto* prompt = ShownDialog<ExistingFilePrompt>();
   if (!prompt || prompt == answering_ || next_ >= actions_.size()) return;
   // A prompt is answered once; the next one to open may reuse its address.
   answering_ = prompt;

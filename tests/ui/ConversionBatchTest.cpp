@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -416,6 +417,72 @@ TEST_F(ConversionBatch, EachSourceTakesTheRangeOfItsOwnListRow) {
     const std::string output = test::OutputPath(out_, source, "wav");
     EXPECT_EQ(test::ReadAudioFacts(output).samples, c.samples) << c.name;
     fs::remove(output);
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// Clicks a control as a user does, through the window system, where a modal window would
+// block it.
+void UserClick(QWidget& control) { QTest::mouseClick(&control, Qt::LeftButton, {}, control.rect().center()); }
+
+TEST_F(ConversionBatch, TheProgressDialogStaysUsableWhileThePromptAsks) {
+  const std::string a = In("pcm16.wav", "a.wav");
+  const std::string b = In("pcm16.wav", "b.wav");
+  for (const bool stop : {false, true}) {
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    WriteText(out_ + "/a.wav", "old");
+    auto dialog = MakeDialog(test::MakeRequest({a, b}, out_, kWav));
+    QString advancedWhileAsked;
+    bool autoCloseWhileAsked = false;
+    test::PromptAnswerer answerer({[&](ExistingFilePrompt& prompt) {
+      UserClick(*FindControl<QAbstractButton>(dialog.get(), ControlId::Advanced));
+      advancedWhileAsked = Text(*dialog, ControlId::Advanced);
+      auto& autoClose = *FindControl<QCheckBox>(dialog.get(), ControlId::AutoClose);
+      UserClick(autoClose);
+      autoCloseWhileAsked = autoClose.isChecked();
+      UserClick(autoClose);
+      // Stop answers the question as Cancel does; otherwise the user answers it.
+      if (stop) {
+        UserClick(*FindControl<QAbstractButton>(dialog.get(), ControlId::StopOrExit));
+      } else {
+        FindControl<QAbstractButton>(&prompt, ControlId::AutoRename)->click();
+      }
+    }});
+    ASSERT_TRUE(test::RunToEnd(*dialog)) << stop;
+    ASSERT_EQ(answerer.messages.size(), 1u) << stop;
+    EXPECT_EQ(advancedWhileAsked, "<< Advanced") << stop;
+    EXPECT_TRUE(autoCloseWhileAsked) << stop;
+    EXPECT_EQ(ReadText(out_ + "/a.wav"), "old") << stop;
+    const std::vector<std::string> expected =
+        stop ? std::vector<std::string>{"a.wav"} : std::vector<std::string>{"a.wav", "a_001.wav", "b.wav"};
+    EXPECT_EQ(FilesIn(out_), expected) << stop;
+  }
+}
+
+TEST_F(ConversionBatch, TheBarShowsTheLastFilesOwnEnd) {
+  const std::string tone = In("pcm16.wav", "tone.wav");
+  const std::string broken = In("not_media.wav", "broken.wav");
+  const struct {
+    std::vector<std::string> sources;
+    int bar;
+  } cases[] = {
+      {{broken, tone}, 100},
+      // A file that fails before its conversion starts does not show the one before.
+      {{tone, broken}, 0},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    auto dialog = MakeDialog(test::MakeRequest(c.sources, out_, kMp3));
+    ASSERT_TRUE(test::RunToEnd(*dialog)) << c.bar;
+    EXPECT_EQ(FindControl<QProgressBar>(dialog.get(), ControlId::FileProgress)->value(), c.bar);
+    EXPECT_EQ(Text(*dialog, ControlId::Percent), QString::number(c.bar) + "%");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTest>
 #include <filesystem>
 
@@ -100,10 +101,18 @@ TEST_F(EditTimeCommand, TheRangeGoesToTheRowWhoseFileWasPreviewed) {
   EXPECT_EQ(Range(last), QStringList({"-1", "-1"}));
 }
 
-TEST_F(EditTimeCommand, AFileThatCannotBePlayedClosesTheDialogAndLeavesTheRow) {
+TEST_F(EditTimeCommand, AFileThatCannotBePlayedSaysSoClosesTheDialogAndLeavesTheRow) {
   const int row = Row("not_media.wav");
-  DoubleClick(row);
-  EXPECT_TRUE(watchdog.isActive()) << "the dialog closed by itself";
+  QString said;
+  test::WithModal<QMessageBox>(
+      [&](QMessageBox& box) {
+        said = box.text() + "\n" + box.informativeText();
+        box.accept();
+      },
+      [&] { DoubleClick(row); });
+  EXPECT_TRUE(watchdog.isActive()) << "the dialog closed after the message";
+  EXPECT_TRUE(said.startsWith("This file can't be previewed, so its range can't be chosen here.\ncannot play ")) << said.toStdString();
+  EXPECT_TRUE(said.contains("not_media.wav")) << said.toStdString();
   EXPECT_EQ(Range(row), QStringList({"-1", "-1"}));
 }
 

@@ -301,7 +301,11 @@ TEST_F(FileCommandsInWindow, MenuItemsReachTheirCommands) {
   EXPECT_EQ(sandbox_.opener.opened[1], QUrl::fromLocalFile(Path("a")));
 
   QSignalSpy editTime(&List(), &MediaListCtrl::editTimeRequested);
-  ChooseMenuItem(List(), MenuId::EditTime);
+  // The listed files are empty: Edit Time opens on the row and says that it can't preview it.
+  QString refusal;
+  test::WithModal<QMessageBox>([&](QMessageBox& box) { refusal = box.text(); box.accept(); },
+                               [&] { ChooseMenuItem(List(), MenuId::EditTime); });
+  EXPECT_FALSE(refusal.isEmpty());
   ASSERT_EQ(editTime.size(), 1);
   EXPECT_EQ(editTime.front().front().toInt(), 2) << "the range goes to the last selected row";
 

@@ -123,7 +123,8 @@ TEST_F(ProgressDialogTest, ReportProgressShowsPercentAndTimes) {
   } cases[] = {
       {25, 30000, 25, "25%", "Elapsed: 00:00:30, Estimated: 00:01:30"},
       {150, 4000, 100, "100%", "Elapsed: 00:00:04, Estimated: 0 ms."},
-      {41.6, 1000, 41, "42%", "Elapsed: 00:00:01, Estimated: 00:00:01"},
+      {41.6, 1000, 42, "42%", "Elapsed: 00:00:01, Estimated: 00:00:01"},
+      {92.5, 1000, 93, "93%", "Elapsed: 00:00:01, Estimated: 81 ms."},
       // Not above 0: nothing changes.
       {0, 1000, 7, "7%", "Elapsed: 00:00:10, Estimated: 00:02:13"},
       {-1, 1000, 7, "7%", "Elapsed: 00:00:10, Estimated: 00:02:13"},

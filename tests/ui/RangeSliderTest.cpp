@@ -155,10 +155,13 @@ TEST_F(RangeSlider, ArrowKeysMoveByOnePixelsWorth) {
     SCOPED_TRACE(c.name);
     slider.SetSelection(c.left, c.right);
     notices.clear();
-    QTest::keyClick(&slider, c.key, c.modifiers);
+    QTest::keyPress(&slider, c.key, c.modifiers);
     EXPECT_NEAR(slider.left(), c.wantLeft, 1e-9);
     EXPECT_NEAR(slider.right(), c.wantRight, 1e-9);
     EXPECT_EQ(notices, std::vector<Notice>{c.notice});
+    // Letting the key go ends the move, as letting a thumb go ends a drag.
+    QTest::keyRelease(&slider, c.key, c.modifiers);
+    EXPECT_EQ(notices, (std::vector<Notice>{c.notice, {c.notice.part, true}}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -188,11 +189,39 @@ TEST_F(TimeEditDialog, MuteFollowsTheSettingAndTheBoxAndIsStoredAtClosing) {
   EXPECT_FALSE(dialog.startPlayer().IsRunning());
 }
 
-TEST_F(TimeEditDialog, ClosesByItselfOnAFileItCannotPlay) {
+TEST_F(TimeEditDialog, SaysWhyAndClosesOnAFileItCannotPlay) {
   dialog.SetFilePath(QString::fromStdString(MediaPath("not_media.wav")));
   dialog.SetTrimRange(-1, -1);
   QTimer::singleShot(20'000, &dialog, [this] { dialog.done(99); });  // a dialog that stays open fails
-  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  int messages = 0;
+  int result = 0;
+  test::WithModal<QMessageBox>(
+      [&](QMessageBox& box) {
+        ++messages;
+        EXPECT_EQ(box.text(), "This file can't be previewed, so its range can't be chosen here.");
+        box.accept();
+      },
+      [&] { result = dialog.exec(); });
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_EQ(messages, 1);
+}
+
+TEST_F(TimeEditDialog, ArrowKeysMoveThePicturesWhenLetGo) {
+  Open(test::MakeToneWav(dir.path().string(), "ten_seconds.wav", 10));
+  FinishDragAt(4000, 6000);
+  const std::int64_t before = dialog.startPlayer().GetCurrentPosition();
+  for (int press = 0; press < 20; ++press) QTest::keyClick(&slider(), Qt::Key_Right);
+  const TrimRange range = dialog.GetTrimRange();
+  EXPECT_GT(range.begin, 4000);
+  EXPECT_TRUE(test::TimesNear(dialog.startPlayer().GetCurrentPosition(), range.begin * kMillisecond, kSeekTolerance))
+      << before;
+  EXPECT_TRUE(test::TimesNear(dialog.stopPlayer().GetCurrentPosition(), range.end * kMillisecond, kSeekTolerance));
+  // Shift moves the stop alone.
+  QTest::keyClick(&slider(), Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(dialog.GetTrimRange().begin, range.begin);
+  EXPECT_LT(dialog.GetTrimRange().end, range.end);
+  EXPECT_TRUE(test::TimesNear(dialog.stopPlayer().GetCurrentPosition(), dialog.GetTrimRange().end * kMillisecond,
+                              kSeekTolerance));
 }
 
 }  // namespace

@@ -61,13 +61,25 @@ void SelectFolder(MainDialog& window, const QString& folder);
 // The main window's visible texts of one control, found by id.
 QString ControlText(const QWidget& window, int id);
 
-// Calls `open`, which shows a modal dialog, and runs `action` on that dialog once it is up.
+// The shown dialog of a type: the modal one, else a visible window (a prompt that leaves its
+// owner usable is not modal).
+template <class Dialog>
+Dialog* ShownDialog() {
+  if (auto* modal = qobject_cast<Dialog*>(QApplication::activeModalWidget())) return modal;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<Dialog*>(window); dialog && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
+}
+
+// Calls `open`, which shows a dialog and waits for it, and runs `action` on that dialog once
+// it is up.
 template <class Dialog, class Action, class Open>
 void WithModal(Action action, Open open) {
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+    if (auto* dialog = ShownDialog<Dialog>()) {
       poll.stop();
       action(*dialog);
     }

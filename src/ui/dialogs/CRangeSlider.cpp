@@ -227,8 +227,22 @@ void CRangeSlider::keyPressEvent(QKeyEvent* event) {
     left_ = min_ + pl * step;
     right_ = min_ + pr * step;
   }
-  Notify(rightEndOnly ? RangePart::Right : RangePart::Both, false);
+  keyPart_ = rightEndOnly ? RangePart::Right : RangePart::Both;
+  Notify(keyPart_, false);
   update();
+}
+
+void CRangeSlider::keyReleaseEvent(QKeyEvent* event) {
+  const bool arrow = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+  if (!arrow || event->isAutoRepeat() || keyPart_ == kNoKeyPart) {
+    QWidget::keyReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  // Letting go of an arrow key ends a move as letting go of a thumb does.
+  const int part = keyPart_;
+  keyPart_ = kNoKeyPart;
+  Notify(part, true);
 }
 
 void CRangeSlider::focusInEvent(QFocusEvent* event) {

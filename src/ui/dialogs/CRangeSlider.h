@@ -41,6 +41,7 @@ class CRangeSlider : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
@@ -70,6 +71,9 @@ class CRangeSlider : public QWidget {
   double right_ = 1.0;
   bool tracking_ = false;
   int trackMode_ = RangePart::Left;
+  // The part an arrow key is moving until the key is let go.
+  static constexpr int kNoKeyPart = -1;
+  int keyPart_ = kNoKeyPart;
   QPoint grab_;  // the press point's offset from the centre of what was grabbed
 };
 

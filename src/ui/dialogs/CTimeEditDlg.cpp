@@ -9,6 +9,7 @@
 #include "engine/CTVException.h"
 #include "engine/TimeSpanText.h"
 #include "settings/EncoderSettings.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui_CTimeEditDlg.h"
 
 namespace quorvane {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr double kScaleEnd = 10000.0;
 constexpr int kFollowIntervalMs = 500;
+const char kCannotPreview[] = "This file can't be previewed, so its range can't be chosen here.";
 const char kEmptyRangeHint[] = "The chosen range is empty: move the thumbs apart";
 
 std::int64_t RoundToInt64(double value) { return static_cast<std::int64_t>(value + 0.5); }
@@ -36,6 +38,7 @@ QRect ScreenRect(const QWidget& widget) { return {widget.mapToGlobal(QPoint(0, 0
 CTimeEditDlg::CTimeEditDlg(EncoderSettings& settings, QWidget* owner)
     : QDialog(owner), ui_(std::make_unique<Ui::CTimeEditDlg>()), settings_(settings) {
   ui_->setupUi(this);
+  UseDialogFrame(*this);
   clickHint_ = ui_->labelClickHint->text();
   // A frame that a picture covers is hidden, but keeps its place (and its rectangle, which
   // clicks are tested against).
@@ -71,11 +74,13 @@ void CTimeEditDlg::showEvent(QShowEvent* event) {
 void CTimeEditDlg::OnInitDialog() {
   if (closed_) return;
   const WaitCursor wait;
-  Guarded(Guard::Opening, [this] { OpenPlayers(); });
+  if (!Guarded(Guard::Opening, [this] { OpenPlayers(); })) return;
   if (rangeStart_ == -1) rangeStart_ = 0;
   if (rangeStop_ == -1) rangeStop_ = static_cast<std::int64_t>(kScaleEnd);
   // A file whose duration is unknown cannot be cut: it closes the dialog as an unplayable one does.
-  Guarded(Guard::Opening, [this] { unitLength_ = static_cast<double>(startPlayer_.GetDuration()) * 0.0001; });
+  if (!Guarded(Guard::Opening, [this] { unitLength_ = static_cast<double>(startPlayer_.GetDuration()) * 0.0001; })) {
+    return;
+  }
   selectedLength_ = rangeStop_ - rangeStart_;
   CRangeSlider& slider = *ui_->sliderRange_1046;
   slider.SetScale(0.0, kScaleEnd);
@@ -200,21 +205,32 @@ void CTimeEditDlg::done(int result) {
   QDialog::done(result);
 }
 
-void CTimeEditDlg::Guarded(Guard guard, const std::function<void()>& work) {
+bool CTimeEditDlg::Guarded(Guard guard, const std::function<void()>& work) {
   bool unknown = false;
   bool failed = false;
+  std::string reason;
   try {
     work();
-  } catch (const CTVException&) {
+  } catch (const CTVException& error) {
     failed = true;
+    reason = error.message;
   } catch (...) {
     failed = true;
     unknown = true;
   }
-  if (!failed || guard == Guard::Tick) return;
+  if (!failed) return true;
+  if (guard == Guard::Tick) return false;
   if (unknown) QMessageBox::warning(this, QString::fromLatin1(kProductName), QStringLiteral("Unknown Error"));
-  // A file that can't be played closes the dialog without a word.
-  if (guard == Guard::Opening) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  if (guard != Guard::Opening) return false;
+  // A file that can't be played closes the dialog, saying why.
+  if (!unknown) {
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProductName), QString::fromLatin1(kCannotPreview),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(QString::fromStdString(reason));
+    box.exec();
+  }
+  QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  return false;
 }
 
 bool CTimeEditDlg::MuteChecked() const { return ui_->checkMute_1056->isChecked(); }

@@ -51,7 +51,8 @@ class CTimeEditDlg : public QDialog {
  private:
   // What an exception in a piece of work does: close the dialog, report it, or nothing.
   enum class Guard { Opening, Action, Tick };
-  void Guarded(Guard guard, const std::function<void()>& work);
+  // Runs `work`; false when it failed.
+  bool Guarded(Guard guard, const std::function<void()>& work);
 
   void OnInitDialog();
   void OpenPlayers();

@@ -8,6 +8,7 @@
 
 #include "engine/CTVException.h"
 #include "engine/MediaGraph.h"
+#include "ui/dialogs/SoundOutputs.h"
 #include "ui/dialogs/VideoSurface.h"
 #include "ui/dialogs/VolumeScale.h"
 
@@ -62,7 +63,7 @@ void MediaPlayer::CreateCore() {
   if (!core) return;
   const std::pair<const char*, std::string> options[] = {
       {"vo", "libmpv"},
-      {"ao", AudioOutputDriver()},
+      {"ao", AudioOutputDriver().empty() ? AvailableAudioOutputs(CurrentSoundSystemPlaces()) : AudioOutputDriver()},
       // Without a working sound device the file still plays, silently, and can be trimmed.
       {"audio-fallback-to-null", "yes"},
       {"pause", "yes"},

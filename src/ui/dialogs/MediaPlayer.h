@@ -30,7 +30,7 @@ class MediaPlayer : public QObject {
   MediaPlayer& operator=(const MediaPlayer&) = delete;
 
   // The audio output players created from now on use, by libmpv's driver name ("null" plays
-  // nothing); empty lets libmpv choose.
+  // nothing); empty takes the sound systems this desktop has.
   static void SetAudioOutput(std::string driver);
 
   // Loads the file and waits until its first picture is ready; starts paused.

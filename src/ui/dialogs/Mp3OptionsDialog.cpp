@@ -1,6 +1,7 @@
 #include "ui/dialogs/Mp3OptionsDialog.h"
 
 #include "ui/dialogs/OptionLists.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui_Mp3OptionsDialog.h"
 
 namespace quorvane {
@@ -35,6 +36,7 @@ QString QualityLabelText(int position) {
 Mp3OptionsDialog::Mp3OptionsDialog(const EncoderSettings::Mp3Options& values, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::Mp3OptionsDialog>()) {
   ui_->setupUi(this);
+  UseDialogFrame(*this);
   AddBitrateItems(*ui_->comboBitrate_1026);
   AddBitrateItems(*ui_->comboVbrMin_1027);
   AddBitrateItems(*ui_->comboVbrMax_1028);

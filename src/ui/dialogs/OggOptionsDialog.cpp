@@ -1,6 +1,7 @@
 #include "ui/dialogs/OggOptionsDialog.h"
 
 #include "ui/dialogs/OptionLists.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui_OggOptionsDialog.h"
 
 namespace quorvane {
@@ -8,6 +9,7 @@ namespace quorvane {
 OggOptionsDialog::OggOptionsDialog(const EncoderSettings::OggOptions& values, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::OggOptionsDialog>()) {
   ui_->setupUi(this);
+  UseDialogFrame(*this);
   AddBitrateItems(*ui_->comboMinBitrate_1027);
   AddBitrateItems(*ui_->comboMaxBitrate_1026);
   SelectStoredIndex(*ui_->comboMinBitrate_1027, values.VBRMIN);

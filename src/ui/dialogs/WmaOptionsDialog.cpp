@@ -5,6 +5,7 @@
 #include "engine/converters/WmConstants.h"
 #include "ui/dialogs/OptionLists.h"
 #include "ui/dialogs/ProfileListFiller.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui_WmaOptionsDialog.h"
 
 namespace quorvane {
@@ -12,6 +13,7 @@ namespace quorvane {
 WmaOptionsDialog::WmaOptionsDialog(std::int32_t systemProfile, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::WmaOptionsDialog>()) {
   ui_->setupUi(this);
+  UseDialogFrame(*this);
   FillProfileList();
   SelectStoredIndex(*ui_->comboSystemProfile_1097, systemProfile);
   connect(ui_->buttonOk_1, &QPushButton::clicked, this, &QDialog::accept);

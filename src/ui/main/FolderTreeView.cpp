@@ -1,6 +1,7 @@
 #include "ui/main/FolderTreeView.h"
 
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -10,6 +11,11 @@ namespace quorvane {
 FolderTreeView::FolderTreeView(QWidget* parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setReadOnly(true);
+  // The model's own provider draws from the icon theme alone; this one falls back to the
+  // style's folder icons where no theme is installed. Being static, it outlives every model,
+  // whose background reader may still ask it for an icon.
+  static QFileIconProvider styleIcons;
+  model_->setIconProvider(&styleIcons);
   model_->setRootPath(QDir::rootPath());
   setModel(model_);
   for (int column = 1; column < model_->columnCount(); ++column) hideColumn(column);

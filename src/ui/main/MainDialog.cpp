@@ -69,6 +69,7 @@ MainDialog::MainDialog(MainDialogStartup startup, UrlOpener& opener, QWidget* pa
   setWindowTitle(QStringLiteral("%1 %2").arg(kProductName, kProductVersion));
 
   SetUpMediaList();
+  SetUpAccessibility();
   ui_->treeFolders_1033->ShowStartFolders(startup_.homeFolder);
 
   ui_->splitterFolders->setStretchFactor(0, 0);
@@ -160,6 +161,28 @@ void MainDialog::SetUpMediaList() {
   searchBlinkTimer_.setInterval(kBlinkIntervalMs);
 }
 
+void MainDialog::SetUpAccessibility() {
+  // A label tied to its control names it for screen readers and moves to it on its key.
+  ui_->labelSelectDirectory->setBuddy(ui_->treeFolders_1033);
+  ui_->labelMediaFileList_1027->setBuddy(ui_->listMedia_1014);
+  ui_->labelCheckedCount_1094->setBuddy(ui_->listMedia_1014);
+  ui_->labelDestination_1058->setBuddy(ui_->comboDestination_1023);
+  ui_->labelFormat_1060->setBuddy(ui_->comboFormat_1019);
+  // Item views are not named by their labels, and on Linux a combo box is named by its
+  // current text: the views get names, the unlabelled bitrate box a description.
+  ui_->listMedia_1014->setAccessibleName(QStringLiteral("Media File List"));
+  ui_->treeFolders_1033->setAccessibleName(QStringLiteral("Select Directory"));
+  ui_->labelCheckedCount_1094->setAccessibleName(QStringLiteral("Checked files"));
+  ui_->comboBitrate_1026->setAccessibleDescription(QStringLiteral("MP3 bitrate"));
+  DescribeCheckedCount();
+}
+
+void MainDialog::DescribeCheckedCount() {
+  const MediaListCtrl& list = mediaList();
+  ui_->listMedia_1014->setAccessibleDescription(
+      QStringLiteral("%1 of %2 files checked").arg(list.CheckedCount()).arg(list.RowCount()));
+}
+
 void MainDialog::SetUpOutputOptions() {
   ui_->comboBitrate_1026->setCurrentIndex(encoderSettings_.MP3.CBR);
   // A format the box does not offer ("ogg") leaves it without a selection.
@@ -214,6 +237,7 @@ void MainDialog::ConnectHandlers() {
   connect(listing_.get(), &FolderListing::fillStarted, this, [this] { countLabelEnabled_ = false; });
   connect(listing_.get(), &FolderListing::fillEnded, this, [this](bool complete, int rowCount) {
     if (complete) ui_->labelCheckedCount_1094->setText(QStringLiteral("(0/%1)").arg(rowCount));
+    DescribeCheckedCount();
     countLabelEnabled_ = true;
   });
   connect(listing_.get(), &FolderListing::searchStarted, this, [this] {
@@ -351,6 +375,7 @@ void MainDialog::RelistCurrentFolder() {
 void MainDialog::UpdateCheckedCount() {
   const MediaListCtrl& list = mediaList();
   ui_->labelCheckedCount_1094->setText(QStringLiteral("(%1/%2)").arg(list.CheckedCount()).arg(list.RowCount()));
+  DescribeCheckedCount();
 }
 
 void MainDialog::setBatchServices(const BatchServices& services) { batchServices_ = services; }

@@ -74,6 +74,8 @@ class MainDialog : public QDialog {
 
  private:
   void SetUpMediaList();
+  void SetUpAccessibility();
+  void DescribeCheckedCount();
   void SetUpOutputOptions();
   void LoadRecentDestinations(const QString& selectedText);
   void ListCommandLineFiles();

@@ -76,9 +76,13 @@ void MainWindowGeometry::RestoreSplitter() {
   SetSplitterLeft(left);
 }
 
+bool MainWindowGeometry::IsNormal() const {
+  return window_.isVisible() &&
+         !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
+
 void MainWindowGeometry::Track() {
-  if (!window_.isVisible()) return;
-  if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  if (!IsNormal()) return;
   normalPos_ = window_.pos();
   normalSize_ = window_.size();
   positionKnown_ = true;
@@ -93,7 +97,9 @@ void MainWindowGeometry::Save() {
   band.top = band.bottom - kBandHeight;
   band.left = bar.right;
   band.right = window_.width() - kBandRightMargin;
-  const QPoint position = positionKnown_ ? normalPos_ : window_.pos();
+  // A normal window is measured now: a position tracked while it was first shown may have
+  // been taken before the window manager framed it, and would be the client area's.
+  const QPoint position = IsNormal() || !positionKnown_ ? window_.pos() : normalPos_;
 
   WriteProfileInt(SettingsKey::SplitterLeft, bar.left);
   WriteProfileInt(SettingsKey::SplitterTop, bar.top);

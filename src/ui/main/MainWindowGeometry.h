@@ -42,6 +42,8 @@ class MainWindowGeometry {
 
  private:
   void ApplyPaneLimits();
+  // Shown, and neither maximized, minimized nor full screen.
+  bool IsNormal() const;
 
   QWidget& window_;
   QSplitter& splitter_;

@@ -18,6 +18,8 @@ MediaListCtrl::MediaListCtrl(QWidget* parent) : QTableView(parent), model_(new M
   setWordWrap(false);
   setIconSize(QSize(16, 16));
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Tab moves on to the next control; the arrow keys move within the list.
+  setTabKeyNavigation(false);
   verticalHeader()->hide();
   // Fixed row heights keep a list of thousands of rows as quick as a short one.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -24,6 +24,9 @@ class BatchView {
   virtual ~BatchView() = default;
   virtual void ShowBatchLine(const std::string& text) = 0;
   virtual void ShowCurrentFile(const std::string& text) = 0;
+  // Sets the current file's progress where the converter's own reports do not: 0 before a
+  // file starts, 100 once it is complete.
+  virtual void ShowFilePercent(int percent) = 0;
   virtual void AppendLog(const std::string& line) = 0;
   virtual ExistingFileAnswer AskAboutExistingFile(const std::string& message) = 0;
   // The range of the list row whose path equals `source` exactly; open ends when none does.

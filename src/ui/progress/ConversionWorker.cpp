@@ -51,9 +51,11 @@ void ConversionWorker::Run() {
     view_.ShowBatchLine("Converting (" + std::to_string(index + 1) + "/" + std::to_string(total) + ") ...");
     view_.ShowCurrentFile("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(names.front()) + "\n");
     view_.AppendLog("From: " + source + "\n" + DestinationLines(names));
+    view_.ShowFilePercent(0);
     const FileResult result = runner.Convert(static_cast<std::size_t>(index), *planned, &receiver_, MetadataLog());
     const std::string renamed = RenamedLines(names, result.written);
     if (result.outcome == FileResult::Outcome::Completed) {
+      view_.ShowFilePercent(100);
       view_.AppendLog(renamed + "Converting complete!\n\n");
       ++completed;
     } else {

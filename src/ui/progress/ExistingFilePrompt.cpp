@@ -1,7 +1,9 @@
 #include "ui/progress/ExistingFilePrompt.h"
 
+#include <QEventLoop>
 #include <QStyle>
 
+#include "ui/dialogs/DialogFrame.h"
 #include "ui_ExistingFilePrompt.h"
 
 namespace quorvane {
@@ -9,7 +11,7 @@ namespace quorvane {
 ExistingFilePrompt::ExistingFilePrompt(const QString& message, std::chrono::milliseconds tick, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::ExistingFilePrompt>()) {
   ui_->setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  UseDialogFrame(*this);
   const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   ui_->labelIcon_1065->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
   ui_->labelMessage_1064->setText(message);
@@ -26,9 +28,14 @@ ExistingFilePrompt::ExistingFilePrompt(const QString& message, std::chrono::mill
 ExistingFilePrompt::~ExistingFilePrompt() = default;
 
 ExistingFileAnswer ExistingFilePrompt::Ask() {
+  // Not modal: the progress dialog behind it stays usable (its details, its options, Stop).
+  QEventLoop answered;
+  connect(this, &QDialog::finished, &answered, &QEventLoop::quit);
   countdown_.start();
-  const int result = exec();
+  show();
+  answered.exec();
   countdown_.stop();
+  const int result = this->result();
   ExistingFileAnswer answer;
   if (result != QDialog::Accepted) return answer;
   answer.choice = autoRename_ ? ExistingFileAnswer::Choice::AutoRename : ExistingFileAnswer::Choice::Overwrite;

@@ -26,7 +26,7 @@ class ExistingFilePrompt : public QDialog {
                               QWidget* parent = nullptr);
   ~ExistingFilePrompt() override;
 
-  // Runs the prompt modally and returns the answer.
+  // Shows the prompt, waits for an answer and returns it.
   ExistingFileAnswer Ask();
 
   int secondsLeft() const { return secondsLeft_; }

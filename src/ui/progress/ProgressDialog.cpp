@@ -23,6 +23,7 @@
 #include "ui/progress/ExistingFilePrompt.h"
 #include "ui/progress/GuiThreadCall.h"
 #include "ui/progress/PowerControl.h"
+#include "ui/dialogs/DialogFrame.h"
 #include "ui_ProgressDialog.h"
 
 namespace quorvane {
@@ -47,8 +48,10 @@ ProgressDialog::ProgressDialog(BatchRequest request, BatchServices services, QWi
     : QDialog(parent), ui_(std::make_unique<Ui::ProgressDialog>()), request_(std::move(request)),
       services_(services) {
   ui_->setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  UseDialogFrame(*this);
   ui_->labelIcon_128->setPixmap(QIcon(kAppIconResource).pixmap(kIconSize));
+  ui_->progressFile_1030->setAccessibleName(QStringLiteral("File progress"));
+  ui_->labelPercent_1079->setBuddy(ui_->progressFile_1030);
   ui_->labelFile_1060->setMinimumHeight(2 * ui_->labelFile_1060->fontMetrics().lineSpacing());
 
   // The compact window must still hold everything above the details, whatever the font.
@@ -136,11 +139,20 @@ bool ProgressDialog::ReportProgress(double percent, const Converter& converter) 
 
 void ProgressDialog::ShowProgress(double percent, std::int64_t elapsedMs, std::int64_t estimatedMs) {
   constexpr std::int64_t kTicksPerMs = 10000;
-  ui_->progressFile_1030->setValue(static_cast<int>(percent));
-  ui_->labelPercent_1079->setText(QString::asprintf("%.0f%%", percent));
+  SetPercent(static_cast<int>(std::lround(percent)));
   ui_->labelTimes_1082->setText(QStringLiteral("Elapsed: %1, Estimated: %2")
                                     .arg(FromUtf8(FormatTimeSpan(elapsedMs * kTicksPerMs)),
                                          FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
+}
+
+// The bar and the figure beside it always show the same whole percent.
+void ProgressDialog::SetPercent(int percent) {
+  ui_->progressFile_1030->setValue(percent);
+  ui_->labelPercent_1079->setText(QStringLiteral("%1%").arg(percent));
+}
+
+void ProgressDialog::ShowFilePercent(int percent) {
+  CallOnThreadOf(this, [&] { SetPercent(percent); });
 }
 
 void ProgressDialog::ShowBatchLine(const std::string& text) {
@@ -170,7 +182,10 @@ ExistingFileAnswer ProgressDialog::AskAboutExistingFile(const std::string& messa
     // Stop was pressed meanwhile: the batch ends before this file, as after Cancel.
     if (stopRequested_) return ExistingFileAnswer{};
     ExistingFilePrompt prompt(FromUtf8(message), services_.promptTick, this);
-    return prompt.Ask();
+    openPrompt_ = &prompt;
+    const ExistingFileAnswer answer = prompt.Ask();
+    openPrompt_ = nullptr;
+    return answer;
   });
 }
 
@@ -225,7 +240,7 @@ void ProgressDialog::reject() { OnStopOrExit(); }
 void ProgressDialog::done(int result) {
   // The worker uses this dialog until the batch has finished.
   if (thread_ && !batchFinished_) {
-    stopRequested_ = true;
+    OnStopOrExit();
     return;
   }
   WriteProfileInt(SettingsKey::Progress, DetailsShown() ? 1 : 0);
@@ -236,6 +251,8 @@ void ProgressDialog::done(int result) {
 void ProgressDialog::OnStopOrExit() {
   if (!batchFinished_) {
     stopRequested_ = true;
+    // Stop answers an open question as Cancel does: the batch ends before that file.
+    if (openPrompt_) openPrompt_->reject();
     return;
   }
   request_.sourcePaths.clear();

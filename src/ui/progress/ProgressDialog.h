@@ -19,6 +19,7 @@ class ProgressDialog;
 
 namespace quorvane {
 
+class ExistingFilePrompt;
 class ConversionWorker;
 class SleepInhibition;
 
@@ -51,6 +52,7 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   // BatchView, called by the worker.
   void ShowBatchLine(const std::string& text) override;
   void ShowCurrentFile(const std::string& text) override;
+  void ShowFilePercent(int percent) override;
   void AppendLog(const std::string& line) override;
   ExistingFileAnswer AskAboutExistingFile(const std::string& message) override;
   RangeTexts RangeOf(const std::string& source) override;
@@ -75,6 +77,7 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   void AppendLogText(const QString& line);
   void ShowDetails(bool shown);
   void ShowProgress(double percent, std::int64_t elapsedMs, std::int64_t estimatedMs);
+  void SetPercent(int percent);
   void OnAdvanced();
   void OnStopOrExit();
   void OnViewResult();
@@ -99,6 +102,8 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   std::unique_ptr<SleepInhibition> sleepInhibition_;
   std::unique_ptr<ConversionWorker> worker_;
   std::unique_ptr<QThread> thread_;
+  // The existing-file question while it waits for an answer.
+  ExistingFilePrompt* openPrompt_ = nullptr;
 };
 
 }  // namespace quorvane
