@@ -41,7 +41,7 @@ bool RecordingPower::PowerOff(QString& failure) {
   return refusal.isEmpty();
 }
 
-BatchServices BatchDoubles::services() { return BatchServices{&opener, &power, &sound, promptTick}; }
+BatchServices BatchDoubles::services() { return BatchServices{&opener, &power, &sound, &notice, promptTick}; }
 
 PromptAnswerer::PromptAnswerer(std::vector<Action> actions) : actions_(std::move(actions)) {
   poll_.setInterval(5);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/BatchNaming.h"
 #include "ui/progress/BatchRequest.h"
 #include "ui/progress/CompletionSound.h"
+#include "ui/progress/FinishNotice.h"
 #include "ui/progress/PowerControl.h"
 
 namespace quorvane {
@@ -37,12 +39,24 @@ class RecordingSound final : public CompletionSound {
   int plays = 0;
 };
 
+// Keeps the notices instead of showing them; `openDestination` is the last one's action.
+class RecordingNotice final : public FinishNotice {
+ public:
+  void Show(const QString& text, std::function<void()> open) override {
+    texts << text;
+    openDestination = std::move(open);
+  }
+  QStringList texts;
+  std::function<void()> openDestination;
+};
+
 // The doubles and a recording opener, with a short countdown step for the existing-file prompt.
 struct BatchDoubles {
   BatchServices services();
   RecordingOpener opener;
   RecordingPower power;
   RecordingSound sound;
+  RecordingNotice notice;
   std::chrono::milliseconds promptTick = std::chrono::seconds(1);
 };
 

@@ -488,3 +488,41 @@ TEST_F(ConversionBatch, TheBarShowsTheLastFilesOwnEnd) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST_F(ConversionBatch, ABatchThatEndsWhileTheUserIsElsewhereIsToldByANotice) {
+  const std::string a = In("pcm16.wav", "a.wav");
+  for (const bool elsewhere : {false, true}) {
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    WriteText(out_ + "/a.wav", "old");
+    doubles_.notice = {};
+    QWidget otherWindow;
+    auto dialog = MakeDialog(test::MakeRequest({a}, out_, kWav));
+    // The existing file holds the batch until the prompt is answered, from wherever the user is.
+    test::PromptAnswerer answerer({[&](ExistingFilePrompt& prompt) {
+      QWidget& active = elsewhere ? otherWindow : static_cast<QWidget&>(*dialog);
+      active.show();
+      active.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&active)) << elsewhere;
+      FindControl<QAbstractButton>(&prompt, ControlId::AutoRename)->click();
+    }});
+    ASSERT_TRUE(test::RunToEnd(*dialog)) << elsewhere;
+    if (!elsewhere) {
+      EXPECT_TRUE(doubles_.notice.texts.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(doubles_.notice.texts, QStringList{QString::fromStdString(Summary(1, 0))});
+    // Its action opens the destination, even once the dialog has gone.
+    dialog.reset();
+    ASSERT_TRUE(doubles_.notice.openDestination);
+    doubles_.notice.openDestination();
+    ASSERT_EQ(doubles_.opener.opened.size(), 1u);
+    EXPECT_EQ(doubles_.opener.opened.front(), QUrl::fromLocalFile(QString::fromStdString(out_)));
+  }
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,6 +1,8 @@
 #include "ui/main/MainDialog.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/DestinationSearch.h"
 #include "ui/main/EditTimeCommand.h"
+#include "ui/main/FileClipboard.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/FileTrash.h"
 #include "ui/main/FolderListing.h"
@@ -30,6 +33,7 @@
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MessageBoxPrompts.h"
 #include "ui/progress/BatchStart.h"
+#include "ui/progress/DesktopNotifications.h"
 #include "ui/progress/LogindPowerControl.h"
 #include "ui/progress/ThemeCompletionSound.h"
 #include "ui_MainDialog.h"
@@ -84,6 +88,7 @@ MainDialog::MainDialog(MainDialogStartup startup, UrlOpener& opener, QWidget* pa
   SetUpCommands();
   ListCommandLineFiles();
   ui_->listMedia_1014->setFileCommandsEnabled(true);
+  setAcceptDrops(true);
   OnFormatChanged();
 }
 
@@ -202,15 +207,17 @@ void MainDialog::LoadRecentDestinations(const QString& selectedText) {
   box.setCurrentIndex(FindDestinationPrefix(destinationItems(), selectedText));
 }
 
-void MainDialog::ListCommandLineFiles() {
-  if (startup_.commandLineFiles.isEmpty()) return;
-  const std::filesystem::path first = AbsolutePath(startup_.commandLineFiles.front());
+void MainDialog::ListCommandLineFiles() { ListAndCheck(startup_.commandLineFiles); }
+
+void MainDialog::ListAndCheck(const QStringList& files) {
+  if (files.isEmpty()) return;
+  const std::filesystem::path first = AbsolutePath(files.front());
   std::error_code error;
   listing_->ListFolder(std::filesystem::exists(first, error) ? PathText(first.parent_path().string()) : QString(),
                        false);
   MediaListCtrl& list = mediaList();
   std::set<std::string> wanted;
-  for (const QString& file : startup_.commandLineFiles) wanted.insert(AbsolutePath(file).string());
+  for (const QString& file : files) wanted.insert(AbsolutePath(file).string());
   for (int row = 0; row < list.RowCount(); ++row) {
     list.SetRowChecked(row, wanted.count(PathBytes(list.CellText(row, MediaColumn::Path))) != 0);
   }
@@ -280,7 +287,10 @@ void MainDialog::OnBitrateChanged() {
 void MainDialog::OnBrowseDestination() {
   CFolderDialog dialog(kFolderDialogTitle, destinationText(), this);
   if (dialog.DoModal() != CFolderDialog::Chosen) return;
-  const QString chosen = dialog.selectedFolder();
+  ChooseDestination(dialog.selectedFolder());
+}
+
+void MainDialog::ChooseDestination(const QString& chosen) {
   QComboBox& box = *ui_->comboDestination_1023;
   const int found = FindDestinationPrefix(destinationItems(), chosen);
   if (found >= 0 && box.itemText(found) == chosen) {
@@ -289,6 +299,27 @@ void MainDialog::OnBrowseDestination() {
   }
   box.insertItem(1, chosen);
   box.setCurrentIndex(1);
+}
+
+void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
+  if (!ReadFileListMimeData(event->mimeData()).paths.isEmpty()) event->acceptProposedAction();
+}
+
+void MainDialog::dropEvent(QDropEvent* event) {
+  const QStringList paths = ReadFileListMimeData(event->mimeData()).paths;
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  const QFileInfo first(paths.front());
+  QComboBox& destination = *ui_->comboDestination_1023;
+  QWidget* target = childAt(event->position().toPoint());
+  if (target && (target == &destination || destination.isAncestorOf(target))) {
+    // A folder dropped on the destination box becomes the destination; a file, its folder.
+    ChooseDestination(first.isDir() ? first.absoluteFilePath() : first.absolutePath());
+  } else if (first.isDir()) {
+    OnFolderSelected(first.absoluteFilePath());
+  } else if (!listing_->IsSearching()) {
+    ListAndCheck(paths);
+  }
 }
 
 void MainDialog::OnOpenDestination() {
@@ -381,8 +412,9 @@ void MainDialog::UpdateCheckedCount() {
 void MainDialog::setBatchServices(const BatchServices& services) { batchServices_ = services; }
 
 void MainDialog::OnStart() {
-  const BatchServices services =
-      batchServices_.value_or(BatchServices{&opener_, &DesktopPowerControl(), &DesktopCompletionSound()});
+  if (!notifications_) notifications_ = std::make_unique<DesktopNotifications>();
+  const BatchServices services = batchServices_.value_or(
+      BatchServices{&opener_, &DesktopPowerControl(), &DesktopCompletionSound(), notifications_.get()});
   BatchStart(*this, services).OnStart();
 }
 

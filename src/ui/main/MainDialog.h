@@ -15,6 +15,7 @@ class MainDialog;
 
 namespace quorvane {
 
+class DesktopNotifications;
 class FileCommands;
 class FolderListing;
 class MainWindowGeometry;
@@ -71,6 +72,10 @@ class MainDialog : public QDialog {
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Files and folders dropped from a file manager: on the destination box they choose the
+  // destination, elsewhere they are listed as the command line's files are.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void SetUpMediaList();
@@ -79,6 +84,9 @@ class MainDialog : public QDialog {
   void SetUpOutputOptions();
   void LoadRecentDestinations(const QString& selectedText);
   void ListCommandLineFiles();
+  // Lists the first file's folder and checks the given files in it.
+  void ListAndCheck(const QStringList& files);
+  void ChooseDestination(const QString& folder);
   void ConnectHandlers();
   void SetUpCommands();
 
@@ -113,6 +121,7 @@ class MainDialog : public QDialog {
   bool splitterRestored_ = false;
   bool closed_ = false;
   std::optional<BatchServices> batchServices_;
+  std::unique_ptr<DesktopNotifications> notifications_;
 };
 
 }  // namespace quorvane

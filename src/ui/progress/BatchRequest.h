@@ -8,6 +8,7 @@
 namespace quorvane {
 
 class CompletionSound;
+class FinishNotice;
 class MediaListCtrl;
 class PowerControl;
 class UrlOpener;
@@ -28,6 +29,7 @@ struct BatchServices {
   UrlOpener* opener = nullptr;      // View Result
   PowerControl* power = nullptr;    // awake while converting, shutdown when done
   CompletionSound* sound = nullptr; // the end of the batch
+  FinishNotice* notice = nullptr;   // the end of the batch, told while the user is elsewhere
   std::chrono::milliseconds promptTick = std::chrono::seconds(1);  // the existing-file countdown step
 };
 

@@ -21,6 +21,7 @@
 #include "ui/progress/CompletionSound.h"
 #include "ui/progress/ConversionWorker.h"
 #include "ui/progress/ExistingFilePrompt.h"
+#include "ui/progress/FinishNotice.h"
 #include "ui/progress/GuiThreadCall.h"
 #include "ui/progress/PowerControl.h"
 #include "ui/dialogs/DialogFrame.h"
@@ -207,8 +208,11 @@ void ProgressDialog::ReadRanges() {
 
 void ProgressDialog::BatchFinished() {
   CallOnThreadOf(this, [this] {
+    // Asked before the dialog comes forward: was the user looking at it?
+    const bool seen = isActiveWindow();
     raise();
     activateWindow();
+    if (!seen) NotifyFinish();
   });
   QMetaObject::invokeMethod(this, [this] { OnBatchFinished(true); }, Qt::QueuedConnection);
 }
@@ -284,7 +288,23 @@ void ProgressDialog::ShowDetails(bool shown) {
   layout()->activate();
 }
 
+void ProgressDialog::NotifyFinish() {
+  if (!services_.notice) return;
+  const QString folder = ResultFolder();
+  UrlOpener* opener = services_.opener;
+  // The notice may be answered after this dialog has gone: it keeps what it needs.
+  services_.notice->Show(ui_->labelBatch_1080->text(), [folder, opener] {
+    if (!folder.isEmpty() && opener) opener->Open(LocalFileUrl(folder));
+  });
+}
+
 void ProgressDialog::OnViewResult() {
+  const QString folder = ResultFolder();
+  // A local folder, never read as an address.
+  if (!folder.isEmpty()) services_.opener->Open(LocalFileUrl(folder));
+}
+
+QString ProgressDialog::ResultFolder() const {
   QString folder;
   if (request_.destinationChoice != SettingsKey::OriginalDirectory) {
     folder = request_.destinationChoice;
@@ -293,8 +313,7 @@ void ProgressDialog::OnViewResult() {
     std::error_code error;
     if (std::filesystem::exists(first, error)) folder = PathText(first.parent_path().string());
   }
-  // A local folder, never read as an address.
-  if (!folder.isEmpty()) services_.opener->Open(LocalFileUrl(folder));
+  return folder;
 }
 
 }  // namespace quorvane

@@ -81,6 +81,9 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   void OnAdvanced();
   void OnStopOrExit();
   void OnViewResult();
+  // The folder View Result opens: the destination, or the first source's folder.
+  QString ResultFolder() const;
+  void NotifyFinish();
   void OnBatchFinished(bool fromWorker);
   void ShutDownComputer();
   bool DetailsShown() const;

@@ -4,6 +4,9 @@
 
 #include <QStandardPaths>
 #include <clocale>
+#include <string>
+
+#include "ui/dialogs/SoundOutputs.h"
 
 namespace quorvane {
 namespace {
@@ -41,7 +44,9 @@ void ThemeCompletionSound::Play() {
   mpv_set_option_string(player.get(), "video", "no");
   mpv_set_option_string(player.get(), "audio-display", "no");
   mpv_set_option_string(player.get(), "load-scripts", "no");
-  if (!audioOutput_.isEmpty()) mpv_set_option_string(player.get(), "ao", audioOutput_.toUtf8().constData());
+  const std::string output =
+      audioOutput_.isEmpty() ? AvailableAudioOutputs(CurrentSoundSystemPlaces()) : audioOutput_.toStdString();
+  mpv_set_option_string(player.get(), "ao", output.c_str());
   if (mpv_initialize(player.get()) < 0) return;
   const QByteArray path = file.toUtf8();
   const char* command[] = {"loadfile", path.constData(), nullptr};

@@ -12,7 +12,8 @@ namespace quorvane {
 // the sound before it.
 class ThemeCompletionSound final : public CompletionSound {
  public:
-  // `audioOutput` is an mpv audio output ("null" plays into nothing); empty means mpv's choice.
+  // `audioOutput` is an mpv audio output ("null" plays into nothing); empty takes the sound
+  // systems this desktop has.
   explicit ThemeCompletionSound(QString audioOutput = {});
   ~ThemeCompletionSound() override;
 
