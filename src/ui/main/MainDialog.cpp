@@ -177,7 +177,7 @@ void MainDialog::SetUpAccessibility() {
   // current text: the views get names, the unlabelled bitrate box a description.
   ui_->listMedia_1014->setAccessibleName(QStringLiteral("Media File List"));
   ui_->treeFolders_1033->setAccessibleName(QStringLiteral("Select Directory"));
-  ui_->labelCheckedCount_1094->setAccessibleName(QStringLiteral("Checked files"));
+  ui_->labelCheckedCount_1094->setAccessibleDescription(QStringLiteral("Checked files / all files"));
   ui_->comboBitrate_1026->setAccessibleDescription(QStringLiteral("MP3 bitrate"));
   DescribeCheckedCount();
 }

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Opens the window on a folder of two media files, one checked from the command line, with
+# the accessibility bus on, and lets tests/desktop/screen_reader_tree.py read it as a screen
+# reader does.
+#   screen_reader_tree.sh PROGRAM
+set -euo pipefail
+program="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" QT_QPA_PLATFORM=xcb
+mkdir -p "$home/music"
+for name in a.wav b.mp3; do
+  ffmpeg -v error -f lavfi -i sine=duration=1 "$home/music/$name"
+done
+
+xvfb-run -a dbus-run-session -- bash -c '
+  set -euo pipefail
+  /usr/libexec/at-spi-bus-launcher --launch-immediately &
+  bus=$!
+  sleep 1
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" "$HOME/music/a.wav" &
+  window=$!
+  status=0
+  /usr/bin/python3 "$2/screen_reader_tree.py" Quorvane "1 of 2 files checked" || status=$?
+  kill "$window" "$bus"
+  exit "$status"
+' reader "$program" "$here" 2>&1 | grep -v "dbus-daemon\|XDG_RUNTIME_DIR\|SpiRegistry"
+exit "${PIPESTATUS[0]}"
