@@ -175,7 +175,11 @@ TEST_F(OutputSafety, StoppingAnOverwriteKeepsTheOldFileAndSaysSo) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(signal);
     test::BackgroundProcess process(Command({"-f", "mp3", "--on-exists", "overwrite", source}));
-    std::this_thread::sleep_for(700ms);
+    // Stopped while its output is being written, however busy the machine is.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (TemporariesIn(dir.path().string()).empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(10ms);
+    }
     process.Signal(signal);
     const auto r = process.Wait(kTimeBound);
     ASSERT_TRUE(r);
