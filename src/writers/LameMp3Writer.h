@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "writers/AudioFileWriter.h"
+#include "writers/LameEncoderSetup.h"
 #include "writers/Mp3EncoderSettings.h"
-
-struct lame_global_struct;
 
 namespace quorvane {
 
@@ -41,20 +40,14 @@ class LameMp3Writer : public AudioFileWriter {
   std::size_t GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const override;
 
  private:
-  struct EncoderCloser {
-    void operator()(lame_global_struct* encoder) const;
-  };
-  using Encoder = std::unique_ptr<lame_global_struct, EncoderCloser>;
-
   bool IsVariableBitrate() const { return settings_.Method != 1; }
   std::uint8_t* ChunkBytes() { return reinterpret_cast<std::uint8_t*>(chunk_.data()); }
   std::int32_t EncodeChunk(std::size_t byteCount);
   std::int32_t FlushEncoder();
-  std::vector<std::uint8_t> InfoFrame() const;
 
   Id3v1Tag tag_;
   Mp3EncoderSettings settings_;
-  Encoder encoder_;
+  LameEncoder encoder_;
   std::uint16_t channels_ = 0;
   std::vector<std::int16_t> chunk_;  // one chunk of interleaved samples
   std::size_t chunkBytes_ = 0;
