@@ -12,35 +12,17 @@
 
 namespace quorvane {
 
-LameMp3Writer::Id3v1Tag LameMp3Writer::EmptyId3v1Tag() {
-  Id3v1Tag tag{};
-  tag[0] = 'T';
-  tag[1] = 'A';
-  tag[2] = 'G';
-  tag[kId3v1TagBytes - 1] = 12;
-  return tag;
-}
-
-LameMp3Writer::LameMp3Writer() : tag_(EmptyId3v1Tag()) {}
-
-bool LameMp3Writer::AcceptsFormat(const MediaType& type) const {
-  if (!AudioFileWriter::AcceptsFormat(type)) return false;
-  const auto wave = ReadWaveFormat(type);
-  return wave && wave->bitsPerSample == 16 && (wave->channels == 1 || wave->channels == 2);
-}
-
 std::int32_t LameMp3Writer::Open(const MediaType& type) {
   if (!AcceptsFormat(type)) return WriterResult::FormatNotAccepted;
   const WaveFormat input = *ReadWaveFormat(type);
-  const std::int32_t traceRate = settings_.TargetRate == -1 ? 0 : settings_.TargetRate;
-  EncoderTrace(std::to_string(input.samplesPerSec) + ", " + std::to_string(traceRate));
+  TraceRates(input.samplesPerSec);
 
   // Everything that can fail without touching the disk comes first, so a refused Open leaves
   // no file behind.
   LameEncoder encoder;
-  const auto outputRate = OutputSampleRate(settings_, input.samplesPerSec);
-  if (outputRate && input.samplesPerSec > 0) encoder = CreateLameEncoder(settings_, input, *outputRate);
-  EncoderTrace(std::to_string(settings_.Bitrate));
+  const auto outputRate = OutputSampleRate(Settings(), input.samplesPerSec);
+  if (outputRate && input.samplesPerSec > 0) encoder = CreateLameEncoder(Settings(), input, *outputRate);
+  EncoderTrace(std::to_string(Settings().Bitrate));
   if (!encoder) return WriterResult::EncoderInitFailed;
 
   // The encoder reports its chunk as frame size × channels samples, and the chunk holds that
@@ -118,43 +100,7 @@ std::int32_t LameMp3Writer::Close() {
   mp3Buffer_ = {};
   chunkBytes_ = 0;
   chunkFill_ = 0;
-
-  const std::int32_t tagResult = WriteBytes(tag_.data(), tag_.size());
-  const std::int32_t closeResult = CloseOutputFile();
-  AudioFileWriter::Close();
-  if (result >= 0) result = tagResult;
-  if (result >= 0) result = closeResult;
-  if (result >= 0 && !infoFrame.empty() && !WriteOverFirstFrame(OutputDescriptor(), infoFrame)) {
-    NoteWriteError(errno);
-    result = WriterResult::WriteFailed;
-  }
-  return FinishOutputFile(result);
-}
-
-std::int32_t LameMp3Writer::SetBlock(std::uint32_t code, const void* bytes, std::size_t size) {
-  if (code == WriterParam::ParamId3v1Tag) {
-    if (bytes) std::memcpy(tag_.data(), bytes, std::min(size, tag_.size()));
-    return WriterResult::Ok;
-  }
-  if (code == WriterParam::ParamMp3Settings) {
-    if (bytes) std::memcpy(&settings_, bytes, std::min(size, sizeof settings_));
-    return WriterResult::Ok;
-  }
-  return AudioFileWriter::SetBlock(code, bytes, size);
-}
-
-std::size_t LameMp3Writer::GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const {
-  if (code < 0x30000u) return AudioFileWriter::GetBlock(code, destination);
-  if (code == WriterParam::ParamId3v1Tag) {
-    destination.assign(tag_.begin(), tag_.end());
-    return tag_.size();
-  }
-  if (code == WriterParam::ParamMp3Settings) {
-    const auto* settingsBytes = reinterpret_cast<const std::uint8_t*>(&settings_);
-    destination.assign(settingsBytes, settingsBytes + sizeof settings_);
-    return sizeof settings_;
-  }
-  return 0;
+  return FinishMp3File(result, infoFrame);
 }
 
 }  // namespace quorvane

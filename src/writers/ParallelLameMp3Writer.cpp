@@ -23,7 +23,7 @@ constexpr std::size_t kSegmentsInFlightPerInstance = 2;
 }  // namespace
 
 ParallelLameMp3Writer::ParallelLameMp3Writer(unsigned instances)
-    : tag_(LameMp3Writer::EmptyId3v1Tag()), instances_(std::max(instances, 1u)) {}
+    : instances_(std::max(instances, 1u)) {}
 
 ParallelLameMp3Writer::~ParallelLameMp3Writer() { StopInstances(); }
 
@@ -39,20 +39,17 @@ std::size_t ParallelLameMp3Writer::SegmentFrames(std::uint32_t rate, std::size_t
 }
 
 bool ParallelLameMp3Writer::AcceptsFormat(const MediaType& type) const {
-  if (!AudioFileWriter::AcceptsFormat(type)) return false;
-  const auto wave = ReadWaveFormat(type);
-  return wave && wave->bitsPerSample == 16 && (wave->channels == 1 || wave->channels == 2) && Suits(settings_, type);
+  return Mp3FileWriter::AcceptsFormat(type) && Suits(Settings(), type);
 }
 
 std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   if (!AcceptsFormat(type)) return WriterResult::FormatNotAccepted;
   const WaveFormat input = *ReadWaveFormat(type);
-  const std::int32_t traceRate = settings_.TargetRate == -1 ? 0 : settings_.TargetRate;
-  EncoderTrace(std::to_string(input.samplesPerSec) + ", " + std::to_string(traceRate));
+  TraceRates(input.samplesPerSec);
   // One encoder configured up front proves the settings, and tells the frame size and delay.
   const auto outputRate = static_cast<std::int32_t>(input.samplesPerSec);
-  const LameEncoder probe = CreateLameEncoder(settings_, input, outputRate);
-  EncoderTrace(std::to_string(settings_.Bitrate));
+  const LameEncoder probe = CreateLameEncoder(Settings(), input, outputRate);
+  EncoderTrace(std::to_string(Settings().Bitrate));
   if (!probe) return WriterResult::EncoderInitFailed;
   if (CreateOutputFile() < 0) return WriterResult::CreateFailed;
   AudioFileWriter::Open(type);
@@ -76,7 +73,7 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   info_ = Mp3InfoFrame();
   infoTemplate_.clear();
   streamFailure_ = WriterResult::Ok;
-  encoder_.emplace(settings_, input, outputRate);
+  encoder_.emplace(Settings(), input, outputRate);
   StartInstances(instances_);
   return WriterResult::Ok;
 }
@@ -258,43 +255,7 @@ std::int32_t ParallelLameMp3Writer::Close() {
   pending_ = {};
   info_ = Mp3InfoFrame();
   infoTemplate_ = {};
-
-  const std::int32_t tagResult = WriteBytes(tag_.data(), tag_.size());
-  const std::int32_t closeResult = CloseOutputFile();
-  AudioFileWriter::Close();
-  if (result >= 0) result = tagResult;
-  if (result >= 0) result = closeResult;
-  if (result >= 0 && !infoFrame.empty() && !WriteOverFirstFrame(OutputDescriptor(), infoFrame)) {
-    NoteWriteError(errno);
-    result = WriterResult::WriteFailed;
-  }
-  return FinishOutputFile(result);
-}
-
-std::int32_t ParallelLameMp3Writer::SetBlock(std::uint32_t code, const void* bytes, std::size_t size) {
-  if (code == WriterParam::ParamId3v1Tag) {
-    if (bytes) std::memcpy(tag_.data(), bytes, std::min(size, tag_.size()));
-    return WriterResult::Ok;
-  }
-  if (code == WriterParam::ParamMp3Settings) {
-    if (bytes) std::memcpy(&settings_, bytes, std::min(size, sizeof settings_));
-    return WriterResult::Ok;
-  }
-  return AudioFileWriter::SetBlock(code, bytes, size);
-}
-
-std::size_t ParallelLameMp3Writer::GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const {
-  if (code < 0x30000u) return AudioFileWriter::GetBlock(code, destination);
-  if (code == WriterParam::ParamId3v1Tag) {
-    destination.assign(tag_.begin(), tag_.end());
-    return tag_.size();
-  }
-  if (code == WriterParam::ParamMp3Settings) {
-    const auto* settingsBytes = reinterpret_cast<const std::uint8_t*>(&settings_);
-    destination.assign(settingsBytes, settingsBytes + sizeof settings_);
-    return sizeof settings_;
-  }
-  return 0;
+  return FinishMp3File(result, infoFrame);
 }
 
 }  // namespace quorvane

@@ -8,8 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "writers/AudioFileWriter.h"
-#include "writers/LameMp3Writer.h"
+#include "writers/Mp3FileWriter.h"
 #include "writers/Mp3InfoFrame.h"
 #include "writers/Mp3SegmentEncoder.h"
 
@@ -25,7 +24,7 @@ namespace quorvane {
 // At most a few segments per instance are held at once, whatever the stream's length. A
 // failed segment fails the file as a failed encode fails LameMp3Writer: Write and Close
 // report it, and the frames before it stay in a well-formed file.
-class ParallelLameMp3Writer : public AudioFileWriter {
+class ParallelLameMp3Writer : public Mp3FileWriter {
  public:
   explicit ParallelLameMp3Writer(unsigned instances);
   ~ParallelLameMp3Writer() override;
@@ -41,13 +40,10 @@ class ParallelLameMp3Writer : public AudioFileWriter {
   std::int32_t Open(const MediaType& type) override;
   std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
   std::int32_t Close() override;
+  // As Mp3FileWriter, for a stream this writer suits.
   bool AcceptsFormat(const MediaType& type) const override;
 
-  std::int32_t SetBlock(std::uint32_t code, const void* bytes, std::size_t size) override;
-  std::size_t GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const override;
-
  private:
-  bool IsVariableBitrate() const { return settings_.Method != 1; }
   std::size_t SamplesPerFrame() const { return frameSize_ * channels_; }
   void StartInstances(std::size_t count);
   void StopInstances();
@@ -63,8 +59,6 @@ class ParallelLameMp3Writer : public AudioFileWriter {
   void WriteSegment(EncodedSegment& segment);
   std::int32_t WriteInfoFrame();
 
-  LameMp3Writer::Id3v1Tag tag_;
-  Mp3EncoderSettings settings_;
   unsigned instances_;
   std::optional<Mp3SegmentEncoder> encoder_;
   std::size_t channels_ = 0;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ScopedEnvironment.h"
+#include "TraceTexts.h"
 #include "support/TestMedia.h"
 #include "writers/EncoderTrace.h"
 #include "writers/LameMp3Writer.h"
@@ -20,6 +20,7 @@ namespace quorvane {
 namespace {
 
 using test::ReadFileBytes;
+using test::TraceTexts;
 
 MediaType Pcm16(int channels, int rate) {
   return MakePcmMediaType(PcmEncoding::SignedInt, 16, channels, rate, channels == 2 ? 3u : 4u);
@@ -171,15 +172,6 @@ class ParallelLameMp3WriterTest : public testing::Test {
  protected:
   std::string Out(const std::string& name) const { return dir_.File(name); }
 
-  std::vector<std::string> TraceTexts() const {
-    std::ifstream in(EncoderTracePath());
-    std::vector<std::string> texts;
-    constexpr std::size_t kStampChars = 26;
-    for (std::string line; std::getline(in, line);)
-      texts.push_back(line.size() >= kStampChars ? line.substr(kStampChars) : line);
-    return texts;
-  }
-
   test::TempDir dir_;
   test::ScopedEnvironment stateHome_{"XDG_STATE_HOME", dir_.File("state")};
 };
@@ -215,7 +207,9 @@ TEST_P(ParallelLengthTest, DecodesToAsManySamplesAsTheSerialFile) {
     if (pcm.empty()) break;
     const auto serialPcm = Decode(decoder, Out("serial.mp3"));
     EXPECT_EQ(Decode(decoder, Out("parallel.mp3")).size(), serialPcm.size()) << decoder;
-    if (c.vbr) EXPECT_EQ(serialPcm.size(), pcm.size()) << decoder << " trims to the input";
+    if (c.vbr) {
+      EXPECT_EQ(serialPcm.size(), pcm.size()) << decoder << " trims to the input";
+    }
   }
   if (c.vbr) {
     const InfoFields expected = ReadInfo(serial);
@@ -231,7 +225,9 @@ TEST_P(ParallelLengthTest, DecodesToAsManySamplesAsTheSerialFile) {
     EXPECT_TRUE(info.musicCrcHolds);
     EXPECT_EQ(info.toc.front(), 0);
     EXPECT_TRUE(std::is_sorted(info.toc.begin(), info.toc.end()));
-    if (info.frames >= 100) EXPECT_GT(info.toc.back(), 240);
+    if (info.frames >= 100) {
+      EXPECT_GT(info.toc.back(), 240);
+    }
   }
 }
 
@@ -250,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"WholeSegmentsVbrTwo", 44100, 2, true, 2 * 153 * 1152 / 44100.0, 2},
                     LengthCase{"ShorterThanASegmentCbrTwo", 44100, 2, false, 0.3, 2},
                     LengthCase{"EmptyVbrTwo", 44100, 2, true, 0.0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Signal-to-noise ratio in dB of `decoded` against `source` (one channel of each, from
 // `first` for `count` samples).
@@ -331,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ParallelSeamTest,
                                          SeamCase{"SweepCbrMono22050", Signal::Sweep, 22050, 1, false},
                                          SeamCase{"TransientsCbr", Signal::Transients, 48000, 2, false},
                                          SeamCase{"TransientsVbr", Signal::Transients, 44100, 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ParallelLameMp3WriterTest, TracesAsTheSerialWriter) {
   const auto pcm = Make(Signal::Sweep, 44100 * 5 + 17, 2, 44100);
