@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <string>
 
 #include "writers/EncoderTrace.h"
@@ -51,8 +53,6 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   const LameEncoder probe = CreateLameEncoder(Settings(), input, outputRate);
   EncoderTrace(std::to_string(Settings().Bitrate));
   if (!probe) return WriterResult::EncoderInitFailed;
-  if (CreateOutputFile() < 0) return WriterResult::CreateFailed;
-  AudioFileWriter::Open(type);
 
   channels_ = input.channels;
   frameSize_ = static_cast<std::size_t>(lame_get_framesize(probe.get()));
@@ -74,11 +74,18 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   infoTemplate_.clear();
   streamFailure_ = WriterResult::Ok;
   encoder_.emplace(Settings(), input, outputRate);
-  StartInstances(instances_);
+  std::int32_t result = StartInstances(instances_);
+  if (result >= 0 && CreateOutputFile() < 0) result = WriterResult::CreateFailed;
+  if (result < 0) {
+    StopInstances();
+    encoder_.reset();
+    return result;
+  }
+  AudioFileWriter::Open(type);
   return WriterResult::Ok;
 }
 
-void ParallelLameMp3Writer::StartInstances(std::size_t count) {
+std::int32_t ParallelLameMp3Writer::StartInstances(std::size_t count) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
@@ -86,7 +93,12 @@ void ParallelLameMp3Writer::StartInstances(std::size_t count) {
     queue_.clear();
     finished_.clear();
   }
-  for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
+  try {
+    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
+  } catch (const std::system_error&) {
+    return WriterResult::EncoderInitFailed;
+  }
+  return WriterResult::Ok;
 }
 
 void ParallelLameMp3Writer::StopInstances() {
@@ -118,7 +130,12 @@ void ParallelLameMp3Writer::RunInstance() {
     if (skip) {
       encoded.result = WriterResult::EncodeFailed;
     } else {
-      encoded = encoder_->Encode(segment);
+      try {
+        encoded = encoder_->Encode(segment);
+      } catch (const std::bad_alloc&) {
+        encoded = EncodedSegment();
+        encoded.result = WriterResult::NoOutputBuffer;
+      }
     }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -157,10 +174,13 @@ std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32
   at += whole * sizeof(std::int16_t);
   if (at < count) oddByte_ = bytes[at];
 
-  // A segment is complete once the frame after it has arrived: its last frame reads ahead.
-  const std::size_t segmentSamples = (segmentStartFrame_ + segmentFrames_ + 1 - pendingStartFrame_) * SamplesPerFrame();
-  while (streamFailure_ >= 0 && pending_.size() >= segmentSamples) SubmitSegment(false);
+  while (streamFailure_ >= 0 && SegmentComplete()) SubmitSegment(false);
   return streamFailure_;
+}
+
+bool ParallelLameMp3Writer::SegmentComplete() const {
+  // A segment is complete once the frame after it has arrived: its last frame reads ahead.
+  return pending_.size() >= (segmentStartFrame_ + segmentFrames_ + 1 - pendingStartFrame_) * SamplesPerFrame();
 }
 
 void ParallelLameMp3Writer::SubmitSegment(bool last) {

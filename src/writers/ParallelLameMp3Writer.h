@@ -45,10 +45,12 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
 
  private:
   std::size_t SamplesPerFrame() const { return frameSize_ * channels_; }
-  void StartInstances(std::size_t count);
+  // EncoderInitFailed when a thread can't be started.
+  std::int32_t StartInstances(std::size_t count);
   void StopInstances();
   void RunInstance();
   void TraceChunks(std::size_t bytes);
+  bool SegmentComplete() const;
   // Hands the pending samples up to the current segment's end (and the frame after it, which
   // its last frame reads ahead into) to the instances, and keeps its last frames as the next
   // segment's pre-roll.

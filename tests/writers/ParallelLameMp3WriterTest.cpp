@@ -84,7 +84,7 @@ std::unique_ptr<AudioFileWriter> MakeWriter(unsigned instances) {
 // Feeds the PCM in pieces of an odd byte count, so segments fill across Write calls and
 // pieces end inside a sample.
 std::int32_t Encode(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings, int channels,
-                    int rate, const std::vector<std::int16_t>& pcm) {
+                    int rate, const std::vector<std::int16_t>& pcm, std::size_t pieceBytes = 20001) {
   auto writer = MakeWriter(instances);
   writer->SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer->SetText(WriterParam::ParamOutputFileName, path);
@@ -93,7 +93,7 @@ std::int32_t Encode(unsigned instances, const std::string& path, const Mp3Encode
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
   const std::size_t total = pcm.size() * sizeof(std::int16_t);
   for (std::size_t at = 0; at < total && result >= 0;) {
-    const std::size_t piece = std::min<std::size_t>(total - at, 20001);
+    const std::size_t piece = std::min(total - at, pieceBytes);
     result = writer->Write(bytes + at, static_cast<std::uint32_t>(piece));
     at += piece;
   }
@@ -183,6 +183,7 @@ struct LengthCase {
   bool vbr;
   double seconds;  // not a whole number of frames: the last frame is padded
   unsigned instances;
+  std::size_t pieceBytes = 20001;
 };
 
 void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
@@ -196,7 +197,8 @@ TEST_P(ParallelLengthTest, DecodesToAsManySamplesAsTheSerialFile) {
   const auto pcm = Make(Signal::NoiseAndTones, frames, c.channels, c.rate);
   const auto settings = Settings(c.vbr, c.rate);
   ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
-  ASSERT_EQ(Encode(c.instances, Out("parallel.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
+  ASSERT_EQ(Encode(c.instances, Out("parallel.mp3"), settings, c.channels, c.rate, pcm, c.pieceBytes),
+            WriterResult::Ok);
 
   const auto serial = ReadFileBytes(Out("serial.mp3"));
   const auto parallel = ReadFileBytes(Out("parallel.mp3"));
@@ -245,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Exactly two segments of 44.1 kHz frames, and shorter than one segment.
                     LengthCase{"WholeSegmentsVbrTwo", 44100, 2, true, 2 * 153 * 1152 / 44100.0, 2},
                     LengthCase{"ShorterThanASegmentCbrTwo", 44100, 2, false, 0.3, 2},
-                    LengthCase{"EmptyVbrTwo", 44100, 2, true, 0.0, 2}),
+                    LengthCase{"EmptyVbrTwo", 44100, 2, true, 0.0, 2},
+                    // Many segments in one Write.
+                    LengthCase{"OneWriteVbrTwo", 44100, 2, true, 21.7, 2, 1u << 30},
+                    LengthCase{"OneWriteCbrMonoThree", 24000, 1, false, 30.2, 3, 1u << 30}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Signal-to-noise ratio in dB of `decoded` against `source` (one channel of each, from
