@@ -184,6 +184,7 @@ struct LengthCase {
   double seconds;  // not a whole number of frames: the last frame is padded
   unsigned instances;
   std::size_t pieceBytes = 20001;
+  bool crc = false;  // a CRC after every frame header, the Info frame's too
 };
 
 void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
@@ -195,7 +196,8 @@ TEST_P(ParallelLengthTest, DecodesToAsManySamplesAsTheSerialFile) {
   const LengthCase& c = GetParam();
   const auto frames = static_cast<std::size_t>(c.seconds * c.rate);
   const auto pcm = Make(Signal::NoiseAndTones, frames, c.channels, c.rate);
-  const auto settings = Settings(c.vbr, c.rate);
+  auto settings = Settings(c.vbr, c.rate);
+  settings.Crc = c.crc;
   ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
   ASSERT_EQ(Encode(c.instances, Out("parallel.mp3"), settings, c.channels, c.rate, pcm, c.pieceBytes),
             WriterResult::Ok);
@@ -250,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"EmptyVbrTwo", 44100, 2, true, 0.0, 2},
                     // Many segments in one Write.
                     LengthCase{"OneWriteVbrTwo", 44100, 2, true, 21.7, 2, 1u << 30},
-                    LengthCase{"OneWriteCbrMonoThree", 24000, 1, false, 30.2, 3, 1u << 30}),
+                    LengthCase{"OneWriteCbrMonoThree", 24000, 1, false, 30.2, 3, 1u << 30},
+                    LengthCase{"CrcVbrTwo", 44100, 2, true, 9.3, 2, 20001, true},
+                    LengthCase{"CrcVbrMono12000Two", 12000, 1, true, 9.3, 2, 20001, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Signal-to-noise ratio in dB of `decoded` against `source` (one channel of each, from
