@@ -2,6 +2,8 @@
 //   listing WORKDIR  lists a folder of 10,000 media files (sizes and types read, rows shown)
 //   search WORKDIR   searches a tree of 50,000 media files in subfolders in the background and
 //                    measures how late a 10 ms timer on the window's thread fires meanwhile
+//   batch OUTDIR FILE...  converts the files to MP3 (128 kbit/s, quality 5) as a batch started
+//                    from the window does: the progress dialog runs it, one file at a time
 // The folders are made under WORKDIR on first use (sparse files of varied sizes).
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,9 @@
 #include "ui/main/FolderTreeView.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MediaListCtrl.h"
+#include "ui/progress/CompletionSound.h"
+#include "ui/progress/PowerControl.h"
+#include "ui/progress/ProgressDialog.h"
 
 namespace fs = std::filesystem;
 using namespace quorvane;
@@ -31,6 +36,17 @@ const char* const kEndings[] = {"mp3", "wav", "wma", "rm", "avi", "mpg"};
 class NoOpener final : public UrlOpener {
  public:
   void Open(const QUrl&) override {}
+};
+
+class NoPower final : public PowerControl {
+ public:
+  std::unique_ptr<SleepInhibition> InhibitSleep(const QString&) override { return nullptr; }
+  bool PowerOff(QString&) override { return true; }
+};
+
+class NoSound final : public CompletionSound {
+ public:
+  void Play() override {}
 };
 
 void MakeFiles(const fs::path& folder, int count, int firstNumber) {
@@ -110,11 +126,37 @@ int RunSearch(QApplication& app, MainDialog& window, const fs::path& work) {
   return ok ? 0 : 1;
 }
 
+int RunBatch(QApplication& app, MainDialog& window, const fs::path& destination, const QStringList& sources) {
+  BatchRequest request;
+  request.mediaList = &window.mediaList();
+  request.sourcePaths = sources;
+  request.destinationChoice = QString::fromStdString(destination.string());
+  request.formatName = QStringLiteral("mp3");
+  request.encoderSettings.General.OutputFormat = 2;  // the defaults: 128 kbit/s, quality 5
+  NoOpener opener;
+  NoPower power;
+  NoSound sound;
+  ProgressDialog dialog(request, BatchServices{&opener, &power, &sound});
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (dialog.batchFinished()) app.quit();
+  });
+  poll.start(10);
+  dialog.show();
+  app.exec();
+  std::printf("batch: %lld files in %lld ms\n", static_cast<long long>(sources.size()),
+              static_cast<long long>(clock.elapsed()));
+  std::printf("%s\n", dialog.logText().toStdString().c_str());
+  return dialog.logText().contains(QStringLiteral("Failed:0")) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s listing|search WORKDIR\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s listing|search WORKDIR, or %s batch OUTDIR FILE...\n", argv[0], argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
@@ -129,6 +171,11 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   if (mode == "listing") return RunListing(window, work);
   if (mode == "search") return RunSearch(app, window, work);
+  if (mode == "batch") {
+    QStringList sources;
+    for (int i = 3; i < argc; ++i) sources.append(QString::fromLocal8Bit(argv[i]));
+    return RunBatch(app, window, work, sources);
+  }
   std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
   return 2;
 }

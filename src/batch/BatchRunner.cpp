@@ -58,6 +58,7 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   const BatchSource& source = job_.sources.at(index);
   ConversionRunner runner(job_.settings, receiver);
   if (log) runner.SetMetadataLog(log);
+  runner.SetEncoderInstances(encoderInstances_);
   const bool converted = runner.ConvertInto(source.path, planned.outputs, source.rangeBegin, source.rangeEnd);
   result.outcome = converted ? FileResult::Outcome::Completed : FileResult::Outcome::Failed;
   result.written = runner.WrittenOutputs();

@@ -40,6 +40,8 @@ class BatchRunner {
   BatchRunner(BatchJob job, ExistingFileRule rule);
 
   const BatchJob& Job() const { return job_; }
+  // The cores each conversion may use for its encoding; one unless set.
+  void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
 
   // Nothing when the rule cancelled the batch.
   std::optional<PlannedSource> Plan(std::size_t index);
@@ -49,6 +51,7 @@ class BatchRunner {
  private:
   BatchJob job_;
   std::shared_ptr<OutputPlan> plan_;
+  unsigned encoderInstances_ = 1;
 };
 
 // How many files converting a source writes: one per decodable audio stream for WAV and MP3

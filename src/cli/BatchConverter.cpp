@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "batch/BatchRunner.h"
+#include "batch/CoreShare.h"
 #include "cli/ProgressView.h"
 #include "cli/TerminalText.h"
 
@@ -100,6 +101,8 @@ int BatchConverter::Run() {
   const auto toConvert = static_cast<unsigned>(
       std::count_if(plans.begin(), plans.end(), [](const PlannedSource& plan) { return !plan.Skipped(); }));
   const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
+  // The cores are shared between the files converted at once and the segments of each.
+  runner.SetEncoderInstances(EncoderInstancesPerJob(jobs));
   ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1);
   std::atomic<int> completed{0};
   std::atomic<int> failed{0};

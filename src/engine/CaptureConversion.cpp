@@ -6,10 +6,12 @@
 
 namespace quorvane {
 
-bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings) {
+bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings,
+                          unsigned encoderInstances) {
   ReportingConverter<Mp3Converter> converter(task.progressReceiver);
   converter.SetMp3Output(mp3Settings != nullptr);
   if (mp3Settings) converter.SetMp3Settings(*mp3Settings);
+  converter.SetEncoderInstances(encoderInstances);
   converter.RenderSource(task.sourcePath);
   converter.SetOutputPath(task.destinationPath);
   converter.SetOutputs(task.outputs);

@@ -52,6 +52,7 @@ std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) c
     case 2: {
       auto task = std::make_unique<Mp3Task>();
       task->settings = Mp3SettingsFrom(settings_.MP3);
+      task->encoderInstances = encoderInstances_;
       return task;
     }
     default:

@@ -38,6 +38,9 @@ class ConversionRunner {
   // True when the last conversion was stopped before its end.
   bool Stopped() const { return stopped_; }
 
+  // LAME instances that may encode one MP3 output at once (the cores this conversion has).
+  void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
+
   // Where the tag transfer's diagnostics go; the standard output when never set.
   void SetMetadataLog(MetadataLog log) { metadataLog_ = std::move(log); }
 
@@ -48,6 +51,7 @@ class ConversionRunner {
   const EncoderSettings& settings_;
   ProgressReceiver* receiver_;
   MetadataLog metadataLog_;
+  unsigned encoderInstances_ = 1;
   void FinishOutputs(const std::string& sourcePath, SourceOutputs& outputs);
 
   std::optional<CTVException> lastFailure_;

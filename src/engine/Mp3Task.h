@@ -12,6 +12,8 @@ class Mp3Task : public ConversionTask {
   void Run() override;
 
   Mp3EncoderSettings settings;
+  // LAME instances that may encode the output at once; one is the serial writer.
+  unsigned encoderInstances = 1;
 };
 
 }  // namespace quorvane

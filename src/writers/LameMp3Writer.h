@@ -1,13 +1,10 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "writers/AudioFileWriter.h"
-#include "writers/Mp3EncoderSettings.h"
-
-struct lame_global_struct;
+#include "writers/LameEncoderSetup.h"
+#include "writers/Mp3FileWriter.h"
 
 namespace quorvane {
 
@@ -16,45 +13,19 @@ namespace quorvane {
 // output, 576 for MPEG-2 and 2.5); Close encodes what is left, flushes the encoder and ends
 // the file with a 128-byte ID3v1 tag. For variable bitrate the first frame is rewritten at
 // Close with the encoder's Info header, so decoders know the length and the gapless trim.
-//
-// Parameters: ParamMp3Settings (an Mp3EncoderSettings block) and ParamId3v1Tag (128 bytes),
-// both set before Open; ParamOutputFileName as for every writer.
-class LameMp3Writer : public AudioFileWriter {
+class LameMp3Writer : public Mp3FileWriter {
  public:
-  static constexpr std::size_t kId3v1TagBytes = 128;
-  using Id3v1Tag = std::array<std::uint8_t, kId3v1TagBytes>;
-  // "TAG", empty texts, track 0 and genre 12 ("Other").
-  static Id3v1Tag EmptyId3v1Tag();
-
-  LameMp3Writer();
-  ~LameMp3Writer() override = default;
-
   std::int32_t Open(const MediaType& type) override;
   // Once an encode or a file write has failed, every later Write and Close report it.
   std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
   std::int32_t Close() override;
-  // WAVEFORMATEX with 16 bits per sample and one or two channels.
-  bool AcceptsFormat(const MediaType& type) const override;
-
-  // A block shorter than the parameter fills its leading bytes and leaves the rest as it was.
-  std::int32_t SetBlock(std::uint32_t code, const void* bytes, std::size_t size) override;
-  std::size_t GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const override;
 
  private:
-  struct EncoderCloser {
-    void operator()(lame_global_struct* encoder) const;
-  };
-  using Encoder = std::unique_ptr<lame_global_struct, EncoderCloser>;
-
-  bool IsVariableBitrate() const { return settings_.Method != 1; }
   std::uint8_t* ChunkBytes() { return reinterpret_cast<std::uint8_t*>(chunk_.data()); }
   std::int32_t EncodeChunk(std::size_t byteCount);
   std::int32_t FlushEncoder();
-  std::vector<std::uint8_t> InfoFrame() const;
 
-  Id3v1Tag tag_;
-  Mp3EncoderSettings settings_;
-  Encoder encoder_;
+  LameEncoder encoder_;
   std::uint16_t channels_ = 0;
   std::vector<std::int16_t> chunk_;  // one chunk of interleaved samples
   std::size_t chunkBytes_ = 0;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/converters/Mp3Converter.h"
+#include "support/OutputChecks.h"
 #include "support/TestMedia.h"
 
 namespace quorvane {
@@ -30,6 +31,12 @@ Mp3EncoderSettings Vbr32To128() {
   return settings;
 }
 
+Mp3EncoderSettings Vbr32To320() {
+  auto settings = Vbr32To128();
+  settings.MaxBitrate = 320;
+  return settings;
+}
+
 // Stops the run at the given poll; 0 never stops.
 class StoppableConverter : public Mp3Converter {
  public:
@@ -42,10 +49,11 @@ class StoppableConverter : public Mp3Converter {
 };
 
 void ConvertToMp3(const std::string& source, const std::string& destination, const Mp3EncoderSettings& settings,
-                  std::int64_t begin = -1, std::int64_t end = -1, int stopAtPoll = 0) {
+                  std::int64_t begin = -1, std::int64_t end = -1, int stopAtPoll = 0, unsigned instances = 1) {
   StoppableConverter converter(stopAtPoll);
   converter.SetMp3Output(true);
   converter.SetMp3Settings(settings);
+  converter.SetEncoderInstances(instances);
   converter.RenderSource(source);
   converter.SetOutputPath(destination);
   converter.SetRange(begin, end);
@@ -165,6 +173,62 @@ TEST(Mp3Output, EverySourceBecomesAnMp3OfItsLength) {
     EXPECT_GE(static_cast<double>(probe.decodedSamples), expected - 64) << c.file;
     EXPECT_LE(static_cast<double>(probe.decodedSamples), expected + 2 * 1152) << c.file;
   }
+}
+
+struct RunCase {
+  const char* name;
+  bool vbr;
+  std::int64_t begin;  // ten-thousandths of the duration
+  std::int64_t end;
+  unsigned instances;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class ParallelMp3OutputTest : public testing::TestWithParam<RunCase> {};
+
+// A conversion through the graph writes, with several instances, a file that decodes to as
+// many samples as the serial writer's.
+TEST_P(ParallelMp3OutputTest, DecodesToAsManySamplesAsTheSerialRun) {
+  const RunCase& c = GetParam();
+  test::TempDir dir;
+  const auto settings = c.vbr ? Vbr32To320() : Cbr128();
+  ConvertToMp3(MediaPath("music.flac"), dir.File("serial.mp3"), settings, c.begin, c.end);
+  ConvertToMp3(MediaPath("music.flac"), dir.File("parallel.mp3"), settings, c.begin, c.end, 0, c.instances);
+  std::string why;
+  EXPECT_TRUE(test::OutputIsValid(dir.File("parallel.mp3"), &why)) << why;
+  const auto serial = test::DecodeWithFfmpeg(dir.File("serial.mp3"));
+  EXPECT_GT(serial.size(), 44100u * 4 * 4);
+  EXPECT_EQ(test::DecodeWithFfmpeg(dir.File("parallel.mp3")).size(), serial.size());
+  EXPECT_NE(test::ReadFileBytes(dir.File("parallel.mp3")), test::ReadFileBytes(dir.File("serial.mp3")))
+      << "encoded in segments";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ParallelMp3OutputTest,
+                         testing::Values(RunCase{"WholeCbrTwo", false, -1, -1, 2},
+                                         RunCase{"WholeVbrThree", true, -1, -1, 3},
+                                         RunCase{"TrimmedCbrEight", false, 1234, 8765, 8},
+                                         RunCase{"TrimmedVbrTwo", true, 1234, 8765, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The encoder's resampler sees the whole stream: a stream that is resampled keeps to the
+// serial writer, and its file is the serial one.
+TEST(ParallelMp3Output, ResampledStreamIsEncodedSerially) {
+  test::TempDir dir;
+  ConvertToMp3(MediaPath("sixty_seconds.wav"), dir.File("serial.mp3"), Vbr32To320(), 0, 3000);
+  ConvertToMp3(MediaPath("sixty_seconds.wav"), dir.File("parallel.mp3"), Vbr32To320(), 0, 3000, 0, 2);
+  EXPECT_EQ(test::ReadFileBytes(dir.File("parallel.mp3")), test::ReadFileBytes(dir.File("serial.mp3")));
+}
+
+TEST(ParallelMp3Output, StoppedRunLeavesAWellFormedFile) {
+  test::TempDir dir;
+  const auto out = dir.File("x.mp3");
+  ConvertToMp3(MediaPath("music.flac"), out, Vbr32To320(), -1, -1, /*stopAtPoll=*/2, 2);
+  std::string why;
+  EXPECT_TRUE(test::OutputIsValid(out, &why)) << why;
+  const auto samples = test::DecodeWithFfmpeg(out).size() / 4;
+  EXPECT_GT(samples, 44100u / 2) << "about one second of real-time run";
+  EXPECT_LT(samples, 44100u * 10);
 }
 
 }  // namespace

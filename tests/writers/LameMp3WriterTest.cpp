@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ScopedEnvironment.h"
+#include "TraceTexts.h"
 #include "support/TestMedia.h"
 #include "writers/EncoderTrace.h"
 #include "writers/LameMp3Writer.h"
@@ -20,6 +21,7 @@ namespace quorvane {
 namespace {
 
 using test::ReadFileBytes;
+using test::TraceTexts;
 constexpr std::size_t kTagBytes = LameMp3Writer::kId3v1TagBytes;
 
 MediaType Pcm16(int channels, int rate) {
@@ -208,16 +210,6 @@ std::vector<std::uint8_t> EmptyTag() {
 class LameMp3WriterTest : public testing::Test {
  protected:
   std::string Out(const std::string& name) const { return dir_.File(name); }
-
-  // The texts of the trace lines, without their time stamps.
-  std::vector<std::string> TraceTexts() const {
-    std::ifstream in(EncoderTracePath());
-    std::vector<std::string> texts;
-    constexpr std::size_t kStampChars = 26;
-    for (std::string line; std::getline(in, line);)
-      texts.push_back(line.size() >= kStampChars ? line.substr(kStampChars) : line);
-    return texts;
-  }
 
   test::TempDir dir_;
   test::ScopedEnvironment stateHome_{"XDG_STATE_HOME", dir_.File("state")};

@@ -4,6 +4,7 @@
 #include "engine/GraphHelpers.h"
 #include "output/OutputNames.h"
 #include "writers/LameMp3Writer.h"
+#include "writers/ParallelLameMp3Writer.h"
 #include "writers/WavFileWriter.h"
 
 namespace quorvane {
@@ -29,9 +30,14 @@ std::shared_ptr<OutputFile> Mp3Converter::OpenOutput(int streamNumber) {
   return file;
 }
 
-std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter() const {
+std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter(const MediaType& connectionType) const {
   if (!mp3Output_) return std::make_unique<WavFileWriter>();
-  auto writer = std::make_unique<LameMp3Writer>();
+  std::unique_ptr<AudioFileWriter> writer;
+  if (encoderInstances_ > 1 && ParallelLameMp3Writer::Suits(mp3Settings_, connectionType)) {
+    writer = std::make_unique<ParallelLameMp3Writer>(encoderInstances_);
+  } else {
+    writer = std::make_unique<LameMp3Writer>();
+  }
   writer->SetBlock(WriterParam::ParamMp3Settings, &mp3Settings_, sizeof mp3Settings_);
   return writer;
 }
@@ -57,7 +63,7 @@ void Mp3Converter::BuildGraph() {
       ++streamNumber;
       continue;
     }
-    auto writer = CreateWriter();
+    auto writer = CreateWriter(connectionType);
     writer->SetText(WriterParam::ParamOutputFileName, file ? file->FinalPath() : StreamFileName(streamNumber));
     writer->UseOutputFile(file);
     if (writer->Open(connectionType) < 0) {

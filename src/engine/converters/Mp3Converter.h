@@ -18,6 +18,8 @@ class Mp3Converter : public Converter {
   void SetMp3Output(bool on) { mp3Output_ = on; }
   // Handed to the encoder of every stream when MP3 output is on.
   void SetMp3Settings(const Mp3EncoderSettings& settings) { mp3Settings_ = settings; }
+  // More than one lets a stream's MP3 encoding run on that many LAME instances at once.
+  void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
   // Raises as RenderSourceOrRaise does.
   void RenderSource(const std::string& path);
   void SetOutputPath(const std::string& path) { outputPath_ = path; }
@@ -31,13 +33,14 @@ class Mp3Converter : public Converter {
   std::string OutputProblem() const override;
 
  private:
-  std::unique_ptr<AudioFileWriter> CreateWriter() const;
+  std::unique_ptr<AudioFileWriter> CreateWriter(const MediaType& connectionType) const;
   // The settled output of a stream; null without settled outputs or when the batch leaves it out.
   std::shared_ptr<OutputFile> OpenOutput(int streamNumber);
 
   std::weak_ptr<GrabberSink> currentSink_;
   bool mp3Output_ = true;
   Mp3EncoderSettings mp3Settings_;
+  unsigned encoderInstances_ = 1;
   std::string outputPath_;
   std::shared_ptr<SourceOutputs> outputs_;
   std::shared_ptr<OutputFailure> outputFailure_;

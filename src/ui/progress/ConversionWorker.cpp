@@ -1,6 +1,7 @@
 #include "ui/progress/ConversionWorker.h"
 
 #include "batch/BatchRunner.h"
+#include "batch/CoreShare.h"
 #include "engine/BatchNaming.h"
 
 namespace quorvane {
@@ -41,6 +42,8 @@ void ConversionWorker::Run() {
   int completed = 0;
   int failed = 0;
   BatchRunner runner(job_, [this](const std::string& destination) { return Decide(destination); });
+  // One file at a time, so each file's encoding has every core.
+  runner.SetEncoderInstances(AvailableCores());
   for (int index = 0; index < total; ++index) {
     // After Stop the files not yet started are left alone, and so are their destinations.
     if (view_.StopRequested()) break;

@@ -1,0 +1,74 @@
+#include "writers/Mp3FileWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "writers/EncoderTrace.h"
+#include "writers/LameEncoderSetup.h"
+
+namespace quorvane {
+
+Mp3FileWriter::Id3v1Tag Mp3FileWriter::EmptyId3v1Tag() {
+  Id3v1Tag tag{};
+  tag[0] = 'T';
+  tag[1] = 'A';
+  tag[2] = 'G';
+  tag[kId3v1TagBytes - 1] = 12;
+  return tag;
+}
+
+Mp3FileWriter::Mp3FileWriter() : tag_(EmptyId3v1Tag()) {}
+
+bool Mp3FileWriter::AcceptsFormat(const MediaType& type) const {
+  if (!AudioFileWriter::AcceptsFormat(type)) return false;
+  const auto wave = ReadWaveFormat(type);
+  return wave && wave->bitsPerSample == 16 && (wave->channels == 1 || wave->channels == 2);
+}
+
+void Mp3FileWriter::TraceRates(std::uint32_t inputRate) const {
+  const std::int32_t traceRate = settings_.TargetRate == -1 ? 0 : settings_.TargetRate;
+  EncoderTrace(std::to_string(inputRate) + ", " + std::to_string(traceRate));
+}
+
+std::int32_t Mp3FileWriter::FinishMp3File(std::int32_t result, const std::vector<std::uint8_t>& infoFrame) {
+  const std::int32_t tagResult = WriteBytes(tag_.data(), tag_.size());
+  const std::int32_t closeResult = CloseOutputFile();
+  AudioFileWriter::Close();
+  if (result >= 0) result = tagResult;
+  if (result >= 0) result = closeResult;
+  if (result >= 0 && !infoFrame.empty() && !WriteOverFirstFrame(OutputDescriptor(), infoFrame)) {
+    NoteWriteError(errno);
+    result = WriterResult::WriteFailed;
+  }
+  return FinishOutputFile(result);
+}
+
+std::int32_t Mp3FileWriter::SetBlock(std::uint32_t code, const void* bytes, std::size_t size) {
+  if (code == WriterParam::ParamId3v1Tag) {
+    if (bytes) std::memcpy(tag_.data(), bytes, std::min(size, tag_.size()));
+    return WriterResult::Ok;
+  }
+  if (code == WriterParam::ParamMp3Settings) {
+    if (bytes) std::memcpy(&settings_, bytes, std::min(size, sizeof settings_));
+    return WriterResult::Ok;
+  }
+  return AudioFileWriter::SetBlock(code, bytes, size);
+}
+
+std::size_t Mp3FileWriter::GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const {
+  if (code < 0x30000u) return AudioFileWriter::GetBlock(code, destination);
+  if (code == WriterParam::ParamId3v1Tag) {
+    destination.assign(tag_.begin(), tag_.end());
+    return tag_.size();
+  }
+  if (code == WriterParam::ParamMp3Settings) {
+    const auto* settingsBytes = reinterpret_cast<const std::uint8_t*>(&settings_);
+    destination.assign(settingsBytes, settingsBytes + sizeof settings_);
+    return sizeof settings_;
+  }
+  return 0;
+}
+
+}  // namespace quorvane
