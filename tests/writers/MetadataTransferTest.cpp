@@ -233,13 +233,12 @@ TEST(MetadataTransfer, Mp3ToWmaGivesAsfAttributesWithWindowsMediaTypes) {
                                                       {"WM/Genre", "ASFUnicodeAttribute:Rock"}}));
 }
 
-TEST(MetadataTransfer, WmaToWmaKeepsEachAttributesType) {
+TEST(MetadataTransfer, WmaToWmaGivesOneTrackNumberAsADword) {
   TempDir dir;
   const auto source = MakeWma(dir, "in.wma", {"WM/Track", "dword", "4", "WM/TrackNumber", "text", "05"});
   const auto destination = MakeWma(dir, "out.wma");
   TransferMetadata(source, destination, [](const std::string& message) { ADD_FAILURE() << message; });
-  EXPECT_EQ(ReadFields(kDumpAsf, destination),
-            (Fields{{"WM/Track", "ASFDWordAttribute:4"}, {"WM/TrackNumber", "ASFUnicodeAttribute:05"}}));
+  EXPECT_EQ(ReadFields(kDumpAsf, destination), (Fields{{"WM/TrackNumber", "ASFDWordAttribute:5"}}));
 }
 
 struct ContainerCase {
