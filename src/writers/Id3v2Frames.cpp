@@ -42,7 +42,7 @@ class FrameArea {
   std::vector<Id3v2FramePtr> Frames(const TagLib::ID3v2::Header& header) const {
     std::vector<Id3v2FramePtr> frames;
     unsigned position = FirstFrame(header);
-    while (position < body_.size() && body_[position] != 0) {
+    while (!OnlyPaddingFrom(position)) {
       const auto frameBytes = SoundFrameBytes(position);
       if (!frameBytes) {
         position = NextSoundFrame(position + 1);
@@ -77,10 +77,15 @@ class FrameArea {
     return true;
   }
 
-  // Where a frame may end: the end of the area, the padding, or the next frame's header.
-  bool FrameMayEndAt(unsigned position) const {
-    return position == body_.size() || (position < body_.size() && body_[position] == 0) || IdAt(position);
+  bool OnlyPaddingFrom(unsigned position) const {
+    for (unsigned i = position; i < body_.size(); ++i) {
+      if (body_[i] != 0) return false;
+    }
+    return true;
   }
+
+  // Where a frame may end: the end of the area, the padding, or the next frame's header.
+  bool FrameMayEndAt(unsigned position) const { return IdAt(position) || OnlyPaddingFrom(position); }
 
   // The frame's size as its header states it. Version 4 sizes are sync-safe, but some
   // writers stored plain numbers there; either counts if the frame then ends where one may.

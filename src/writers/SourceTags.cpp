@@ -14,6 +14,7 @@
 
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -157,6 +158,14 @@ void OfferId3v2Frames(TagMerge& merge, const std::vector<const ID3v2::Frame*>& f
       if (comment && comment->description().isEmpty() != described) merge.Offer(Field::Description, comment->text());
     }
   }
+  // Some writers (libavformat among them) keep the comment in a user text frame.
+  for (const auto* frame : frames) {
+    const auto* user = dynamic_cast<const ID3v2::UserTextIdentificationFrame*>(frame);
+    if (!user || user->description().upper() != "COMMENT") continue;
+    const TagLib::StringList values = user->fieldList();  // the description, then the values
+    if (values.size() < 2) continue;
+    for (auto value = std::next(values.begin()); value != values.end(); ++value) merge.Offer(Field::Description, *value);
+  }
 }
 
 void OfferApe(TagMerge& merge, const TagLib::APE::Tag& tag) {
@@ -258,18 +267,25 @@ void OfferWav(TagMerge& merge, TagLib::RIFF::WAV::File& file) {
   if (file.hasInfoTag()) OfferInfo(merge, *file.InfoTag());
 }
 
-void OfferTagLibTags(TagMerge& merge, const std::string& path) {
+// What TagLib reads. True when it read the file's tags in full, format by format: then
+// libavformat, which reads the same tags less carefully, has nothing to add.
+bool OfferTagLibTags(TagMerge& merge, const std::string& path) {
   const TagLib::FileRef source(path.c_str(), false);
-  if (source.isNull()) return;
+  if (source.isNull()) return false;
   if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(source.file())) {
     OfferMpeg(merge, path, *mpeg);
-  } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(source.file())) {
-    OfferWav(merge, *wav);
-  } else if (const auto* asf = dynamic_cast<const ASF::File*>(source.file())) {
-    OfferAsf(merge, *asf->tag());
-  } else if (source.tag()) {
-    OfferBasicTag(merge, *source.tag());
+    return true;
   }
+  if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(source.file())) {
+    OfferWav(merge, *wav);
+    return true;
+  }
+  if (const auto* asf = dynamic_cast<const ASF::File*>(source.file())) {
+    OfferAsf(merge, *asf->tag());
+    return true;
+  }
+  if (source.tag()) OfferBasicTag(merge, *source.tag());
+  return false;
 }
 
 // libavformat names its generic keys after Windows Media's attributes here.
@@ -298,8 +314,9 @@ bool IsEmpty(const SourceTags& tags) {
 
 std::optional<SourceTags> ReadSourceTags(const std::string& path) {
   TagMerge merge;
-  OfferTagLibTags(merge, path);
-  // libavformat also tells whether the file is media at all.
+  const bool readInFull = OfferTagLibTags(merge, path);
+  if (readInFull && !IsEmpty(merge.Tags())) return merge.Tags();
+  // libavformat also tells whether a file without tags is media at all.
   const auto container = ReadContainerMetadata(path);
   if (!container && IsEmpty(merge.Tags())) return std::nullopt;
   if (container) {

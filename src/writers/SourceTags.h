@@ -18,7 +18,8 @@ bool IsEmpty(const SourceTags& tags);
 // in a fixed order of the file's tags. MP3: the ID3v2 tags in file order, then APE, then
 // ID3v1; WAV: the id3 chunk, then the INFO list; Windows Media: the extended content
 // description, then the content description; other formats: their main tag. libavformat's
-// container metadata fills whatever is still empty. A genre given by number, as in "17" or
+// container metadata fills whatever is still empty in formats TagLib does not read field by
+// field, and in files where it found nothing. A genre given by number, as in "17" or
 // "(17)", becomes its name. Empty when the file is neither a tagged format nor media at all.
 std::optional<SourceTags> ReadSourceTags(const std::string& path);
 
