@@ -26,7 +26,23 @@ AsfAudioInput::AsfAudioInput(std::shared_ptr<AsfMuxer> muxer, std::uint16_t stre
 }
 
 AsfAudioInput::~AsfAudioInput() {
-  if (filled_ > 0) SendFrame();
+  if (nextPts_ < 0) return;
+  // The encoder gives out the sound of each frame only with the frame after it, and takes a
+  // short frame only as its last: the last frame is filled up with silence and a frame of
+  // silence follows it, so the end of the audio gets out, which matters most in a short file.
+  if (filled_ > 0) {
+    PadWithSilence();
+    if (Failed(SendFrame())) return;
+  }
+  if (Failed(StartFrame())) return;
+  PadWithSilence();
+  SendFrame();
+}
+
+void AsfAudioInput::PadWithSilence() {
+  av_samples_set_silence(frame_->extended_data, filled_, frameSize_ - filled_, channels_,
+                         static_cast<AVSampleFormat>(frame_->format));
+  filled_ = frameSize_;
 }
 
 AudioRequest AsfAudioInput::RequestedFormat() const { return {sampleRate_, channels_}; }
