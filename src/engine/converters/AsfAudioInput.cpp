@@ -26,23 +26,15 @@ AsfAudioInput::AsfAudioInput(std::shared_ptr<AsfMuxer> muxer, std::uint16_t stre
 }
 
 AsfAudioInput::~AsfAudioInput() {
-  if (nextPts_ < 0) return;
-  // The encoder gives out the sound of each frame only with the frame after it, and takes a
-  // short frame only as its last: the last frame is filled up with silence and a frame of
-  // silence follows it, so the end of the audio gets out, which matters most in a short file.
-  if (filled_ > 0) {
-    PadWithSilence();
-    if (Failed(SendFrame())) return;
-  }
-  if (Failed(StartFrame())) return;
-  PadWithSilence();
-  SendFrame();
+  if (filled_ > 0) SendFrame();
 }
 
-void AsfAudioInput::PadWithSilence() {
-  av_samples_set_silence(frame_->extended_data, filled_, frameSize_ - filled_, channels_,
-                         static_cast<AVSampleFormat>(frame_->format));
+HRESULT AsfAudioInput::SendLeadingSilence() {
+  if (const HRESULT started = StartFrame(); Failed(started)) return started;
+  av_samples_set_silence(frame_->extended_data, 0, frameSize_, channels_, static_cast<AVSampleFormat>(frame_->format));
   filled_ = frameSize_;
+  nextPts_ -= frameSize_;
+  return SendFrame();
 }
 
 AudioRequest AsfAudioInput::RequestedFormat() const { return {sampleRate_, channels_}; }
@@ -69,6 +61,10 @@ HRESULT AsfAudioInput::BufferCB(double sampleTimeSeconds, const std::uint8_t* bu
   if (nextPts_ < 0) {
     const double offset = sampleTimeSeconds - static_cast<double>(runStart_) / kMediaUnitsPerSecond;
     nextPts_ = std::max<std::int64_t>(0, std::llround(offset * sampleRate_));
+    // The decoder gives nothing out for the first frame it reads, so the stream starts with a
+    // frame of silence stamped before the audio: otherwise the first frame's worth of sound
+    // is lost, and a file shorter than a frame comes out silent.
+    if (const HRESULT sent = SendLeadingSilence(); Failed(sent)) return sent;
   }
   for (long done = 0; done < samples;) {
     if (filled_ == 0) {

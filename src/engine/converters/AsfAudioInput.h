@@ -23,7 +23,7 @@ class AsfAudioInput : public AudioSink {
  private:
   HRESULT StartFrame();
   HRESULT SendFrame();
-  void PadWithSilence();
+  HRESULT SendLeadingSilence();
 
   std::shared_ptr<AsfMuxer> muxer_;
   std::uint16_t streamNumber_;
