@@ -355,14 +355,18 @@ from mutagen.apev2 import APEv2
 path, audio = sys.argv[1], open(sys.argv[2], "rb").read()
 def synchsafe(n):
     return bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])
-def frame(fid, text, encoding=0, size=None):
+def frame(fid, text, encoding=0, size=None, version=3):
     body = bytes([encoding]) + text.encode("latin1")
-    return fid.encode() + struct.pack(">I", len(body) if size is None else size) + b"\0\0" + body
+    n = len(body) if size is None else size
+    if version == 2:
+        return fid.encode() + n.to_bytes(3, "big") + body
+    return fid.encode() + (synchsafe(n) if version == 4 else struct.pack(">I", n)) + b"\0\0" + body
 def comm(text):
     return frame("COMM", "eng\0" + text)
-def tag(*frames, padding=16):
+def tag(*frames, version=3, padding=16, footer=False):
     body = b"".join(frames) + b"\0" * padding
-    return b"ID3\3\0\0" + synchsafe(len(body)) + body
+    head = bytes([version, 0, 0x10 if footer else 0]) + synchsafe(len(body))
+    return b"ID3" + head + body + (b"3DI" + head if footer else b"")
 def v1(title="", artist="", album="", year="", comment="", track=0, genre=255):
     field = lambda text, n: text.encode("latin1")[:n].ljust(n, b"\0")
     return (b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) +
@@ -509,6 +513,25 @@ open(path, "ab").write(v1(album="From ID3v1", artist="Band")))py",
                       R"py(out(tag(frame("TALB", "Lost", size=9), frame("TIT2", "Kept"), frame("TPE1", "Also kept")) +
     audio))py",
                       {"Kept", "Also kept", "", "", "", "", ""}},
+        TagLayoutCase{"Id3v22Tag",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TT2", "Old title", version=2), frame("TP1", "Old artist", version=2),
+    frame("TCO", "(13)", version=2), version=2) + audio))py",
+                      {"Old title", "Old artist", "", "", "", "Pop", ""}},
+        TagLayoutCase{"Id3v24TagAppendedBehindTheAudio",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "Front")) + audio +
+    tag(frame("TIT2", "Back", version=4), frame("TALB", "Back album", encoding=3, version=4), version=4, padding=0,
+        footer=True) +
+    v1(album="ID3v1 album", year="1987")))py",
+                      {"Front", "", "", "Back album", "1987", "", ""}},
+        TagLayoutCase{"Id3v24FrameSizesWrittenAsPlainNumbers",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "L" * 200), frame("TPE1", "After the long one"), version=4) + audio))py",
+                      {std::string(200, 'L'), "After the long one", "", "", "", "", ""}},
         TagLayoutCase{"WavId3ChunkThenInfoList",
                       SourceKind::Wav,
                       {"-metadata", "title=From INFO", "-metadata", "artist=INFO artist", "-metadata",
