@@ -2,6 +2,7 @@
 
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
+#include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -61,7 +62,7 @@ void SetTrack(TagLib::ID3v2::Tag& id3v2, TagLib::ID3v1::Tag& id3v1, const Source
   auto text = std::to_string(tags.track);
   if (tags.trackTotal > 0) text += "/" + std::to_string(tags.trackTotal);
   SetTextFrame(id3v2, "TRCK", text);
-  id3v1.setTrack(tags.track <= 255 ? static_cast<unsigned>(tags.track) : 0);
+  if (tags.track <= 255) id3v1.setTrack(static_cast<unsigned>(tags.track));
 }
 
 // ID3v2.3 frames and an ID3v1 block that matches them. TagLib keeps the year as TDRC and
@@ -80,8 +81,10 @@ bool WriteMp3(TagLib::MPEG::File& file, const SourceTags& tags) {
   if (!tags.artist.empty()) id3v1.setArtist(FromUtf8(tags.artist));
   if (!tags.description.empty()) id3v1.setComment(FromUtf8(tags.description));
   if (!tags.album.empty()) id3v1.setAlbum(FromUtf8(tags.album));
-  if (!tags.year.empty()) id3v1.setYear(LeadingNumber(tags.year));
-  if (!tags.genre.empty()) id3v1.setGenre(FromUtf8(tags.genre));
+  // A field ID3v1 can't hold leaves the block as the writer made it: a block left with
+  // nothing in it would be dropped on saving.
+  if (const unsigned year = LeadingNumber(tags.year); year > 0) id3v1.setYear(year);
+  if (TagLib::ID3v1::genreIndex(FromUtf8(tags.genre)) != 255) id3v1.setGenre(FromUtf8(tags.genre));
   return file.save(TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3,
                    TagLib::File::DoNotDuplicate);
 }

@@ -221,22 +221,25 @@ std::string AttributeText(const ASF::Attribute& attribute) {
   }
 }
 
+// Windows Media's attribute names, in the order they count. libavformat's container metadata
+// comes under the same names.
+constexpr std::array<std::pair<std::string_view, Field>, 9> kAsfAttributes = {{
+    {"Title", Field::Title},
+    {"Author", Field::Artist},
+    {"Description", Field::Description},
+    {"WM/AlbumTitle", Field::Album},
+    {"WM/Year", Field::Year},
+    {"WM/Genre", Field::Genre},
+    {"WM/GenreID", Field::Genre},
+    {"WM/TrackNumber", Field::Track},
+    {"WM/Track", Field::Track},
+}};
+
 void OfferAsf(TagMerge& merge, const ASF::Tag& tag) {
-  constexpr std::array<std::pair<const char*, Field>, 9> kAttributes = {{
-      {"Title", Field::Title},
-      {"Author", Field::Artist},
-      {"Description", Field::Description},
-      {"WM/AlbumTitle", Field::Album},
-      {"WM/Year", Field::Year},
-      {"WM/Genre", Field::Genre},
-      {"WM/GenreID", Field::Genre},
-      {"WM/TrackNumber", Field::Track},
-      {"WM/Track", Field::Track},
-  }};
-  for (const auto& [name, field] : kAttributes) {
+  for (const auto& [name, field] : kAsfAttributes) {
     // "WM/Track" counts from 0.
-    const bool zeroBased = std::string_view(name) == "WM/Track";
-    for (const auto& attribute : tag.attribute(name)) {
+    const bool zeroBased = name == "WM/Track";
+    for (const auto& attribute : tag.attribute(TagLib::String(std::string(name)))) {
       const auto text = AttributeText(attribute);
       const auto number = zeroBased ? LeadingNumber(text) : std::nullopt;
       merge.Offer(field, number ? std::to_string(number->first + 1) : text);
@@ -288,18 +291,8 @@ bool OfferTagLibTags(TagMerge& merge, const std::string& path) {
   return false;
 }
 
-// libavformat names its generic keys after Windows Media's attributes here.
 std::optional<Field> FieldOfAttribute(std::string_view name) {
-  constexpr std::array<std::pair<std::string_view, Field>, 7> kNames = {{
-      {"Title", Field::Title},
-      {"Author", Field::Artist},
-      {"Description", Field::Description},
-      {"WM/AlbumTitle", Field::Album},
-      {"WM/Year", Field::Year},
-      {"WM/Genre", Field::Genre},
-      {"WM/TrackNumber", Field::Track},
-  }};
-  for (const auto& [known, field] : kNames) {
+  for (const auto& [known, field] : kAsfAttributes) {
     if (known == name) return field;
   }
   return std::nullopt;

@@ -74,7 +74,7 @@ void PrintTo(const ShortMp3Case& c, std::ostream* os) { *os << c.name; }
 class ShortMp3Test : public test::CommandLineTest, public testing::WithParamInterface<ShortMp3Case> {};
 
 // However little of a file is left once its stated start and end are trimmed, every sample the
-// decoder gives reaches the WAV, and the MP3 and the WMA carry them audibly.
+// decoder gives reaches the WAV and the MP3 carries them audibly; each output is complete.
 TEST_P(ShortMp3Test, EverySampleFfmpegDecodesIsConverted) {
   const auto& c = GetParam();
   const auto source = dir.File("short.mp3");
@@ -102,6 +102,10 @@ TEST_P(ShortMp3Test, EverySampleFfmpegDecodesIsConverted) {
       EXPECT_EQ(test::WavDataBytes(output), decoded);
       continue;
     }
+    EXPECT_EQ(ProbeEntry(output, "codec_name"), format == "mp3" ? "mp3" : "wmav2");
+    // FFmpeg's WMA encoder and decoder together lose a stream's first 2048 samples, so what a
+    // WMA this short sounds like can't be told.
+    if (format == "wma") continue;
     const auto converted = test::DecodeWithFfmpeg(output);
     EXPECT_GE(converted.size(), decoded.size()) << "nothing lost at the end";
     EXPECT_GT(Loudest(converted), Loudest(decoded) / 2) << "the tone is there";

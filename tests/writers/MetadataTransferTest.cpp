@@ -451,7 +451,7 @@ TEST_P(TagLayoutTest, EachFieldTakesTheFirstValueTheSourceHolds) {
   TransferMetadata(source, wma, noMessages);
 
   EXPECT_EQ(ReadFields(kDumpId3, mp3), Id3v23Frames(c.expected));
-  EXPECT_EQ(ReadId3v1(ReadFileBytes(mp3)).album, c.expected.album.substr(0, 30));
+  EXPECT_EQ(ReadId3v1(ReadFileBytes(mp3)).album, c.expected.album.substr(0, 30)) << "the ID3v1 block stays";
   EXPECT_EQ(ReadFields(kDumpAsf, wma), AsfAttributes(c.expected));
 }
 
@@ -492,6 +492,9 @@ open(path, "ab").write(v1(album="From ID3v1", artist="Band")))py",
                       {"", "", "", "", "", "Trance", ""}},
         TagLayoutCase{"GenreWithAnAmpersand", SourceKind::Mp3, {}, R"py(out(tag(frame("TCON", "Drum & Bass")) + audio))py",
                       {"", "", "", "", "", "Drum & Bass", ""}},
+        TagLayoutCase{"OnlyAGenreOutsideTheId3v1List", SourceKind::Mp3, {},
+                      R"py(out(tag(frame("TCON", "Synthwave")) + audio))py",
+                      {"", "", "", "", "", "Synthwave", ""}},
         TagLayoutCase{"TrackAbove99", SourceKind::Mp3, {},
                       R"py(out(tag(frame("TRCK", "108/120")) + audio + v1(track=7)))py",
                       {"", "", "", "", "", "", "108/120"}},

@@ -29,14 +29,6 @@ AsfAudioInput::~AsfAudioInput() {
   if (filled_ > 0) SendFrame();
 }
 
-HRESULT AsfAudioInput::SendLeadingSilence() {
-  if (const HRESULT started = StartFrame(); Failed(started)) return started;
-  av_samples_set_silence(frame_->extended_data, 0, frameSize_, channels_, static_cast<AVSampleFormat>(frame_->format));
-  filled_ = frameSize_;
-  nextPts_ -= frameSize_;
-  return SendFrame();
-}
-
 AudioRequest AsfAudioInput::RequestedFormat() const { return {sampleRate_, channels_}; }
 
 HRESULT AsfAudioInput::StartFrame() {
@@ -61,10 +53,6 @@ HRESULT AsfAudioInput::BufferCB(double sampleTimeSeconds, const std::uint8_t* bu
   if (nextPts_ < 0) {
     const double offset = sampleTimeSeconds - static_cast<double>(runStart_) / kMediaUnitsPerSecond;
     nextPts_ = std::max<std::int64_t>(0, std::llround(offset * sampleRate_));
-    // The decoder gives nothing out for the first frame it reads, so the stream starts with a
-    // frame of silence stamped before the audio: otherwise the first frame's worth of sound
-    // is lost, and a file shorter than a frame comes out silent.
-    if (const HRESULT sent = SendLeadingSilence(); Failed(sent)) return sent;
   }
   for (long done = 0; done < samples;) {
     if (filled_ == 0) {

@@ -23,7 +23,6 @@ class AsfAudioInput : public AudioSink {
  private:
   HRESULT StartFrame();
   HRESULT SendFrame();
-  HRESULT SendLeadingSilence();
 
   std::shared_ptr<AsfMuxer> muxer_;
   std::uint16_t streamNumber_;
