@@ -52,20 +52,28 @@ std::string GenreOfNumber(int number) {
   return Utf8(names[static_cast<unsigned>(number)]);
 }
 
+// The genre that a version 2.3 reference at the start of `text` names ("(17)", "(RX)",
+// "(CR)"), and the text after it; none when `text` starts otherwise.
+std::optional<std::pair<std::string, std::string_view>> GenreReference(std::string_view text) {
+  if (text.substr(0, 4) == "(RX)") return std::make_pair(std::string("Remix"), text.substr(4));
+  if (text.substr(0, 4) == "(CR)") return std::make_pair(std::string("Cover"), text.substr(4));
+  if (text.empty() || text.front() != '(') return std::nullopt;
+  const auto number = LeadingNumber(text.substr(1));
+  if (!number || number->second.empty() || number->second.front() != ')') return std::nullopt;
+  return std::make_pair(GenreOfNumber(number->first), number->second.substr(1));
+}
+
 // A genre as a reader shows it: "17" and "(17)" are "Rock", "(17)Hard" is the refinement
 // "Hard", "(RX)" and "(CR)" are "Remix" and "Cover", "((" escapes a genre that starts with "(".
 std::string GenreName(std::string_view text) {
+  std::string referenced;
   text = Trimmed(text);
-  if (text.substr(0, 2) == "((") return std::string(text.substr(1));
-  if (text.substr(0, 4) == "(RX)") return text.size() > 4 ? GenreName(text.substr(4)) : "Remix";
-  if (text.substr(0, 4) == "(CR)") return text.size() > 4 ? GenreName(text.substr(4)) : "Cover";
-  if (!text.empty() && text.front() == '(') {
-    const auto number = LeadingNumber(text.substr(1));
-    if (number && !number->second.empty() && number->second.front() == ')') {
-      const auto refinement = Trimmed(number->second.substr(1));
-      return refinement.empty() ? GenreOfNumber(number->first) : GenreName(refinement);
-    }
+  while (const auto reference = GenreReference(text)) {
+    if (referenced.empty()) referenced = reference->first;
+    text = Trimmed(reference->second);
   }
+  if (text.empty()) return referenced;
+  if (text.substr(0, 2) == "((") return std::string(text.substr(1));
   if (const auto number = LeadingNumber(text); number && number->second.empty()) {
     const auto name = GenreOfNumber(number->first);
     if (!name.empty()) return name;
