@@ -74,6 +74,9 @@ std::string GenreName(std::string_view text) {
   }
   if (text.empty()) return referenced;
   if (text.substr(0, 2) == "((") return std::string(text.substr(1));
+  // TagLib gives the references of older versions without their parentheses.
+  if (text == "RX") return "Remix";
+  if (text == "CR") return "Cover";
   if (const auto number = LeadingNumber(text); number && number->second.empty()) {
     const auto name = GenreOfNumber(number->first);
     if (!name.empty()) return name;
