@@ -146,7 +146,11 @@ void AudioBranch::BeginRun(const RunWindow& window, DeliveryQueue& delivery) {
 std::int64_t AudioBranch::FirstSampleOf(std::int64_t timestamp, int sampleRate) const {
   if (nextSample_ >= 0) return nextSample_;
   if (timestamp == AV_NOPTS_VALUE) return 0;
-  return av_rescale_rnd(MediaTimeOf(timestamp), sampleRate, 10'000'000, AV_ROUND_NEAR_INF);
+  const std::int64_t first = av_rescale_rnd(MediaTimeOf(timestamp), sampleRate, 10'000'000, AV_ROUND_NEAR_INF);
+  // A run from the very start takes every sample the decoder gives. An MP3 whose stated
+  // encoder delay and padding are nearly as long as the file has its first decoded frame
+  // stamped before the stream's start, yet those samples are all the file holds.
+  return window_.start == 0 ? std::max<std::int64_t>(first, 0) : first;
 }
 
 HRESULT AudioBranch::HandlePacket(const AVPacket& packet) {

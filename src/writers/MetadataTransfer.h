@@ -7,14 +7,13 @@ namespace quorvane {
 // Receives the metadata transfer's diagnostics, one message per call, each ending in "\n".
 using MetadataLog = std::function<void(const std::string& message)>;
 
-// Copies the descriptive attributes "Title", "Author", "Description", "WM/AlbumTitle",
-// "WM/Track", "WM/TrackNumber", "WM/Year" and "WM/Genre", in that order, from a source file
-// into its converted copy. WMA, WMV and ASF destinations get ASF attributes of the same names
-// and types; MP3 destinations get ID3v2.3 frames and an ID3v1 block that matches them; other
-// destinations (WAV) get nothing. Sources TagLib can't open, or in which it finds none of the
-// attributes, are read through libavformat's metadata. Nothing is raised: failures go to the
-// log, the standard output when none is given, and a destination that could not be tagged
-// stays as the converter made it.
+// Copies the descriptive tags of a source file (title, artist, description, album, track,
+// year, genre; one value each, as ReadSourceTags merges them) into its converted copy. WMA,
+// WMV and ASF destinations get the ASF attributes "Title", "Author", "Description",
+// "WM/AlbumTitle", "WM/TrackNumber" (a DWORD), "WM/Year" and "WM/Genre"; MP3 destinations get
+// ID3v2.3 frames and an ID3v1 block that matches them; other destinations (WAV) get nothing.
+// Nothing is raised: failures go to the log, the standard output when none is given, and a
+// destination that could not be tagged stays as the converter made it.
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath);
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log);
 

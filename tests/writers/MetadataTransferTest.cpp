@@ -233,13 +233,12 @@ TEST(MetadataTransfer, Mp3ToWmaGivesAsfAttributesWithWindowsMediaTypes) {
                                                       {"WM/Genre", "ASFUnicodeAttribute:Rock"}}));
 }
 
-TEST(MetadataTransfer, WmaToWmaKeepsEachAttributesType) {
+TEST(MetadataTransfer, WmaToWmaGivesOneTrackNumberAsADword) {
   TempDir dir;
   const auto source = MakeWma(dir, "in.wma", {"WM/Track", "dword", "4", "WM/TrackNumber", "text", "05"});
   const auto destination = MakeWma(dir, "out.wma");
   TransferMetadata(source, destination, [](const std::string& message) { ADD_FAILURE() << message; });
-  EXPECT_EQ(ReadFields(kDumpAsf, destination),
-            (Fields{{"WM/Track", "ASFDWordAttribute:4"}, {"WM/TrackNumber", "ASFUnicodeAttribute:05"}}));
+  EXPECT_EQ(ReadFields(kDumpAsf, destination), (Fields{{"WM/TrackNumber", "ASFDWordAttribute:5"}}));
 }
 
 struct ContainerCase {
@@ -343,6 +342,223 @@ INSTANTIATE_TEST_SUITE_P(
                         return d.File("out.mp3");
                       },
                       "Failed to open destination file for metadata transfer.\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Builds a tagged source at argv[1] from untagged audio at argv[2], by the recipe that follows.
+// ID3v2 frames are laid out byte by byte, so a case can repeat or damage one.
+const char* const kTagLayoutTools = R"(
+import sys, struct
+from mutagen.id3 import TIT2, TCON
+from mutagen.wave import WAVE
+from mutagen.asf import ASF, ASFUnicodeAttribute
+from mutagen.apev2 import APEv2
+path, audio = sys.argv[1], open(sys.argv[2], "rb").read()
+def synchsafe(n):
+    return bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])
+def frame(fid, text, encoding=0, size=None, version=3):
+    body = bytes([encoding]) + text.encode("latin1")
+    n = len(body) if size is None else size
+    if version == 2:
+        return fid.encode() + n.to_bytes(3, "big") + body
+    return fid.encode() + (synchsafe(n) if version == 4 else struct.pack(">I", n)) + b"\0\0" + body
+def comm(text):
+    return frame("COMM", "eng\0" + text)
+def tag(*frames, version=3, padding=16, footer=False):
+    body = b"".join(frames) + b"\0" * padding
+    head = bytes([version, 0, 0x10 if footer else 0]) + synchsafe(len(body))
+    return b"ID3" + head + body + (b"3DI" + head if footer else b"")
+def v1(title="", artist="", album="", year="", comment="", track=0, genre=255):
+    field = lambda text, n: text.encode("latin1")[:n].ljust(n, b"\0")
+    return (b"TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4) +
+            field(comment, 28) + bytes([0, track, genre]))
+def out(data):
+    open(path, "wb").write(data)
+)";
+
+// The tags a destination should carry, whatever the source's layout.
+struct ExpectedTags {
+  std::string title, artist, description, album, year, genre, track;  // track as "N" or "N/M"
+};
+
+Fields Id3v23Frames(const ExpectedTags& t) {
+  Fields frames{{"version", "2.3"}};
+  const std::pair<const char*, std::string> values[] = {{"TIT2", t.title}, {"TPE1", t.artist},
+                                                        {"COMM", t.description}, {"TALB", t.album},
+                                                        {"TRCK", t.track}, {"TYER", t.year},
+                                                        {"TCON", t.genre}};
+  for (const auto& [id, value] : values) {
+    if (!value.empty()) frames[id] = value;
+  }
+  return frames;
+}
+
+// Windows Media keeps the track number as a DWORD and has no place for the total.
+Fields AsfAttributes(const ExpectedTags& t) {
+  Fields attributes;
+  const std::pair<const char*, std::string> values[] = {{"Title", t.title}, {"Author", t.artist},
+                                                        {"Description", t.description}, {"WM/AlbumTitle", t.album},
+                                                        {"WM/Year", t.year}, {"WM/Genre", t.genre}};
+  for (const auto& [name, value] : values) {
+    if (!value.empty()) attributes[name] = "ASFUnicodeAttribute:" + value;
+  }
+  if (!t.track.empty()) attributes["WM/TrackNumber"] = "ASFDWordAttribute:" + t.track.substr(0, t.track.find('/'));
+  return attributes;
+}
+
+enum class SourceKind { Mp3, Wav, Wma };
+
+struct TagLayoutCase {
+  const char* name;
+  SourceKind kind;
+  std::vector<std::string> ffmpegMetadata;  // written by ffmpeg before the recipe runs (WAV: the INFO list)
+  const char* recipe;
+  ExpectedTags expected;
+};
+
+void PrintTo(const TagLayoutCase& c, std::ostream* os) { *os << c.name; }
+
+std::string MakeTagLayoutSource(const TempDir& dir, const TagLayoutCase& c) {
+  const auto audio = dir.File("audio.mp3");
+  const char* const extension[] = {"in.mp3", "in.wav", "in.wma"};
+  const auto source = dir.File(extension[static_cast<int>(c.kind)]);
+  auto arguments = kOneSecondTone;
+  arguments.insert(arguments.end(), c.ffmpegMetadata.begin(), c.ffmpegMetadata.end());
+  switch (c.kind) {
+    case SourceKind::Mp3:
+      arguments.insert(arguments.end(), {"-c:a", "libmp3lame", "-map_metadata", "-1", "-id3v2_version", "0",
+                                         "-write_id3v1", "0", "-write_xing", "0", audio});
+      break;
+    case SourceKind::Wav: arguments.insert(arguments.end(), {"-c:a", "pcm_s16le", source}); break;
+    case SourceKind::Wma: arguments.insert(arguments.end(), {"-c:a", "wmav2", "-map_metadata", "-1", source}); break;
+  }
+  Ffmpeg(arguments);
+  RunOrFail({kPython, "-c", std::string(kTagLayoutTools) + c.recipe, source,
+             c.kind == SourceKind::Mp3 ? audio : source});
+  return source;
+}
+
+class TagLayoutTest : public testing::TestWithParam<TagLayoutCase> {};
+
+TEST_P(TagLayoutTest, EachFieldTakesTheFirstValueTheSourceHolds) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto source = MakeTagLayoutSource(dir, c);
+  const auto mp3 = MakeUntaggedMp3(dir, "out.mp3");
+  const auto wma = MakeWma(dir, "out.wma");
+  const auto noMessages = [](const std::string& message) { ADD_FAILURE() << message; };
+
+  TransferMetadata(source, mp3, noMessages);
+  TransferMetadata(source, wma, noMessages);
+
+  EXPECT_EQ(ReadFields(kDumpId3, mp3), Id3v23Frames(c.expected));
+  EXPECT_EQ(ReadId3v1(ReadFileBytes(mp3)).album, c.expected.album.substr(0, 30)) << "the ID3v1 block stays";
+  EXPECT_EQ(ReadFields(kDumpAsf, wma), AsfAttributes(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TagLayoutTest,
+    testing::Values(
+        TagLayoutCase{"Id3v1FillsWhatId3v2Lacks",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "Night Train"), frame("TPE1", "Quartet")) + audio +
+    v1(title="Night", album="Rails", year="1998", comment="Live", track=3, genre=8)))py",
+                      {"Night Train", "Quartet", "Live", "Rails", "1998", "Jazz", "3"}},
+        TagLayoutCase{"ApeBeforeId3v1",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "Title")) + audio)
+ape = APEv2()
+ape["Album"] = "From APE"
+ape["Title"] = "Not this"
+ape.save(path)
+open(path, "ab").write(v1(album="From ID3v1", artist="Band")))py",
+                      {"Title", "Band", "", "From APE", "", "", ""}},
+        TagLayoutCase{"SecondId3v2TagAddsWhatTheFirstLacks",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "First"), frame("TALB", "")) +
+    tag(frame("TIT2", "Second"), frame("TPE1", "Later"), frame("TALB", "Album Two"), frame("TRCK", "4/9")) + audio))py",
+                      {"First", "Later", "", "Album Two", "", "", "4/9"}},
+        TagLayoutCase{"RepeatedFramesGiveOneValue",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(comm("Ripped by X"), comm("Ripped by X"), frame("TYER", "2007"), frame("TYER", "2007"),
+    frame("TPE1", "Alpha"), frame("TPE1", "Beta")) + audio))py",
+                      {"", "Alpha", "Ripped by X", "", "2007", "", ""}},
+        TagLayoutCase{"GenreByNumber", SourceKind::Mp3, {}, R"py(out(tag(frame("TCON", "17")) + audio))py",
+                      {"", "", "", "", "", "Rock", ""}},
+        TagLayoutCase{"GenreByReference", SourceKind::Mp3, {}, R"py(out(tag(frame("TCON", "(31)")) + audio))py",
+                      {"", "", "", "", "", "Trance", ""}},
+        TagLayoutCase{"GenreRemixReference", SourceKind::Mp3, {}, R"py(out(tag(frame("TCON", "(RX)")) + audio))py",
+                      {"", "", "", "", "", "Remix", ""}},
+        TagLayoutCase{"GenreWithAnAmpersand", SourceKind::Mp3, {}, R"py(out(tag(frame("TCON", "Drum & Bass")) + audio))py",
+                      {"", "", "", "", "", "Drum & Bass", ""}},
+        TagLayoutCase{"OnlyAGenreOutsideTheId3v1List", SourceKind::Mp3, {},
+                      R"py(out(tag(frame("TCON", "Synthwave")) + audio))py",
+                      {"", "", "", "", "", "Synthwave", ""}},
+        TagLayoutCase{"TrackAbove99", SourceKind::Mp3, {},
+                      R"py(out(tag(frame("TRCK", "108/120")) + audio + v1(track=7)))py",
+                      {"", "", "", "", "", "", "108/120"}},
+        TagLayoutCase{"BadTextEncodingCostsOnlyThatFrame",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TALB", "Lost", encoding=7), frame("TIT2", "Kept"), frame("TPE1", "Also kept")) +
+    audio))py",
+                      {"Kept", "Also kept", "", "", "", "", ""}},
+        TagLayoutCase{"FrameSizePastTheTagCostsOnlyThatFrame",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "Kept"), frame("TALB", "Lost", size=5000), frame("TPE1", "Also kept"),
+    frame("TRCK", "12")) + audio))py",
+                      {"Kept", "Also kept", "", "", "", "", "12"}},
+        TagLayoutCase{"FrameSizeIntoTheNextFrameCostsOnlyThatFrame",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TALB", "Lost", size=9), frame("TIT2", "Kept"), frame("TPE1", "Also kept")) +
+    audio))py",
+                      {"Kept", "Also kept", "", "", "", "", ""}},
+        TagLayoutCase{"Id3v22Tag",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TT2", "Old title", version=2), frame("TP1", "Old artist", version=2),
+    frame("TCO", "(13)", version=2), version=2) + audio))py",
+                      {"Old title", "Old artist", "", "", "", "Pop", ""}},
+        TagLayoutCase{"Id3v24TagAppendedBehindTheAudio",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "Front")) + audio +
+    tag(frame("TIT2", "Back", version=4), frame("TALB", "Back album", encoding=3, version=4), version=4, padding=0,
+        footer=True) +
+    v1(album="ID3v1 album", year="1987")))py",
+                      {"Front", "", "", "Back album", "1987", "", ""}},
+        TagLayoutCase{"Id3v24FrameSizesWrittenAsPlainNumbers",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TIT2", "L" * 200), frame("TPE1", "After the long one"), version=4) + audio))py",
+                      {std::string(200, 'L'), "After the long one", "", "", "", "", ""}},
+        TagLayoutCase{"WavId3ChunkThenInfoList",
+                      SourceKind::Wav,
+                      {"-metadata", "title=From INFO", "-metadata", "artist=INFO artist", "-metadata",
+                       "album=INFO album", "-metadata", "track=5", "-metadata", "genre=Blues", "-metadata", "date=2001"},
+                      R"py(
+f = WAVE(path)
+f.add_tags()
+f.tags.add(TIT2(encoding=3, text="From id3"))
+f.tags.add(TCON(encoding=3, text="(8)"))
+f.save())py",
+                      {"From id3", "INFO artist", "", "INFO album", "2001", "Jazz", "5"}},
+        TagLayoutCase{"WmaRepeatedAttributesGiveOneValue",
+                      SourceKind::Wma,
+                      {},
+                      R"py(
+f = ASF(path)
+f["WM/Year"] = [ASFUnicodeAttribute("2007"), ASFUnicodeAttribute("2007")]
+f["WM/Genre"] = [ASFUnicodeAttribute(""), ASFUnicodeAttribute("Blues"), ASFUnicodeAttribute("Rock")]
+f["WM/TrackNumber"] = [ASFUnicodeAttribute("3/10")]
+f["Title"] = [ASFUnicodeAttribute("Take")]
+f.save())py",
+                      {"Take", "", "", "", "2007", "Blues", "3/10"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MetadataTransfer, MissingDestinationIsNotCreated) {

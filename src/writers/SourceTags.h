@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace quorvane {
+
+// The descriptive tags of a source, one value per field, as UTF-8 text. Empty text and 0 mean
+// the source holds none.
+struct SourceTags {
+  std::string title, artist, description, album, year, genre;
+  int track = 0;       // counted from 1
+  int trackTotal = 0;  // the M of a track given as "N/M"
+};
+
+bool IsEmpty(const SourceTags& tags);
+
+// What a file's tags say, merged field by field: each field takes the first non-empty value
+// in a fixed order of the file's tags. MP3: the ID3v2 tags in file order, then APE, then
+// ID3v1; WAV: the id3 chunk, then the INFO list; Windows Media: the extended content
+// description, then the content description; other formats: their main tag. libavformat's
+// container metadata fills whatever is still empty in formats TagLib does not read field by
+// field, and in files where it found nothing. A genre given by number, as in "17" or
+// "(17)", becomes its name. Empty when the file is neither a tagged format nor media at all.
+std::optional<SourceTags> ReadSourceTags(const std::string& path);
+
+}  // namespace quorvane
