@@ -37,7 +37,8 @@ struct FileResult {
 // threads at once for different sources.
 class BatchRunner {
  public:
-  BatchRunner(BatchJob job, ExistingFileRule rule);
+  BatchRunner(BatchJob job, ExistingFileRule rule,
+              OutputPlan::StaleTemporaries stale = OutputPlan::StaleTemporaries::Remove);
 
   const BatchJob& Job() const { return job_; }
 

@@ -3,13 +3,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "batch/BatchRunner.h"
+#include "cli/AudioLength.h"
+#include "cli/JsonRecords.h"
+#include "cli/OutputLayout.h"
+#include "cli/PlanReport.h"
 #include "cli/ProgressView.h"
 #include "cli/TerminalText.h"
+#include "output/OutputNames.h"
+#include "writers/FormatLookup.h"
 
 namespace quorvane::cli {
 namespace {
@@ -68,8 +75,30 @@ BatchJob JobFrom(const CommandLineOptions& options) {
   BatchJob job;
   job.settings = options.settings;
   job.destinationFolder = options.outputFolder;
-  for (const auto& file : options.files) job.sources.push_back({file, options.rangeBegin, options.rangeEnd});
+  const std::string extension = FormatName(options.settings.General.OutputFormat);
+  for (const auto& found : options.sources) {
+    BatchSource source;
+    source.path = found.path;
+    source.rangeBegin = options.rangeBegin;
+    source.rangeEnd = options.rangeEnd;
+    source.startTime = options.startTime;
+    source.endTime = options.endTime;
+    source.outputStem = OutputStem(options, found, extension);
+    job.sources.push_back(std::move(source));
+  }
   return job;
+}
+
+const char* StatusText(FileResult::Outcome outcome) {
+  switch (outcome) {
+    case FileResult::Outcome::Completed:
+      return "completed";
+    case FileResult::Outcome::Skipped:
+      return "skipped";
+    case FileResult::Outcome::Failed:
+      break;
+  }
+  return "failed";
 }
 
 // One line per file written; a file that wrote nothing is named by its planned output.
@@ -90,17 +119,36 @@ BatchConverter::BatchConverter(const CommandLineOptions& options, const std::ato
     : options_(options), stopRequested_(stopRequested) {}
 
 int BatchConverter::Run() {
+  for (const auto& folder : options_.unreadableFolders)
+    std::fprintf(stderr, "%s\n", EscapeControlCharacters(folder).c_str());
+  std::FILE* const lines = options_.json ? stderr : stdout;
   // Every output is settled before anything runs, in command-line order, so that the batch
-  // writes the same files whatever the number of jobs.
+  // writes the same files whatever the number of jobs, and a dry run shows just those.
   const ExistingChoice choice = ChoiceFor(options_.onExists);
-  BatchRunner runner(JobFrom(options_), [choice](const std::string&) { return choice; });
+  BatchRunner runner(JobFrom(options_), [choice](const std::string&) { return choice; },
+                     options_.dryRun ? OutputPlan::StaleTemporaries::Leave : OutputPlan::StaleTemporaries::Remove);
   std::vector<PlannedSource> plans;
-  for (std::size_t index = 0; index < runner.Job().sources.size(); ++index) plans.push_back(*runner.Plan(index));
+  plans.reserve(runner.Job().sources.size());
+  for (std::size_t index = 0; index < runner.Job().sources.size(); ++index) {
+    const BatchSource& source = runner.Job().sources[index];
+    // The folders of a kept tree or a pattern exist before the plan looks into them, so that
+    // outputs are compared by the folders they really land in. One that can't be made fails
+    // its file with the system's reason when the output is created.
+    if (!options_.dryRun && !source.outputStem.empty()) {
+      std::error_code ignored;
+      std::filesystem::create_directories(FolderOf(source.outputStem), ignored);
+    }
+    plans.push_back(*runner.Plan(index));
+  }
+  if (options_.dryRun) {
+    PrintPlan(runner.Job(), plans, lines, options_.json);
+    return static_cast<int>(options_.unreadableFolders.size());
+  }
 
   const auto toConvert = static_cast<unsigned>(
       std::count_if(plans.begin(), plans.end(), [](const PlannedSource& plan) { return !plan.Skipped(); }));
   const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
-  ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1);
+  ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1, lines);
   std::atomic<int> completed{0};
   std::atomic<int> failed{0};
   std::atomic<std::size_t> started{0};
@@ -108,7 +156,9 @@ int BatchConverter::Run() {
   for (std::size_t index = 0; index < plans.size(); ++index) {
     if (!plans[index].Skipped()) continue;
     ++skipped;
-    view.Finished(0, EscapeControlCharacters(options_.files[index]) + ": skipped, its output exists\n");
+    const std::string& source = runner.Job().sources[index].path;
+    view.Finished(0, EscapeControlCharacters(source) + ": skipped, its output exists\n",
+                  options_.json ? FileRecordJson({source, {}, "skipped", "its output exists", 0, 0}) : std::string());
   }
 
   std::atomic<std::size_t> next{0};
@@ -120,15 +170,24 @@ int BatchConverter::Run() {
       const std::size_t index = next++;
       if (index >= plans.size()) return;
       if (plans[index].Skipped()) continue;
-      const std::string& source = options_.files[index];
+      const std::string& source = runner.Job().sources[index].path;
       ++started;
       view.Started(slot, std::filesystem::path(source).filename().string());
+      const auto begun = std::chrono::steady_clock::now();
       const FileResult result = runner.Convert(index, plans[index], &receiver, options_.verbose ? MetadataLog() : quiet);
+      const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - begun;
       (result.outcome == FileResult::Outcome::Completed ? completed : failed)++;
-      if (result.failure && result.outcome == FileResult::Outcome::Failed)
+      const bool failedWithReason = result.failure && result.outcome == FileResult::Outcome::Failed;
+      const std::string reason = failedWithReason ? DescribeFailure(*result.failure) : std::string();
+      if (failedWithReason)
         std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(source).c_str(),
-                     EscapeControlCharacters(DescribeFailure(*result.failure)).c_str());
-      view.Finished(slot, FinishedLines(source, plans[index], result));
+                     EscapeControlCharacters(reason).c_str());
+      std::string record;
+      if (options_.json) {
+        const double audio = result.written.empty() ? 0 : AudioSeconds(result.written.front());
+        record = FileRecordJson({source, result.written, StatusText(result.outcome), reason, audio, wall.count()});
+      }
+      view.Finished(slot, FinishedLines(source, plans[index], result), record);
     }
   };
   std::vector<std::thread> workers;
@@ -136,13 +195,12 @@ int BatchConverter::Run() {
   work(0);
   for (auto& worker : workers) worker.join();
 
-  std::printf("Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
+  std::fprintf(lines, "Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
   stopped_ = stopRequested_;
-  if (stopped_) {
-    const std::size_t leftOut = plans.size() - skipped - started;
-    std::printf("Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
-  }
-  return failed;
+  const std::size_t leftOut = stopped_ ? plans.size() - skipped - started : 0;
+  if (stopped_) std::fprintf(lines, "Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
+  if (options_.json) std::fputs(SummaryJson(completed, failed, skipped, leftOut, stopped_).c_str(), stdout);
+  return failed + static_cast<int>(options_.unreadableFolders.size());
 }
 
 }  // namespace quorvane::cli

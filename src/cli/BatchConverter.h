@@ -2,7 +2,6 @@
 #include <atomic>
 
 #include "cli/CommandLineOptions.h"
-#include "cli/CommandLineOptions.h"
 
 namespace quorvane::cli {
 
@@ -12,7 +11,7 @@ namespace quorvane::cli {
 class BatchConverter {
  public:
   BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested);
-  // Returns the number of failed files.
+  // Returns the number of failed files and folders that could not be read.
   int Run();
   // Whether the batch was stopped, as its output says; a stop asked after the summary is none.
   bool Stopped() const { return stopped_; }
