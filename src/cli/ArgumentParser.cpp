@@ -95,24 +95,14 @@ std::string ApplyTime(const std::string& text, std::int64_t& time) {
   return {};
 }
 
-// Walks the arguments into the sources; a usage problem when one is a folder without -r or
-// none names a media file.
-std::string CollectSources(CommandLineOptions& options, std::string& problemArgument) {
+// Walks the arguments into the sources; false when there is nothing to do at all.
+bool CollectSources(CommandLineOptions& options) {
   SourceCollector collector(options.recursive);
-  for (const auto& argument : options.arguments) {
-    std::string problem;
-    if (!collector.Add(argument, problem)) {
-      problemArgument = argument;
-      return problem;
-    }
-  }
+  for (const auto& argument : options.arguments) collector.Add(argument);
   options.sources = std::move(collector.Sources());
+  options.refusedFolders = collector.RefusedFolders();
   options.unreadableFolders = collector.Unreadable();
-  if (options.sources.empty() && options.unreadableFolders.empty()) {
-    problemArgument = "files";
-    return "the folders named hold no media files";
-  }
-  return {};
+  return !options.sources.empty() || !options.refusedFolders.empty() || !options.unreadableFolders.empty();
 }
 
 }  // namespace
@@ -210,11 +200,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   }
   if (options.startTime != -1 && options.endTime != -1 && options.endTime <= options.startTime)
     return fail("--end " + end, "the end must lie after the start");
-  {
-    std::string problemArgument;
-    if (const auto problem = CollectSources(options, problemArgument); !problem.empty())
-      return fail(problemArgument, problem);
-  }
+  if (!CollectSources(options)) return fail("files", "the folders named hold no media files");
 
   const std::filesystem::path settingsFile =
       config.empty() ? ConfigIniPath(ProgramFolder()) : std::filesystem::path(config);

@@ -38,6 +38,8 @@ class JobReceiver : public ProgressReceiver {
   const std::atomic<bool>& stopRequested_;
 };
 
+constexpr char kFolderRefusal[] = "it is a folder (use -r)";
+
 std::string DescribeFailure(const CTVException& error) {
   switch (error.kind) {
     case ExceptionKind::NothingToConvert:
@@ -119,9 +121,15 @@ BatchConverter::BatchConverter(const CommandLineOptions& options, const std::ato
     : options_(options), stopRequested_(stopRequested) {}
 
 int BatchConverter::Run() {
+  std::FILE* const lines = options_.json ? stderr : stdout;
   for (const auto& folder : options_.unreadableFolders)
     std::fprintf(stderr, "%s\n", EscapeControlCharacters(folder).c_str());
-  std::FILE* const lines = options_.json ? stderr : stdout;
+  for (const auto& folder : options_.refusedFolders) {
+    std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(folder).c_str(), kFolderRefusal);
+    if (options_.json && !options_.dryRun) std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, 0, 0}).c_str(), stdout);
+  }
+  const int refused = static_cast<int>(options_.refusedFolders.size());
+  const int unreadable = static_cast<int>(options_.unreadableFolders.size());
   // Every output is settled before anything runs, in command-line order, so that the batch
   // writes the same files whatever the number of jobs, and a dry run shows just those.
   const ExistingChoice choice = ChoiceFor(options_.onExists);
@@ -142,7 +150,7 @@ int BatchConverter::Run() {
   }
   if (options_.dryRun) {
     PrintPlan(runner.Job(), plans, lines, options_.json);
-    return static_cast<int>(options_.unreadableFolders.size());
+    return refused + unreadable;
   }
 
   const auto toConvert = static_cast<unsigned>(
@@ -150,7 +158,7 @@ int BatchConverter::Run() {
   const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
   ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1, lines);
   std::atomic<int> completed{0};
-  std::atomic<int> failed{0};
+  std::atomic<int> failed{refused};
   std::atomic<std::size_t> started{0};
   std::size_t skipped = 0;
   for (std::size_t index = 0; index < plans.size(); ++index) {
@@ -200,7 +208,7 @@ int BatchConverter::Run() {
   const std::size_t leftOut = stopped_ ? plans.size() - skipped - started : 0;
   if (stopped_) std::fprintf(lines, "Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
   if (options_.json) std::fputs(SummaryJson(completed, failed, skipped, leftOut, stopped_).c_str(), stdout);
-  return failed + static_cast<int>(options_.unreadableFolders.size());
+  return failed + unreadable;
 }
 
 }  // namespace quorvane::cli

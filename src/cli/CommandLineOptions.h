@@ -29,6 +29,7 @@ struct CommandLineOptions {
   std::optional<NamePattern> namePattern;
   std::vector<std::string> arguments;  // files and folders as given
   std::vector<FoundSource> sources;    // the files they stand for
+  std::vector<std::string> refusedFolders;  // folder arguments without -r
   std::vector<std::string> unreadableFolders;
 };
 

@@ -25,17 +25,13 @@ std::string Joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-bool SourceCollector::Add(const std::string& argument, std::string& problem) {
-  if (!IsFolder(argument)) {
+void SourceCollector::Add(const std::string& argument) {
+  if (!IsFolder(argument))
     sources_.push_back({argument, ""});
-    return true;
-  }
-  if (!recursive_) {
-    problem = "is a folder (use -r)";
-    return false;
-  }
-  Walk(argument, "");
-  return true;
+  else if (recursive_)
+    Walk(argument, "");
+  else
+    refusedFolders_.push_back(argument);
 }
 
 void SourceCollector::Walk(const std::string& folder, const std::string& subfolder) {

@@ -18,16 +18,18 @@ struct FoundSource {
 // Turns the command line's file and folder arguments into the files to convert, in argument
 // order. A folder is walked, with -r only, in byte order of the names: every file the media
 // list takes (by its extension) is found; hidden files and folders are passed over unless
-// named as arguments, and links to folders are never followed. Other arguments are taken as
-// they are, so that a missing or unusable file fails with its reason like any other.
+// named as arguments, and links to folders are never followed. Without -r a folder argument
+// is refused and the others go on. Other arguments are taken as they are, so that a missing
+// or unusable file fails with its reason like any other.
 class SourceCollector {
  public:
   explicit SourceCollector(bool recursive) : recursive_(recursive) {}
 
-  // False with the problem when an argument is a folder and folders are not walked.
-  bool Add(const std::string& argument, std::string& problem);
+  void Add(const std::string& argument);
 
   std::vector<FoundSource>& Sources() { return sources_; }
+  // Folder arguments left out because folders are not walked.
+  const std::vector<std::string>& RefusedFolders() const { return refusedFolders_; }
   // Folders that could not be read, each with the system's reason.
   const std::vector<std::string>& Unreadable() const { return unreadable_; }
 
@@ -36,6 +38,7 @@ class SourceCollector {
 
   bool recursive_;
   std::vector<FoundSource> sources_;
+  std::vector<std::string> refusedFolders_;
   std::vector<std::string> unreadable_;
   std::set<std::pair<dev_t, ino_t>> walked_;
 };

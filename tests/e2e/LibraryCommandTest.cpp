@@ -338,8 +338,6 @@ TEST_F(LibraryCommand, UsageErrorsSayWhatIsWrongAndWriteNothing) {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{"music"}, "music: is a folder (use -r)"},
-      {{"music/a/01.wav", "music/b"}, "music/b: is a folder (use -r)"},
       {{"--name", "../{title}", "music/a/01.wav"}, "a folder of the pattern is \".\" or \"..\""},
       {{"--name", "/{title}", "music/a/01.wav"}, "a folder of the pattern is empty"},
       {{"--name", "{nme}", "music/a/01.wav"}, "unknown field {nme}"},
@@ -358,6 +356,21 @@ TEST_F(LibraryCommand, UsageErrorsSayWhatIsWrongAndWriteNothing) {
     EXPECT_TRUE(Contains(r.errors, c.message)) << r.errors;
     EXPECT_EQ(Snapshot(dir.path().string()), before);
   }
+}
+
+TEST_F(LibraryCommand, AFolderWithoutRecursiveFailsAndTheOtherFilesConvert) {
+  fs::create_directories(out);
+  BackgroundProcess process(Command({"-f", "wav", "--json", "-o", out, "music/b", "music/a/01.wav"}),
+                            dir.path().string());
+  const auto r = process.Wait(kTimeBound).value_or(ProcessResult{});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Contains(r.errors, "music/b: cannot convert: it is a folder (use -r)\n")) << r.errors;
+  EXPECT_TRUE(Contains(r.errors, "Conversion finished: Completed:1, Failed:1.")) << r.errors;
+  EXPECT_TRUE(fs::exists(out + "/01.wav"));
+  const auto records = ParseRecords(dir, r.output);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records.front().source, "music/b");
+  EXPECT_EQ(records.front().status, "failed");
 }
 
 TEST_F(LibraryCommand, TellsItsVersion) {
