@@ -30,7 +30,8 @@ fi
 # The first 50 files of the library, in folders of their own, for the memory baseline.
 small="$work/library_small"
 rm -rf "$small"
-find "$library" -name '*.mp3' | sort | head -50 | while read -r f; do
+mapfile -t all < <(find "$library" -name '*.mp3' | sort)
+for f in "${all[@]:0:50}"; do
   mkdir -p "$small/$(dirname "${f#"$library"/}")"; cp "$f" "$small/${f#"$library"/}"
 done
 

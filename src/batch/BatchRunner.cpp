@@ -29,11 +29,11 @@ int CountOutputs(const std::string& sourcePath, int outputFormat) {
 BatchRunner::BatchRunner(BatchJob job, ExistingFileRule rule, OutputPlan::StaleTemporaries stale)
     : job_(std::move(job)), plan_(std::make_shared<OutputPlan>(std::move(rule), stale)) {}
 
-std::optional<PlannedSource> BatchRunner::Plan(std::size_t index) {
+std::optional<PlannedSource> BatchRunner::Plan(std::size_t index, std::optional<int> outputCount) {
   const std::string& source = job_.sources.at(index).path;
   const std::string first = FirstOutputPath(job_, job_.sources.at(index));
   std::vector<PlannedOutput> planned;
-  const int count = CountOutputs(source, job_.settings.General.OutputFormat);
+  const int count = outputCount ? *outputCount : CountOutputs(source, job_.settings.General.OutputFormat);
   for (int stream = 1; stream <= count; ++stream) {
     const auto claimed = plan_->Claim(stream == 1 ? first : StreamOutputName(planned.front().path, stream));
     if (!claimed) return std::nullopt;

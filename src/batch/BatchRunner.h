@@ -42,8 +42,10 @@ class BatchRunner {
 
   const BatchJob& Job() const { return job_; }
 
-  // Nothing when the rule cancelled the batch.
-  std::optional<PlannedSource> Plan(std::size_t index);
+  // Nothing when the rule cancelled the batch. `outputCount` is CountOutputs of the source
+  // when the caller counted it already (counting opens the source, which callers may do for
+  // many sources at once, while names are settled one after another).
+  std::optional<PlannedSource> Plan(std::size_t index, std::optional<int> outputCount = std::nullopt);
   FileResult Convert(std::size_t index, const PlannedSource& planned, ProgressReceiver* receiver,
                      const MetadataLog& log) const;
 

@@ -1,24 +1,13 @@
 #include "cli/AudioLength.h"
 
-#include <memory>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
+#include "engine/FFmpegHandles.h"
 
 namespace quorvane::cli {
-namespace {
-
-struct FormatContextCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-
-}  // namespace
 
 double AudioSeconds(const std::string& path) {
   AVFormatContext* opened = nullptr;
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return 0;
-  const std::unique_ptr<AVFormatContext, FormatContextCloser> context(opened);
+  const FormatContextPtr context(opened);
   // The header gives the length of WAV, of MP3 with its Info frame and of ASF; only other
   // files need their packets read.
   if (context->duration == AV_NOPTS_VALUE && avformat_find_stream_info(context.get(), nullptr) < 0) return 0;

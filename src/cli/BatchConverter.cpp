@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "batch/BatchRunner.h"
@@ -39,6 +41,20 @@ class JobReceiver : public ProgressReceiver {
 };
 
 constexpr char kFolderRefusal[] = "it is a folder (use -r)";
+constexpr std::size_t kPlanningStep = 100;
+
+// "Planning: N/M files" on the terminal, redrawn in place every few files and erased once all
+// are planned.
+void ShowPlanning(std::size_t planned, std::size_t total) {
+  if (planned == total) {
+    if (total >= kPlanningStep) std::fputs("\r\x1b[2K", stderr);
+  } else if (planned % kPlanningStep == 0) {
+    std::fprintf(stderr, "\rPlanning: %zu/%zu files", planned, total);
+  } else {
+    return;
+  }
+  std::fflush(stderr);
+}
 
 std::string DescribeFailure(const CTVException& error) {
   switch (error.kind) {
@@ -73,11 +89,11 @@ ExistingChoice ChoiceFor(OnExists onExists) {
   return ExistingChoice::Rename;
 }
 
+// The job without output stems: they read tags, which PrepareSources does on every job.
 BatchJob JobFrom(const CommandLineOptions& options) {
   BatchJob job;
   job.settings = options.settings;
   job.destinationFolder = options.outputFolder;
-  const std::string extension = FormatName(options.settings.General.OutputFormat);
   for (const auto& found : options.sources) {
     BatchSource source;
     source.path = found.path;
@@ -85,10 +101,23 @@ BatchJob JobFrom(const CommandLineOptions& options) {
     source.rangeEnd = options.rangeEnd;
     source.startTime = options.startTime;
     source.endTime = options.endTime;
-    source.outputStem = OutputStem(options, found, extension);
     job.sources.push_back(std::move(source));
   }
   return job;
+}
+
+// Runs `each` once for every index below `count` on `threads` threads; no index is begun
+// once a stop is asked.
+void ForEachInParallel(std::size_t count, unsigned threads, const std::atomic<bool>& stopRequested,
+                       const std::function<void(std::size_t)>& each) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t index = next++; index < count && !stopRequested; index = next++) each(index);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned thread = 1; thread < threads; ++thread) helpers.emplace_back(work);
+  work();
+  for (auto& helper : helpers) helper.join();
 }
 
 const char* StatusText(FileResult::Outcome outcome) {
@@ -126,18 +155,38 @@ int BatchConverter::Run() {
     std::fprintf(stderr, "%s\n", EscapeControlCharacters(folder).c_str());
   for (const auto& folder : options_.refusedFolders) {
     std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(folder).c_str(), kFolderRefusal);
-    if (options_.json && !options_.dryRun) std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, 0, 0}).c_str(), stdout);
+    if (options_.json && !options_.dryRun)
+      std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, 0, 0}).c_str(), stdout);
   }
   const int refused = static_cast<int>(options_.refusedFolders.size());
   const int unreadable = static_cast<int>(options_.unreadableFolders.size());
   // Every output is settled before anything runs, in command-line order, so that the batch
   // writes the same files whatever the number of jobs, and a dry run shows just those.
+  // Planning opens every source (its tags for --name, its streams for their outputs), on
+  // every job at once; a stop during it leaves out every file.
+  const bool terminal = isatty(STDERR_FILENO) == 1;
+  BatchJob job = JobFrom(options_);
+  const std::size_t total = job.sources.size();
+  const int format = options_.settings.General.OutputFormat;
+  const std::string extension = FormatName(format);
+  std::vector<int> outputCounts(total, 1);
+  std::atomic<std::size_t> prepared{0};
+  std::mutex planningView;
+  ForEachInParallel(total, std::max(1u, options_.jobs), stopRequested_, [&](std::size_t index) {
+    BatchSource& source = job.sources[index];
+    source.outputStem = OutputStem(options_, options_.sources[index], extension);
+    outputCounts[index] = CountOutputs(source.path, format);
+    if (terminal) {
+      const std::lock_guard<std::mutex> lock(planningView);
+      ShowPlanning(++prepared, total);
+    }
+  });
   const ExistingChoice choice = ChoiceFor(options_.onExists);
-  BatchRunner runner(JobFrom(options_), [choice](const std::string&) { return choice; },
+  BatchRunner runner(std::move(job), [choice](const std::string&) { return choice; },
                      options_.dryRun ? OutputPlan::StaleTemporaries::Leave : OutputPlan::StaleTemporaries::Remove);
   std::vector<PlannedSource> plans;
-  plans.reserve(runner.Job().sources.size());
-  for (std::size_t index = 0; index < runner.Job().sources.size(); ++index) {
+  plans.reserve(total);
+  for (std::size_t index = 0; index < total && !stopRequested_; ++index) {
     const BatchSource& source = runner.Job().sources[index];
     // The folders of a kept tree or a pattern exist before the plan looks into them, so that
     // outputs are compared by the folders they really land in. One that can't be made fails
@@ -146,17 +195,18 @@ int BatchConverter::Run() {
       std::error_code ignored;
       std::filesystem::create_directories(FolderOf(source.outputStem), ignored);
     }
-    plans.push_back(*runner.Plan(index));
+    plans.push_back(*runner.Plan(index, outputCounts[index]));
   }
   if (options_.dryRun) {
-    PrintPlan(runner.Job(), plans, lines, options_.json);
+    stopped_ = stopRequested_;
+    if (!stopped_) PrintPlan(runner.Job(), plans, lines, options_.json);
     return refused + unreadable;
   }
 
   const auto toConvert = static_cast<unsigned>(
       std::count_if(plans.begin(), plans.end(), [](const PlannedSource& plan) { return !plan.Skipped(); }));
   const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
-  ProgressView view(plans.size(), jobs, isatty(STDERR_FILENO) == 1, lines);
+  ProgressView view(plans.size(), jobs, terminal, lines);
   std::atomic<int> completed{0};
   std::atomic<int> failed{refused};
   std::atomic<std::size_t> started{0};
@@ -205,7 +255,7 @@ int BatchConverter::Run() {
 
   std::fprintf(lines, "Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
   stopped_ = stopRequested_;
-  const std::size_t leftOut = stopped_ ? plans.size() - skipped - started : 0;
+  const std::size_t leftOut = stopped_ ? total - skipped - started : 0;
   if (stopped_) std::fprintf(lines, "Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
   if (options_.json) std::fputs(SummaryJson(completed, failed, skipped, leftOut, stopped_).c_str(), stdout);
   return failed + unreadable;
