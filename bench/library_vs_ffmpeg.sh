@@ -3,7 +3,7 @@
 # (128 kbit/s) in one run by quorvane-convert -r -o --name on 2 jobs and by
 # `find | xargs -P 2 ffmpeg` on the same files: the time per file side by side; then
 # quorvane-convert's peak memory on the whole library against a run on its first 50 files,
-# and a check that every output is in place.
+# and a check that every output is in place. COMPARE=0 leaves out the side-by-side run.
 #   bench/library_vs_ffmpeg.sh [FILES] [FOLDERS]
 set -euo pipefail
 RUNS="${RUNS:-1}"
@@ -43,16 +43,21 @@ ours() {
 theirs="find $(printf '%q' "$library") -name '*.mp3' -print0 | xargs -0 -P 2 -I{} sh -c \
   'ffmpeg -nostdin -v error -y -i \"\$1\" -c:a libmp3lame -b:a 128k \"$work/f/\$(echo \"\$1\" | tr / _)\"' _ {}"
 
-print_header
-compare "$files files -j2 vs ffmpeg" clean "$(ours "$library")" "$theirs"
-written="$(find "$work/q" -name '*.mp3' | wc -l)"
-theirs_written="$(find "$work/f" -name '*.mp3' | wc -l)"
-printf "outputs in place: quorvane %s of %s, ffmpeg %s\n" "$written" "$files" "$theirs_written"
+if [ "${COMPARE:-1}" = 1 ]; then
+  print_header
+  row="$(compare "$files files -j2 vs ffmpeg" clean "$(ours "$library")" "$theirs")"
+  echo "$row"
+  echo "$row" | awk -v n="$files" '{ printf "per file: quorvane %.4f s, ffmpeg %.4f s\n", $(NF-4) / n, $(NF-3) / n }'
+  theirs_written="$(find "$work/f" -name '*.mp3' | wc -l)"
+  printf "ffmpeg outputs: %s of %s\n" "$theirs_written" "$files"
+fi
 
 clean
 read -r small_s small_k < <(measure bash -c "$(ours "$small")")
 clean
 read -r large_s large_k < <(measure bash -c "$(ours "$library")")
+written="$(find "$work/q" -name '*.mp3' | wc -l)"
+printf "outputs in place: %s of %s\n" "$written" "$files"
 printf "peak memory: 50 files %.1f MiB (%s s), %s files %.1f MiB (%s s), ratio %.3f\n" \
   "$(echo "$small_k / 1024" | bc -l)" "$small_s" "$files" "$(echo "$large_k / 1024" | bc -l)" "$large_s" \
   "$(echo "$large_k / $small_k" | bc -l)"

@@ -146,8 +146,8 @@ std::string FinishedLines(const std::string& source, const PlannedSource& planne
 
 }  // namespace
 
-BatchConverter::BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested)
-    : options_(options), stopRequested_(stopRequested) {}
+BatchConverter::BatchConverter(CommandLineOptions options, const std::atomic<bool>& stopRequested)
+    : options_(std::move(options)), stopRequested_(stopRequested) {}
 
 int BatchConverter::Run() {
   std::FILE* const lines = options_.json ? stderr : stdout;
@@ -181,6 +181,8 @@ int BatchConverter::Run() {
       ShowPlanning(++prepared, total);
     }
   });
+  // A library's worth of sources is held once, in the job, from here on.
+  std::vector<FoundSource>().swap(options_.sources);
   const ExistingChoice choice = ChoiceFor(options_.onExists);
   BatchRunner runner(std::move(job), [choice](const std::string&) { return choice; },
                      options_.dryRun ? OutputPlan::StaleTemporaries::Leave : OutputPlan::StaleTemporaries::Remove);
@@ -246,6 +248,8 @@ int BatchConverter::Run() {
         record = FileRecordJson({source, result.written, StatusText(result.outcome), reason, audio, wall.count()});
       }
       view.Finished(slot, FinishedLines(source, plans[index], result), record);
+      // What the file's conversion held is let go, so memory does not grow with the batch.
+      plans[index].outputs.reset();
     }
   };
   std::vector<std::thread> workers;
