@@ -114,10 +114,10 @@ void ForEachInParallel(std::size_t count, unsigned threads, const std::atomic<bo
   const auto work = [&] {
     for (std::size_t index = next++; index < count && !stopRequested; index = next++) each(index);
   };
-  std::vector<std::thread> helpers;
-  for (unsigned thread = 1; thread < threads; ++thread) helpers.emplace_back(work);
+  std::vector<std::thread> others;
+  for (unsigned thread = 1; thread < threads; ++thread) others.emplace_back(work);
   work();
-  for (auto& helper : helpers) helper.join();
+  for (auto& other : others) other.join();
 }
 
 const char* StatusText(FileResult::Outcome outcome) {

@@ -296,9 +296,9 @@ TEST_F(LibraryCommand, StartAndEndCutToTheSample) {
       {"8000 1 2", {"--start", "00:00:01", "--end", "2"}, 8000},
   };
   for (const auto& c : cases) {
-    std::istringstream spec(c.source);
+    std::istringstream facts(c.source);
     std::string rate, channels, seconds;
-    spec >> rate >> channels >> seconds;
+    facts >> rate >> channels >> seconds;
     const auto source = dir.File("cut/" + rate + "_" + channels + ".wav");
     fs::create_directories(dir.File("cut"));
     RunProcess({"sox", "-V1", "-n", "-r", rate, "-c", channels, "-b", "16", source, "synth", seconds, "sine", "300"});
