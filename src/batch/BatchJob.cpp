@@ -6,11 +6,13 @@
 
 namespace quorvane {
 
-std::string FirstOutputPath(const BatchJob& job, const std::string& sourcePath) {
-  const std::filesystem::path source(sourcePath);
-  const std::filesystem::path folder = job.destinationFolder.empty() ? source.parent_path()
-                                                                            : std::filesystem::path(job.destinationFolder);
-  return (folder / source.stem()).string() + "." + FormatName(job.settings.General.OutputFormat);
+std::string FirstOutputPath(const BatchJob& job, const BatchSource& source) {
+  const std::string extension = "." + FormatName(job.settings.General.OutputFormat);
+  if (!source.outputStem.empty()) return source.outputStem + extension;
+  const std::filesystem::path path(source.path);
+  const std::filesystem::path folder =
+      job.destinationFolder.empty() ? path.parent_path() : std::filesystem::path(job.destinationFolder);
+  return (folder / path.stem()).string() + extension;
 }
 
 }  // namespace quorvane

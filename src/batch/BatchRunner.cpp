@@ -26,14 +26,14 @@ int CountOutputs(const std::string& sourcePath, int outputFormat) {
   return static_cast<int>(audio.size());
 }
 
-BatchRunner::BatchRunner(BatchJob job, ExistingFileRule rule)
-    : job_(std::move(job)), plan_(std::make_shared<OutputPlan>(std::move(rule))) {}
+BatchRunner::BatchRunner(BatchJob job, ExistingFileRule rule, OutputPlan::StaleTemporaries stale)
+    : job_(std::move(job)), plan_(std::make_shared<OutputPlan>(std::move(rule), stale)) {}
 
-std::optional<PlannedSource> BatchRunner::Plan(std::size_t index) {
+std::optional<PlannedSource> BatchRunner::Plan(std::size_t index, std::optional<int> outputCount) {
   const std::string& source = job_.sources.at(index).path;
-  const std::string first = FirstOutputPath(job_, source);
+  const std::string first = FirstOutputPath(job_, job_.sources.at(index));
   std::vector<PlannedOutput> planned;
-  const int count = CountOutputs(source, job_.settings.General.OutputFormat);
+  const int count = outputCount ? *outputCount : CountOutputs(source, job_.settings.General.OutputFormat);
   for (int stream = 1; stream <= count; ++stream) {
     const auto claimed = plan_->Claim(stream == 1 ? first : StreamOutputName(planned.front().path, stream));
     if (!claimed) return std::nullopt;
@@ -59,6 +59,7 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   ConversionRunner runner(job_.settings, receiver);
   if (log) runner.SetMetadataLog(log);
   runner.SetEncoderInstances(encoderInstances_);
+  runner.SetTimes(source.startTime, source.endTime);
   const bool converted = runner.ConvertInto(source.path, planned.outputs, source.rangeBegin, source.rangeEnd);
   result.outcome = converted ? FileResult::Outcome::Completed : FileResult::Outcome::Failed;
   result.written = runner.WrittenOutputs();

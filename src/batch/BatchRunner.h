@@ -37,14 +37,17 @@ struct FileResult {
 // threads at once for different sources.
 class BatchRunner {
  public:
-  BatchRunner(BatchJob job, ExistingFileRule rule);
+  BatchRunner(BatchJob job, ExistingFileRule rule,
+              OutputPlan::StaleTemporaries stale = OutputPlan::StaleTemporaries::Remove);
 
   const BatchJob& Job() const { return job_; }
   // The cores each conversion may use for its encoding; one unless set.
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
 
-  // Nothing when the rule cancelled the batch.
-  std::optional<PlannedSource> Plan(std::size_t index);
+  // Nothing when the rule cancelled the batch. `outputCount` is CountOutputs of the source
+  // when the caller counted it already (counting opens the source, which callers may do for
+  // many sources at once, while names are settled one after another).
+  std::optional<PlannedSource> Plan(std::size_t index, std::optional<int> outputCount = std::nullopt);
   FileResult Convert(std::size_t index, const PlannedSource& planned, ProgressReceiver* receiver,
                      const MetadataLog& log) const;
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/TerminalText.h"
+#include "engine/ClockTime.h"
 #include "engine/converters/WmConstants.h"
 #include "engine/converters/WmProfileManager.h"
 #include "settings/ConfigLocation.h"
@@ -86,6 +87,24 @@ class ProfileLister : public WmProfileManager {
 
 void ListSystemProfiles() { ProfileLister().EnumerateSystemProfiles(WMT_VER_8_0); }
 
+// Empty when the time is valid; it is stored in `time`.
+std::string ApplyTime(const std::string& text, std::int64_t& time) {
+  const auto parsed = ParseClockTime(text);
+  if (!parsed) return "expected SS, MM:SS or HH:MM:SS, each with an optional .mmm (such as 1:30 or 0:05.250)";
+  time = *parsed;
+  return {};
+}
+
+// Walks the arguments into the sources; false when there is nothing to do at all.
+bool CollectSources(CommandLineOptions& options) {
+  SourceCollector collector(options.recursive);
+  for (const auto& argument : options.arguments) collector.Add(argument);
+  options.sources = std::move(collector.Sources());
+  options.refusedFolders = collector.RefusedFolders();
+  options.unreadableFolders = collector.Unreadable();
+  return !options.sources.empty() || !options.refusedFolders.empty() || !options.unreadableFolders.empty();
+}
+
 }  // namespace
 
 ParseOutcome ParseArguments(int argc, char** argv) {
@@ -132,7 +151,26 @@ ParseOutcome ParseArguments(int argc, char** argv) {
                  "index takes the built-in 32 kHz stereo profile");
   bool listProfiles = false;
   app.add_flag("--list-profiles", listProfiles, "List the WMA system profiles and end");
-  app.add_option("files", options.files, "Media files to convert");
+  app.add_flag("-r,--recursive", options.recursive,
+               "Convert the media files in the folders named, and in their subfolders (hidden ones and links to "
+               "folders left out); with -o the outputs keep their path below the folder named");
+  std::string namePattern;
+  app.add_option("--name", namePattern,
+                 "Name the outputs from tags: a PATTERN such as \"{artist}/{album}/{track:02} {title}\" with the fields "
+                 "artist, album, title, track, year, genre, name and ext; below -o DIR, or the source's folder");
+  std::string start;
+  app.add_option("--start", start, "Convert from TIME on: SS, MM:SS or HH:MM:SS, each with an optional .mmm")
+      ->excludes("--range");
+  std::string end;
+  app.add_option("--end", end, "Convert up to TIME (the same forms as --start)")->excludes("--range");
+  app.add_flag("-n,--dry-run", options.dryRun,
+               "Print what would be written (each source, its outputs and what happens to existing files) and write "
+               "nothing");
+  app.add_flag("--json", options.json,
+               "Print one JSON object per finished file and a summary on standard output; the other lines go to "
+               "standard error");
+  app.set_version_flag("--version", "quorvane-convert " QUORVANE_VERSION);
+  app.add_option("files", options.arguments, "Media files to convert, or folders with -r");
 
   try {
     app.parse(argc, argv);
@@ -148,7 +186,21 @@ ParseOutcome ParseArguments(int argc, char** argv) {
     ListSystemProfiles();
     return {std::nullopt, 0};
   }
-  if (options.files.empty()) return fail("files", "name at least one media file to convert (--help shows how)");
+  if (options.arguments.empty()) return fail("files", "name at least one media file to convert (--help shows how)");
+  if (!namePattern.empty()) {
+    std::string problem;
+    options.namePattern = NamePattern::Parse(namePattern, problem);
+    if (!options.namePattern) return fail("--name " + namePattern, problem);
+  }
+  if (!start.empty()) {
+    if (const auto problem = ApplyTime(start, options.startTime); !problem.empty()) return fail("--start " + start, problem);
+  }
+  if (!end.empty()) {
+    if (const auto problem = ApplyTime(end, options.endTime); !problem.empty()) return fail("--end " + end, problem);
+  }
+  if (options.startTime != -1 && options.endTime != -1 && options.endTime <= options.startTime)
+    return fail("--end " + end, "the end must lie after the start");
+  if (!CollectSources(options)) return fail("files", "the folders named hold no media files");
 
   const std::filesystem::path settingsFile =
       config.empty() ? ConfigIniPath(ProgramFolder()) : std::filesystem::path(config);

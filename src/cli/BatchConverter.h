@@ -2,7 +2,6 @@
 #include <atomic>
 
 #include "cli/CommandLineOptions.h"
-#include "cli/CommandLineOptions.h"
 
 namespace quorvane::cli {
 
@@ -11,14 +10,14 @@ namespace quorvane::cli {
 // and says how many were left out.
 class BatchConverter {
  public:
-  BatchConverter(const CommandLineOptions& options, const std::atomic<bool>& stopRequested);
-  // Returns the number of failed files.
+  BatchConverter(CommandLineOptions options, const std::atomic<bool>& stopRequested);
+  // Returns the number of failed files and folders that could not be read.
   int Run();
   // Whether the batch was stopped, as its output says; a stop asked after the summary is none.
   bool Stopped() const { return stopped_; }
 
  private:
-  const CommandLineOptions& options_;
+  CommandLineOptions options_;
   const std::atomic<bool>& stopRequested_;
   bool stopped_ = false;
 };

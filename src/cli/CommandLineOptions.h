@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/NamePattern.h"
+#include "cli/SourceCollector.h"
 #include "settings/EncoderSettings.h"
 
 namespace quorvane::cli {
@@ -15,10 +18,19 @@ struct CommandLineOptions {
   std::string outputFolder;  // empty: beside each source
   std::string rangeBegin = "-1";
   std::string rangeEnd = "-1";
+  std::int64_t startTime = -1;  // 100-ns units from the start, in place of the range; -1: open
+  std::int64_t endTime = -1;
   OnExists onExists = OnExists::Rename;
   unsigned jobs = 1;
   bool verbose = false;
-  std::vector<std::string> files;
+  bool recursive = false;
+  bool dryRun = false;
+  bool json = false;
+  std::optional<NamePattern> namePattern;
+  std::vector<std::string> arguments;  // files and folders as given
+  std::vector<FoundSource> sources;    // the files they stand for
+  std::vector<std::string> refusedFolders;  // folder arguments without -r
+  std::vector<std::string> unreadableFolders;
 };
 
 }  // namespace quorvane::cli

@@ -17,8 +17,12 @@ std::string Bar(double percent) {
 
 }  // namespace
 
-ProgressView::ProgressView(std::size_t totalFiles, unsigned slots, bool terminal)
-    : totalFiles_(totalFiles), terminal_(terminal), slots_(slots), start_(std::chrono::steady_clock::now()) {}
+ProgressView::ProgressView(std::size_t totalFiles, unsigned slots, bool terminal, std::FILE* lines)
+    : totalFiles_(totalFiles),
+      terminal_(terminal),
+      lines_(lines),
+      slots_(slots),
+      start_(std::chrono::steady_clock::now()) {}
 
 void ProgressView::Started(unsigned slot, const std::string& title) {
   std::lock_guard lock(mutex_);
@@ -36,13 +40,17 @@ void ProgressView::Progress(unsigned slot, double percent) {
   if (terminal_) DrawIfDue();
 }
 
-void ProgressView::Finished(unsigned slot, const std::string& line) {
+void ProgressView::Finished(unsigned slot, const std::string& line, const std::string& record) {
   std::lock_guard lock(mutex_);
   slots_[slot].busy = false;
   ++finishedFiles_;
   if (terminal_) Erase();
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
+  std::fputs(line.c_str(), lines_);
+  std::fflush(lines_);
+  if (!record.empty()) {
+    std::fputs(record.c_str(), stdout);
+    std::fflush(stdout);
+  }
   if (terminal_ && finishedFiles_ < totalFiles_) Draw();
 }
 

@@ -9,15 +9,16 @@ namespace quorvane::cli {
 
 // What the batch shows while it runs. On a terminal: a bar per running file and the overall
 // progress with elapsed and estimated time, redrawn in place; otherwise only one line per
-// finished file. Safe to call from every job.
+// finished file, on `lines`. Safe to call from every job.
 class ProgressView {
  public:
-  ProgressView(std::size_t totalFiles, unsigned slots, bool terminal);
+  ProgressView(std::size_t totalFiles, unsigned slots, bool terminal, std::FILE* lines);
 
   // The title is shown with its control characters escaped; finished lines come escaped.
   void Started(unsigned slot, const std::string& title);
   void Progress(unsigned slot, double percent);
-  void Finished(unsigned slot, const std::string& line);
+  // `record`, when given, goes to standard output as it is (the line for scripts).
+  void Finished(unsigned slot, const std::string& line, const std::string& record = {});
 
  private:
   struct Slot {
@@ -32,6 +33,7 @@ class ProgressView {
   std::mutex mutex_;
   const std::size_t totalFiles_;
   const bool terminal_;
+  std::FILE* const lines_;
   std::vector<Slot> slots_;
   std::size_t finishedFiles_ = 0;
   int drawnLines_ = 0;

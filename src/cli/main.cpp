@@ -1,5 +1,6 @@
 #include <atomic>
 #include <csignal>
+#include <utility>
 
 #include "cli/ArgumentParser.h"
 #include "cli/BatchConverter.h"
@@ -25,12 +26,12 @@ constexpr int kSignalExitBase = 128;
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto parsed = quorvane::cli::ParseArguments(argc, argv);
+  auto parsed = quorvane::cli::ParseArguments(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   av_log_set_level(parsed.options->verbose ? AV_LOG_INFO : AV_LOG_QUIET);
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  quorvane::cli::BatchConverter batch(*parsed.options, stopRequested);
+  quorvane::cli::BatchConverter batch(std::move(*parsed.options), stopRequested);
   const int failed = batch.Run();
   if (batch.Stopped()) return kSignalExitBase + stopSignal;
   return failed == 0 ? 0 : 1;

@@ -16,6 +16,7 @@ bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* 
   converter.SetOutputPath(task.destinationPath);
   converter.SetOutputs(task.outputs);
   converter.SetRange(ParseInt64(task.rangeBegin), ParseInt64(task.rangeEnd));
+  converter.SetTimes(task.startTime, task.endTime);
   converter.DisableClock();
   converter.Run();
   return converter.Stopped();

@@ -85,6 +85,8 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
   task->destinationPath = outputs->Planned().empty() ? std::string() : outputs->Planned().front().path;
   task->rangeBegin = rangeBegin;
   task->rangeEnd = rangeEnd;
+  task->startTime = startTime_;
+  task->endTime = endTime_;
   task->progressReceiver = receiver_;
   task->outputs = outputs;
   try {

@@ -41,6 +41,13 @@ class ConversionRunner {
   // LAME instances that may encode one MP3 output at once (the cores this conversion has).
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
 
+  // Times from the start (100-ns units, -1 for an open end) that later conversions take in
+  // place of their range texts.
+  void SetTimes(std::int64_t start, std::int64_t end) {
+    startTime_ = start;
+    endTime_ = end;
+  }
+
   // Where the tag transfer's diagnostics go; the standard output when never set.
   void SetMetadataLog(MetadataLog log) { metadataLog_ = std::move(log); }
 
@@ -57,6 +64,8 @@ class ConversionRunner {
   std::optional<CTVException> lastFailure_;
   std::vector<std::string> written_;
   bool stopped_ = false;
+  std::int64_t startTime_ = -1;
+  std::int64_t endTime_ = -1;
 };
 
 // The MP3 task's encoder block for the stored options.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class ConversionTask {
   std::string destinationPath;
   std::string rangeBegin;  // ten-thousandths of the duration as decimal text; "-1" from the start
   std::string rangeEnd;    // "-1" to the end
+  // Times from the start in 100-ns units, in place of the range when either is set.
+  std::int64_t startTime = -1;
+  std::int64_t endTime = -1;
   ProgressReceiver* progressReceiver = nullptr;
   // The settled outputs to write into; without them the writers make destinationPath (and its
   // numbered siblings) themselves.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/ClockTime.h"
 #include "engine/FFmpegHandles.h"
 
 namespace quorvane {
@@ -26,6 +27,11 @@ Converter::~Converter() {
 void Converter::SetRange(std::int64_t begin, std::int64_t end) {
   rangeBegin = begin;
   rangeEnd = end;
+}
+
+void Converter::SetTimes(std::int64_t begin, std::int64_t end) {
+  timeBegin = begin;
+  timeEnd = end;
 }
 
 HRESULT Converter::UseSeekingOf(std::shared_ptr<MediaSeeking> object) {
@@ -107,15 +113,37 @@ void Converter::Run() {
 }
 
 void Converter::ApplyRange() {
-  if (rangeBegin == -1 && rangeEnd == -1) return;
+  const bool timesGiven = timeBegin != -1 || timeEnd != -1;
+  if (rangeBegin == -1 && rangeEnd == -1 && !timesGiven) return;
   const std::int64_t duration = Duration();
   if (duration == -1) CTV_CHECK_RESULT(E_NOTIMPL, "the duration is unknown");
+  if (timesGiven) {
+    ApplyTimes(duration);
+    return;
+  }
   const auto scaled = [duration](std::int64_t tenThousandths) {
     return static_cast<std::int64_t>(static_cast<double>(duration) * static_cast<double>(tenThousandths) * 0.0001);
   };
   const std::int64_t begin = rangeBegin == -1 ? 0 : scaled(rangeBegin);
   const std::int64_t end = rangeEnd == -1 ? duration : scaled(rangeEnd);
   // Raised before the graph is built, so an empty range never leaves an output behind.
+  if (end <= begin) CTV_RAISE_KIND(ExceptionKind::EmptyRange, "the chosen range is empty");
+  CTV_CHECK_RESULT(seeking->SetPositions(begin, end));
+  knownDuration = duration;
+  rangeBegin = begin;
+  rangeEnd = end;
+}
+
+void Converter::ApplyTimes(std::int64_t duration) {
+  const std::int64_t begin = timeBegin == -1 ? 0 : timeBegin;
+  const std::int64_t end = timeEnd == -1 ? duration : timeEnd;
+  if (begin >= duration)
+    CTV_RAISE_KIND(ExceptionKind::EmptyRange, "the start " + FormatClockTime(begin) +
+                                                  " is not before the end of the source (" +
+                                                  FormatClockTime(duration) + ")");
+  if (end > duration)
+    CTV_RAISE_KIND(ExceptionKind::EmptyRange,
+                   "the end " + FormatClockTime(end) + " lies past the end of the source (" + FormatClockTime(duration) + ")");
   if (end <= begin) CTV_RAISE_KIND(ExceptionKind::EmptyRange, "the chosen range is empty");
   CTV_CHECK_RESULT(seeking->SetPositions(begin, end));
   knownDuration = duration;

@@ -21,6 +21,9 @@ class Converter {
 
   // Ten-thousandths of the duration; -1 leaves that end open.
   void SetRange(std::int64_t begin, std::int64_t end);
+  // Times from the start in 100-ns units, in place of the range; -1 leaves that end open.
+  // A time past the end fails the run before any output is made.
+  void SetTimes(std::int64_t begin, std::int64_t end);
   HRESULT UseSeekingOf(std::shared_ptr<MediaSeeking> object);
   void DisableClock();
   // Milliseconds since Run began, correct across a wrap of the 32-bit tick counter.
@@ -47,12 +50,15 @@ class Converter {
 
  protected:
   void ApplyRange();
+  void ApplyTimes(std::int64_t duration);
   HRESULT RunLoop();
 
   std::uint32_t startTick = 0;
   std::int64_t rangeBegin = 0;
   std::int64_t rangeEnd = -1;
   std::int64_t knownDuration = -1;
+  std::int64_t timeBegin = -1;
+  std::int64_t timeEnd = -1;
   std::shared_ptr<MediaGraph> graph;
   std::shared_ptr<MediaSeeking> seeking;
 };

@@ -15,6 +15,7 @@ void WmaTask::Run() {
   converter.SetOutputPath(destinationPath);
   converter.SetOutputs(outputs);
   converter.SetRange(ParseInt64(rangeBegin), ParseInt64(rangeEnd));
+  converter.SetTimes(startTime, endTime);
   converter.AudioOnly = audioOnly;
   converter.DisableClock();
   if (profile)

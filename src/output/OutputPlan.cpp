@@ -33,7 +33,7 @@ std::string OutputIdentity(const std::string& path) {
   return (folder == "/" ? "" : folder) + "/" + NameOf(path);
 }
 
-OutputPlan::OutputPlan(ExistingFileRule rule) : rule_(std::move(rule)) {}
+OutputPlan::OutputPlan(ExistingFileRule rule, StaleTemporaries stale) : rule_(std::move(rule)), stale_(stale) {}
 
 bool OutputPlan::Taken(const std::string& path) const {
   return claimed_.count(OutputIdentity(path)) > 0 || PathExists(path);
@@ -41,8 +41,10 @@ bool OutputPlan::Taken(const std::string& path) const {
 
 std::optional<PlannedOutput> OutputPlan::Claim(const std::string& path) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (const std::string folder = ResolvedFolder(path); !folder.empty() && cleanedFolders_.insert(folder).second)
-    RemoveStaleTemporaries(folder);
+  if (stale_ == StaleTemporaries::Remove) {
+    if (const std::string folder = ResolvedFolder(path); !folder.empty() && cleanedFolders_.insert(folder).second)
+      RemoveStaleTemporaries(folder);
+  }
   const auto taken = [this](const std::string& candidate) { return Taken(candidate); };
   PlannedOutput planned{path, false};
   if (claimed_.count(OutputIdentity(path)) > 0) {

@@ -22,11 +22,12 @@ struct PlannedOutput {
 // would be, with the folder resolved, not by its text), and an existing file's name goes
 // through the batch's rule. Only regular files and links are ever replaced; any other
 // existing kind (a folder, a FIFO, a device) makes the output take the next free name.
-// The first claim in a folder removes what killed runs left there. Safe to use from several
-// threads.
+// The first claim in a folder removes what killed runs left there, unless the plan is only
+// to be shown. Safe to use from several threads.
 class OutputPlan {
  public:
-  explicit OutputPlan(ExistingFileRule rule);
+  enum class StaleTemporaries { Remove, Leave };
+  explicit OutputPlan(ExistingFileRule rule, StaleTemporaries stale = StaleTemporaries::Remove);
 
   // Nothing when the rule cancelled the batch.
   std::optional<PlannedOutput> Claim(const std::string& path);
@@ -35,6 +36,7 @@ class OutputPlan {
   bool Taken(const std::string& path) const;
 
   ExistingFileRule rule_;
+  StaleTemporaries stale_;
   std::mutex mutex_;
   std::set<std::string> claimed_;  // by identity
   std::set<std::string> cleanedFolders_;

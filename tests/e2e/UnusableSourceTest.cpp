@@ -96,7 +96,7 @@ TEST_F(UnusableSource, WhatIsNoRegularFileOrCannotBeOpenedFailsWithTheReason) {
   } cases[] = {
       {"x.wav", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
        "it is not a regular file (a FIFO)"},
-      {"folder.mp3", [](const std::string& p) { fs::create_directory(p); }, "it is not a regular file (a folder)"},
+      {"folder.mp3", [](const std::string& p) { fs::create_directory(p); }, "it is a folder (use -r)"},
       {"zero.wav", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
        "it is not a regular file (a character device)"},
       {"dangling.wav", [](const std::string& p) { fs::create_symlink("nowhere.wav", p); },

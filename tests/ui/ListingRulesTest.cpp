@@ -11,7 +11,7 @@
 #include "ui/main/ColumnDefinition.h"
 #include "ui/main/DestinationSearch.h"
 #include "ui/main/FileSizeText.h"
-#include "ui/main/MediaFileName.h"
+#include "batch/MediaFileName.h"
 #include "ui/main/MediaFolderScan.h"
 
 namespace quorvane {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ui/main/FileSizeText.h"
-#include "ui/main/MediaFileName.h"
+#include "batch/MediaFileName.h"
 #include "writers/MediaInfo.h"
 
 namespace quorvane {

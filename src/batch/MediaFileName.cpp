@@ -1,4 +1,4 @@
-#include "ui/main/MediaFileName.h"
+#include "batch/MediaFileName.h"
 
 #include <algorithm>
 #include <array>

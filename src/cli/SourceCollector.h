@@ -1,0 +1,46 @@
+#pragma once
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace quorvane::cli {
+
+// A file to convert and, for one found under a folder argument, the path of its folder below
+// that argument ("" directly in it, "a/b" further down); "" for a file argument too.
+struct FoundSource {
+  std::string path;
+  std::string subfolder;
+};
+
+// Turns the command line's file and folder arguments into the files to convert, in argument
+// order. A folder is walked, with -r only, in byte order of the names: every file the media
+// list takes (by its extension) is found; hidden files and folders are passed over unless
+// named as arguments, and links to folders are never followed. Without -r a folder argument
+// is refused and the others go on. Other arguments are taken as they are, so that a missing
+// or unusable file fails with its reason like any other.
+class SourceCollector {
+ public:
+  explicit SourceCollector(bool recursive) : recursive_(recursive) {}
+
+  void Add(const std::string& argument);
+
+  std::vector<FoundSource>& Sources() { return sources_; }
+  // Folder arguments left out because folders are not walked.
+  const std::vector<std::string>& RefusedFolders() const { return refusedFolders_; }
+  // Folders that could not be read, each with the system's reason.
+  const std::vector<std::string>& Unreadable() const { return unreadable_; }
+
+ private:
+  void Walk(const std::string& folder, const std::string& subfolder);
+
+  bool recursive_;
+  std::vector<FoundSource> sources_;
+  std::vector<std::string> refusedFolders_;
+  std::vector<std::string> unreadable_;
+  std::set<std::pair<dev_t, ino_t>> walked_;
+};
+
+}  // namespace quorvane::cli
