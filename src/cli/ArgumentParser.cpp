@@ -6,13 +6,13 @@
 #include <map>
 #include <thread>
 
+#include "batch/FormatTable.h"
 #include "cli/TerminalText.h"
 #include "engine/ClockTime.h"
 #include "engine/converters/WmConstants.h"
 #include "engine/converters/WmProfileManager.h"
 #include "settings/ConfigLocation.h"
 #include "settings/EncoderSettingsFile.h"
-#include "writers/FormatLookup.h"
 
 namespace quorvane::cli {
 namespace {
@@ -68,7 +68,13 @@ std::string ApplyVbr(const std::string& text, EncoderSettings::Mp3Options& mp3) 
   return {};
 }
 
-const std::map<std::string, int> kFormats{{"wav", 0}, {"wma", 1}, {"mp3", 2}};
+std::map<std::string, int> CommandLineFormats() {
+  std::map<std::string, int> formats;
+  for (const auto& row : AllFormats()) {
+    if (!row.commandLineName.empty()) formats.emplace(row.commandLineName, row.code);
+  }
+  return formats;
+}
 const std::map<std::string, int> kModes{{"stereo", 0}, {"joint", 1}, {"dual", 2}, {"mono", 3}};
 const std::map<std::string, OnExists> kOnExists{
     {"rename", OnExists::Rename}, {"overwrite", OnExists::Overwrite}, {"skip", OnExists::Skip}};
@@ -116,7 +122,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   int format = -1;
   app.add_option("-f,--format", format, "Output format: wav, wma or mp3")
-      ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case));
+      ->transform(CLI::CheckedTransformer(CommandLineFormats(), CLI::ignore_case));
   app.add_option("-o,--output", options.outputFolder, "Folder for the outputs (default: beside each source)")
       ->check(CLI::ExistingDirectory);
   std::string range;
@@ -228,7 +234,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   if (mode != -1) mp3.Mode = static_cast<std::int8_t>(mode);
   if (app.count("--rate") > 0) mp3.SampleRate = static_cast<std::int8_t>(IndexIn(kSampleRatesHz, rate));
   const int outputFormat = options.settings.General.OutputFormat;
-  if (outputFormat != FormatCode::Wav && outputFormat != FormatCode::Wma && outputFormat != FormatCode::Mp3)
+  if (const FormatRow* row = FormatRowOfCode(outputFormat); row == nullptr || row->task == FormatTask::None)
     return fail("output format", "the settings file names no format this program writes; pass -f");
   return {std::move(options), 0};
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "batch/FormatTable.h"
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"
 #include "engine/WmaTask.h"
@@ -40,24 +41,27 @@ ConversionRunner::ConversionRunner(const EncoderSettings& settings, ProgressRece
     : settings_(settings), receiver_(receiver) {}
 
 std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) const {
-  switch (outputFormat) {
-    case 0:
+  const FormatRow* row = FormatRowOfCode(outputFormat);
+  if (row == nullptr) return nullptr;
+  switch (row->task) {
+    case FormatTask::Wav:
       return std::make_unique<WavTask>();
-    case 1: {
+    case FormatTask::Wma: {
       auto task = std::make_unique<WmaTask>();
       // A profile that can't be loaded leaves the task on the built-in one.
       WmProfileManager().LoadSystemProfile(settings_.WMA.SYSTEMPROFILE, WMT_VER_8_0, &task->profile);
       return task;
     }
-    case 2: {
+    case FormatTask::Mp3: {
       auto task = std::make_unique<Mp3Task>();
       task->settings = Mp3SettingsFrom(settings_.MP3);
       task->encoderInstances = encoderInstances_;
       return task;
     }
-    default:
+    case FormatTask::None:
       return nullptr;
   }
+  return nullptr;
 }
 
 bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::string& destinationPath,

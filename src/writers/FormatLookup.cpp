@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "batch/FormatTable.h"
+
 namespace quorvane {
 namespace {
 
@@ -16,22 +18,14 @@ int FormatCodeOfPath(std::string_view path) {
   if (std::count_if(path.begin(), path.end(), StartsCharacter) <= 4) return FormatCode::Unknown;
   std::string last(path.substr(path.size() - 3));
   std::transform(last.begin(), last.end(), last.begin(), LowerAscii);
-  if (last == "wav") return FormatCode::Wav;
-  if (last == "wma") return FormatCode::Wma;
-  if (last == "mp3") return FormatCode::Mp3;
-  if (last == "ogg") return FormatCode::Ogg;
-  return FormatCode::Unknown;
+  const FormatRow* row = FormatRowOfName(last);
+  return row != nullptr ? row->code : FormatCode::Unknown;
 }
 
 std::string FormatName(int code) {
-  switch (code) {
-    case FormatCode::Wav: return "wav";
-    case FormatCode::Wma: return "wma";
-    case FormatCode::Mp3: return "mp3";
-    case FormatCode::Ogg: return "ogg";
-    case FormatCode::Unknown: return "UNKNOWN";
-    default: return {};
-  }
+  if (code == FormatCode::Unknown) return "UNKNOWN";
+  const FormatRow* row = FormatRowOfCode(code);
+  return row != nullptr ? std::string(row->name) : std::string();
 }
 
 }  // namespace quorvane

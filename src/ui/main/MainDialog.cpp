@@ -18,6 +18,7 @@
 #include "app/ProductInfo.h"
 #include "app/SettingsKeys.h"
 #include "app/SettingsStore.h"
+#include "batch/FormatTable.h"
 #include "settings/ConfigLocation.h"
 #include "settings/EncoderSettingsFile.h"
 #include "ui/dialogs/CFolderDialog.h"
@@ -258,23 +259,11 @@ void MainDialog::ConnectHandlers() {
 }
 
 void MainDialog::OnFormatChanged() {
-  switch (formatIndex()) {
-    case 0:  // wav
-      ui_->buttonMore_1028->setEnabled(false);
-      ui_->comboBitrate_1026->setEnabled(false);
-      break;
-    case 1:  // wma: its bitrate comes from the chosen profile
-      ui_->buttonMore_1028->setEnabled(true);
-      ui_->comboBitrate_1026->setEnabled(false);
-      break;
-    case 2:  // mp3
-    case 3:  // ogg
-      ui_->buttonMore_1028->setEnabled(true);
-      ui_->comboBitrate_1026->setEnabled(true);
-      break;
-    default:
-      break;
-  }
+  const FormatRow* row = FormatRowOfCode(formatIndex());
+  if (row == nullptr) return;
+  // WMA's bitrate comes from the chosen profile, so the list is off for it.
+  ui_->buttonMore_1028->setEnabled(row->dialog != FormatDialog::None);
+  ui_->comboBitrate_1026->setEnabled(row->choosesBitrate);
 }
 
 void MainDialog::OnBitrateChanged() {
