@@ -304,7 +304,8 @@ TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {
     const auto decoded = test::DecodeWithFfmpeg(longOut);
     const std::size_t bytesPerSecond = 44100 * 2 * 2;
     EXPECT_GT(decoded.size(), bytesPerSecond / 2) << way.name;
-    EXPECT_LT(decoded.size(), bytesPerSecond * 300) << way.name;
+    // Shorter than the whole ten minutes: the stop cut it, however fast the encoders ran.
+    EXPECT_LT(decoded.size(), bytesPerSecond * 590) << way.name;
     EXPECT_TRUE(answerer.messages.empty()) << way.name;
     EXPECT_EQ(ReadText(laterOut), "kept") << way.name;
     EXPECT_EQ(FilesIn(out_), (std::vector<std::string>{"later.mp3", "long.mp3"})) << way.name;
