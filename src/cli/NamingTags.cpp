@@ -3,20 +3,6 @@
 #include "writers/SourceTags.h"
 
 namespace quorvane::cli {
-namespace {
-
-// The number a tag starts with ("2004-05-01" gives 2004); 0 when none.
-int LeadingNumber(const std::string& text) {
-  long value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-    if (value > 99999) return 0;
-  }
-  return static_cast<int>(value);
-}
-
-}  // namespace
 
 NamingTags ReadNamingTags(const std::string& path) {
   NamingTags tags;
@@ -27,7 +13,9 @@ NamingTags ReadNamingTags(const std::string& path) {
   tags.artist = source->artist;
   tags.album = source->album;
   tags.genre = source->genre;
-  tags.year = LeadingNumber(source->year);
+  // A year too long to be one names nothing.
+  const unsigned year = YearNumber(source->year);
+  tags.year = year > 99999 ? 0 : static_cast<int>(year);
   tags.track = source->track;
   return tags;
 }

@@ -8,7 +8,6 @@
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
 
-#include <charconv>
 #include <iostream>
 #include <memory>
 
@@ -22,13 +21,6 @@ namespace {
 namespace ASF = TagLib::ASF;
 
 TagLib::String FromUtf8(const std::string& text) { return TagLib::String(text, TagLib::String::UTF8); }
-
-// The number a year's text starts with: "2003-05-01" gives 2003.
-unsigned LeadingNumber(const std::string& text) {
-  unsigned number = 0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
-}
 
 void SetText(ASF::Tag& tag, const char* name, const std::string& text) {
   if (!text.empty()) tag.setAttribute(name, ASF::Attribute(FromUtf8(text)));
@@ -83,7 +75,7 @@ bool WriteMp3(TagLib::MPEG::File& file, const SourceTags& tags) {
   if (!tags.album.empty()) id3v1.setAlbum(FromUtf8(tags.album));
   // A field ID3v1 can't hold leaves the block as the writer made it: a block left with
   // nothing in it would be dropped on saving.
-  if (const unsigned year = LeadingNumber(tags.year); year > 0) id3v1.setYear(year);
+  if (const unsigned year = YearNumber(tags.year); year > 0) id3v1.setYear(year);
   if (TagLib::ID3v1::genreIndex(FromUtf8(tags.genre)) != 255) id3v1.setGenre(FromUtf8(tags.genre));
   return file.save(TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3,
                    TagLib::File::DoNotDuplicate);

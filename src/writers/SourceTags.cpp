@@ -331,4 +331,10 @@ std::optional<SourceTags> ReadSourceTags(const std::string& path) {
   return merge.Tags();
 }
 
+unsigned YearNumber(const std::string& year) {
+  unsigned number = 0;
+  std::from_chars(year.data(), year.data() + year.size(), number);
+  return number;
+}
+
 }  // namespace quorvane

@@ -14,6 +14,9 @@ struct SourceTags {
 
 bool IsEmpty(const SourceTags& tags);
 
+// The number a year's text starts with: "2003-05-01" gives 2003; 0 when none.
+unsigned YearNumber(const std::string& year);
+
 // What a file's tags say, merged field by field: each field takes the first non-empty value
 // in a fixed order of the file's tags. MP3: the ID3v2 tags in file order, then APE, then
 // ID3v1; WAV: the id3 chunk, then the INFO list; Windows Media: the extended content
