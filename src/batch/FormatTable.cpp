@@ -5,12 +5,15 @@
 namespace quorvane {
 namespace {
 
-// Ogg Vorbis has settings and an option dialog but no task yet.
+// Formats with task None have settings and an option dialog but no writer yet.
 const std::vector<FormatRow> kFormats{
     {0, "wav", FormatTask::Wav, FormatDialog::None, false, "wav"},
     {1, "wma", FormatTask::Wma, FormatDialog::Wma, false, "wma"},
     {2, "mp3", FormatTask::Mp3, FormatDialog::Mp3, true, "mp3"},
     {3, "ogg", FormatTask::None, FormatDialog::Ogg, true, ""},
+    {4, "flac", FormatTask::None, FormatDialog::Flac, false, ""},
+    {5, "opus", FormatTask::None, FormatDialog::Opus, false, ""},
+    {6, "m4a", FormatTask::None, FormatDialog::M4a, false, ""},
 };
 
 template <typename Matches>

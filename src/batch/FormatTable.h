@@ -8,7 +8,7 @@ namespace quorvane {
 enum class FormatTask { None, Wav, Wma, Mp3 };
 
 // Which option dialog "More" opens for a format.
-enum class FormatDialog { None, Wma, Mp3, Ogg };
+enum class FormatDialog { None, Wma, Mp3, Ogg, Flac, Opus, M4a };
 
 // One output format: everything the runner, the window, the command line and the format
 // lookups need to know about it, so adding a format is adding a row.

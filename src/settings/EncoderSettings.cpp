@@ -8,8 +8,9 @@ namespace {
 auto Fields(const EncoderSettings& s) {
   const auto& m = s.MP3;
   return std::tie(m.CBR_VBR, m.CBR, m.VBRMin, m.VBRMax, m.VBRQuality, m.SampleRate, m.Quality, m.Mode, m.Forced,
-                  m.BitCopyright, m.BitCRC, m.BitOriginal, m.BitPrivate, s.OGG.VBRMIN, s.OGG.VBRMAX, s.WMA.CBR,
-                  s.WMA.SYSTEMPROFILE, s.General.OutputFormat, s.General.TimeEditMute);
+                  m.BitCopyright, m.BitCRC, m.BitOriginal, m.BitPrivate, s.OGG.VBRMIN, s.OGG.VBRMAX, s.OGG.MODE,
+                  s.OGG.QUALITY, s.WMA.CBR, s.WMA.SYSTEMPROFILE, s.FLAC.LEVEL, s.OPUS.BITRATE, s.M4A.BITRATE,
+                  s.General.OutputFormat, s.General.TimeEditMute);
 }
 
 constexpr int kDefaultKbps = 128;

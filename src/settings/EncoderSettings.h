@@ -24,21 +24,35 @@ struct EncoderSettings {
     std::int32_t BitPrivate = 0;
   };
   struct OggOptions {
-    std::int8_t VBRMIN = 0;  // bitrate index
-    std::int8_t VBRMAX = 8;  // bitrate index
+    std::int8_t VBRMIN = 0;   // bitrate index, lowest managed bitrate
+    std::int8_t VBRMAX = 8;   // bitrate index, highest managed bitrate
+    std::int8_t MODE = 0;     // 0 managed bitrate (the window's bitrate within VBRMIN..VBRMAX), 1 quality
+    std::int8_t QUALITY = 5;  // 0 smallest .. 10 best, for MODE 1
+  };
+  struct FlacOptions {
+    std::int8_t LEVEL = 5;  // compression level 0 fastest .. 8 smallest
+  };
+  struct OpusOptions {
+    std::int32_t BITRATE = 128;  // kbit/s, 6..510
+  };
+  struct M4aOptions {
+    std::int32_t BITRATE = 192;  // kbit/s of the AAC stream
   };
   struct WmaOptions {
     std::int8_t CBR = 8;                // bitrate index, a copy of the main window's choice
     std::int32_t SYSTEMPROFILE = 21;    // index into the version 8.0 system profiles
   };
   struct GeneralOptions {
-    std::int32_t OutputFormat = 2;  // 0 WAV, 1 WMA, 2 MP3, 3 OGG
+    std::int32_t OutputFormat = 2;  // 0 WAV, 1 WMA, 2 MP3, 3 OGG, 4 FLAC, 5 OPUS, 6 M4A
     std::int32_t TimeEditMute = 0;  // 1 = the Edit Time dialog starts muted
   };
 
   Mp3Options MP3;
   OggOptions OGG;
   WmaOptions WMA;
+  FlacOptions FLAC;
+  OpusOptions OPUS;
+  M4aOptions M4A;
   GeneralOptions General;
 };
 

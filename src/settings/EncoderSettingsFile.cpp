@@ -18,8 +18,9 @@ struct KeyBinding {
 
 // Every key, in the order a save writes them, which is the order missing keys are added in.
 // The copyright bit is written as "BitCopyRight"; names match regardless of case, so this is
-// also the key the field "BitCopyright" is read from.
-std::array<KeyBinding, 19> KeysInWriteOrder(EncoderSettings& s) {
+// also the key the field "BitCopyright" is read from. The sections of the formats added after
+// the first four come last, so a file written before them keeps its layout.
+std::array<KeyBinding, 24> KeysInWriteOrder(EncoderSettings& s) {
   auto& m = s.MP3;
   return {{
       {"MP3", "CBR", &m.CBR},
@@ -37,10 +38,15 @@ std::array<KeyBinding, 19> KeysInWriteOrder(EncoderSettings& s) {
       {"MP3", "BitPrivate", &m.BitPrivate},
       {"OGG", "VBRMAX", &s.OGG.VBRMAX},
       {"OGG", "VBRMIN", &s.OGG.VBRMIN},
+      {"OGG", "MODE", &s.OGG.MODE},
+      {"OGG", "QUALITY", &s.OGG.QUALITY},
       {"WMA", "CBR", &s.WMA.CBR},
       {"WMA", "SYSTEMPROFILE", &s.WMA.SYSTEMPROFILE},
       {"General", "OutputFormat", &s.General.OutputFormat},
       {"General", "TimeEditMute", &s.General.TimeEditMute},
+      {"FLAC", "LEVEL", &s.FLAC.LEVEL},
+      {"OPUS", "BITRATE", &s.OPUS.BITRATE},
+      {"M4A", "BITRATE", &s.M4A.BITRATE},
   }};
 }
 

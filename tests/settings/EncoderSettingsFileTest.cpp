@@ -44,12 +44,20 @@ const char* const kFreshFile =
     "[OGG]\n"
     "VBRMAX=8\n"
     "VBRMIN=0\n"
+    "MODE=0\n"
+    "QUALITY=5\n"
     "[WMA]\n"
     "CBR=8\n"
     "SYSTEMPROFILE=21\n"
     "[General]\n"
     "OutputFormat=2\n"
-    "TimeEditMute=0\n";
+    "TimeEditMute=0\n"
+    "[FLAC]\n"
+    "LEVEL=5\n"
+    "[OPUS]\n"
+    "BITRATE=128\n"
+    "[M4A]\n"
+    "BITRATE=192\n";
 
 TEST(EncoderSettingsFile, WithoutAFileTheDefaultsAreReadAndSavedInWriteOrder) {
   test::TempDir dir;
@@ -70,10 +78,15 @@ TEST(EncoderSettingsFile, WithoutAFileTheDefaultsAreReadAndSavedInWriteOrder) {
   EXPECT_EQ(loaded.MP3.BitPrivate, 0);
   EXPECT_EQ(loaded.OGG.VBRMIN, 0);
   EXPECT_EQ(loaded.OGG.VBRMAX, 8);
+  EXPECT_EQ(loaded.OGG.MODE, 0);
+  EXPECT_EQ(loaded.OGG.QUALITY, 5);
   EXPECT_EQ(loaded.WMA.CBR, 8);
   EXPECT_EQ(loaded.WMA.SYSTEMPROFILE, 21);
   EXPECT_EQ(loaded.General.OutputFormat, 2);
   EXPECT_EQ(loaded.General.TimeEditMute, 0);
+  EXPECT_EQ(loaded.FLAC.LEVEL, 5);
+  EXPECT_EQ(loaded.OPUS.BITRATE, 128);
+  EXPECT_EQ(loaded.M4A.BITRATE, 192);
 
   ASSERT_TRUE(SaveEncoderSettings(loaded, path));
   EXPECT_EQ(ReadText(path), kFreshFile);
@@ -135,9 +148,17 @@ TEST(EncoderSettingsFile, SavingKeepsEveryOtherLineAndAddsMissingKeysWhereTheyBe
             "[OGG]\n"
             "VBRMAX=8\n"
             "VBRMIN=0\n"
+            "MODE=0\n"
+            "QUALITY=5\n"
             "[WMA]\n"
             "CBR=8\n"
-            "SYSTEMPROFILE=21\n");
+            "SYSTEMPROFILE=21\n"
+            "[FLAC]\n"
+            "LEVEL=5\n"
+            "[OPUS]\n"
+            "BITRATE=128\n"
+            "[M4A]\n"
+            "BITRATE=192\n");
 }
 
 TEST(EncoderSettingsFile, WindowsLineEndingsStayAndAddedLinesUseThem) {
@@ -209,8 +230,11 @@ TEST(EncoderSettingsFile, EveryFieldSurvivesASaveAndLoad) {
   const auto path = dir.path() / "Config.ini";
   EncoderSettings settings;
   settings.MP3 = {1, 13, 2, 12, 9, 9, 0, 3, 1, 1, 1, 0, 1};
-  settings.OGG = {-128, 127};
+  settings.OGG = {-128, 127, 1, 10};
   settings.WMA = {-1, 26};
+  settings.FLAC = {8};
+  settings.OPUS = {510};
+  settings.M4A = {-7};
   settings.General = {0, 1};
   ASSERT_TRUE(SaveEncoderSettings(settings, path));
   EXPECT_EQ(LoadEncoderSettings(path), settings);

@@ -38,7 +38,7 @@ TEST(FormatLookup, CodeAndTypeTextOfPaths) {
 
 TEST(FormatLookup, NameOfCode) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "wav"}, {1, "wma"}, {2, "mp3"}, {3, "ogg"}, {99, "UNKNOWN"}, {-1, ""}, {4, ""}, {98, ""}};
+      {0, "wav"}, {1, "wma"}, {2, "mp3"}, {3, "ogg"}, {4, "flac"}, {5, "opus"}, {6, "m4a"}, {99, "UNKNOWN"}, {-1, ""}, {7, ""}, {98, ""}};
   for (const auto& [code, name] : cases) EXPECT_EQ(FormatName(code), name) << code;
 }
 

@@ -25,12 +25,12 @@ TEST(FormatTable, RowsRoundTripByCodeAndNames) {
 }
 
 TEST(FormatTable, UnknownCodesAndNamesAreRefused) {
-  for (const int code : {-1, 4, 99}) EXPECT_EQ(FormatRowOfCode(code), nullptr) << code;
-  for (const char* name : {"", "flac", "wa", "wavs", "WAV"}) {
+  for (const int code : {-1, 7, 99}) EXPECT_EQ(FormatRowOfCode(code), nullptr) << code;
+  for (const char* name : {"", "fla", "wa", "wavs", "WAV"}) {
     EXPECT_EQ(FormatRowOfName(name), nullptr) << name;
     EXPECT_EQ(FormatRowOfCommandLineName(name), nullptr) << name;
   }
-  // Ogg Vorbis is known to the settings but has no task yet, so -f can't name it.
+  // A format known to the settings with no task yet can't be named by -f.
   EXPECT_NE(FormatRowOfName("ogg"), nullptr);
   EXPECT_EQ(FormatRowOfCommandLineName("ogg"), nullptr);
 }
