@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <fstream>
 
@@ -17,6 +18,7 @@
 #include "settings/EncoderSettingsFile.h"
 #include "ui/ControlIds.h"
 #include "ui/dialogs/Mp3OptionsDialog.h"
+#include "ui/dialogs/NumberOptionDialog.h"
 #include "ui/dialogs/OggOptionsDialog.h"
 #include "ui/dialogs/WmaOptionsDialog.h"
 #include "ui/main/MainDialog.h"
@@ -293,6 +295,64 @@ TEST_F(OptionDialogs, OggDialogStoresItsBoundsUnchecked) {
   const EncoderSettings saved = LoadEncoderSettings(sandbox_.configIni());
   EXPECT_EQ(saved.OGG.VBRMIN, 9);
   EXPECT_EQ(saved.OGG.VBRMAX, 4);
+  EXPECT_EQ(saved.OGG.MODE, 0);
+}
+
+TEST_F(OptionDialogs, OggDialogSwitchesBetweenManagedBitrateAndQuality) {
+  WriteConfig("[General]\nOutputFormat=3\n[OGG]\nMODE=1\nQUALITY=7\n");
+  OpenWindow();
+  More<OggOptionsDialog>([](OggOptionsDialog& dialog) {
+    auto* managed = dialog.findChild<QRadioButton*>("radioManaged");
+    auto* quality = dialog.findChild<QSpinBox*>("spinQuality");
+    ASSERT_TRUE(managed && quality);
+    EXPECT_FALSE(managed->isChecked());
+    EXPECT_EQ(quality->value(), 7);
+    EXPECT_TRUE(quality->isEnabled());
+    EXPECT_FALSE(Find<QComboBox>(dialog, 1027).isEnabled());
+    managed->setChecked(true);
+    EXPECT_FALSE(quality->isEnabled());
+    EXPECT_TRUE(Find<QComboBox>(dialog, 1026).isEnabled());
+    Find<QPushButton>(dialog, 1).click();
+  });
+  const EncoderSettings saved = LoadEncoderSettings(sandbox_.configIni());
+  EXPECT_EQ(saved.OGG.MODE, 0);
+  EXPECT_EQ(saved.OGG.QUALITY, 7);
+}
+
+// FLAC, Opus and M4A have one number each: shown from Config.ini (clamped to its range), saved
+// on OK, left alone on Cancel.
+TEST_F(OptionDialogs, NumberDialogsShowClampAndStoreTheirValue) {
+  const struct {
+    int format;
+    const char* stored;
+    const char* title;
+    int shown;
+    int chosen;
+    int (*read)(const EncoderSettings&);
+  } cases[] = {
+      {4, "[FLAC]\nLEVEL=3\n", "FLAC Encoder Properties", 3, 8, [](const EncoderSettings& s) { return int{s.FLAC.LEVEL}; }},
+      {5, "[OPUS]\nBITRATE=900\n", "Opus Encoder Properties", 510, 6,
+       [](const EncoderSettings& s) { return int{s.OPUS.BITRATE}; }},
+      {6, "", "M4A Encoder Properties", 192, 256, [](const EncoderSettings& s) { return int{s.M4A.BITRATE}; }},
+  };
+  for (const auto& item : cases) {
+    for (const bool ok : {false, true}) {
+      WriteConfig("[General]\nOutputFormat=" + std::to_string(item.format) + "\n" + item.stored);
+      const EncoderSettings before = LoadEncoderSettings(sandbox_.configIni());
+      OpenWindow();
+      More<NumberOptionDialog>([&](NumberOptionDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), item.title);
+        auto* number = dialog.findChild<QSpinBox*>("spinValue");
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->value(), item.shown) << item.title;
+        number->setValue(item.chosen);
+        ok ? dialog.accept() : dialog.reject();
+      });
+      const EncoderSettings after = LoadEncoderSettings(sandbox_.configIni());
+      EXPECT_EQ(item.read(after), ok ? item.chosen : item.read(before)) << item.title << " ok=" << ok;
+      EXPECT_EQ(item.read(window_->encoderSettings()), item.read(after)) << item.title;
+    }
+  }
 }
 
 TEST_F(OptionDialogs, AStoredValueWithoutItsItemReadsBackAsMinusOne) {

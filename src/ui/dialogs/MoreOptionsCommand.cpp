@@ -5,6 +5,7 @@
 #include "batch/FormatTable.h"
 
 #include "ui/dialogs/Mp3OptionsDialog.h"
+#include "ui/dialogs/NumberOptionDialog.h"
 #include "ui/dialogs/OggOptionsDialog.h"
 #include "ui/dialogs/OptionLists.h"
 #include "ui/dialogs/WmaOptionsDialog.h"
@@ -41,9 +42,33 @@ void MoreOptionsCommand::Run(int formatIndex) {
       save_();
       return;
     }
+    case FormatDialog::Flac:
+      if (const auto level = AskNumber(FlacLevelField(), settings_.FLAC.LEVEL)) {
+        settings_.FLAC.LEVEL = static_cast<std::int8_t>(*level);
+        save_();
+      }
+      return;
+    case FormatDialog::Opus:
+      if (const auto kbps = AskNumber(OpusBitrateField(), settings_.OPUS.BITRATE)) {
+        settings_.OPUS.BITRATE = *kbps;
+        save_();
+      }
+      return;
+    case FormatDialog::M4a:
+      if (const auto kbps = AskNumber(M4aBitrateField(), settings_.M4A.BITRATE)) {
+        settings_.M4A.BITRATE = *kbps;
+        save_();
+      }
+      return;
     case FormatDialog::None:
       return;
   }
+}
+
+std::optional<int> MoreOptionsCommand::AskNumber(const NumberOptionDialog::Field& field, int current) {
+  NumberOptionDialog dialog(field, current, owner_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.value();
 }
 
 }  // namespace quorvane

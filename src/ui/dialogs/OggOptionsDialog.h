@@ -10,7 +10,8 @@ class OggOptionsDialog;
 
 namespace quorvane {
 
-// "OGG Encoder Properties": the lowest and highest Ogg Vorbis bitrate, accepted as chosen.
+// "OGG Encoder Properties": either a managed bitrate (the main window's, kept between the
+// lowest and highest bitrate, accepted as chosen) or a quality for plain variable bitrate.
 class OggOptionsDialog : public QDialog {
   Q_OBJECT
 
@@ -22,6 +23,8 @@ class OggOptionsDialog : public QDialog {
   EncoderSettings::OggOptions values() const;
 
  private:
+  void EnableModeControls();
+
   std::unique_ptr<Ui::OggOptionsDialog> ui_;
 };
 

@@ -109,7 +109,10 @@ QStringList MainDialog::destinationItems() const {
 
 QString MainDialog::destinationText() const { return ui_->comboDestination_1023->currentText(); }
 
-int MainDialog::formatIndex() const { return ui_->comboFormat_1019->currentIndex(); }
+int MainDialog::formatIndex() const {
+  const QVariant code = ui_->comboFormat_1019->currentData();
+  return code.isValid() ? code.toInt() : -1;
+}
 
 int MainDialog::bitrateIndex() const { return ui_->comboBitrate_1026->currentIndex(); }
 
@@ -191,9 +194,13 @@ void MainDialog::DescribeCheckedCount() {
 
 void MainDialog::SetUpOutputOptions() {
   ui_->comboBitrate_1026->setCurrentIndex(encoderSettings_.MP3.CBR);
-  // A format the box does not offer ("ogg") leaves it without a selection.
-  const int format = encoderSettings_.General.OutputFormat;
-  ui_->comboFormat_1019->setCurrentIndex(format >= 0 && format < ui_->comboFormat_1019->count() ? format : -1);
+  // The box offers the formats something writes; each item carries its format code.
+  for (const FormatRow& row : AllFormats()) {
+    if (row.task != FormatTask::None)
+      ui_->comboFormat_1019->addItem(QString::fromUtf8(row.name.data(), static_cast<int>(row.name.size())), row.code);
+  }
+  // A format the box does not offer leaves it without a selection.
+  ui_->comboFormat_1019->setCurrentIndex(ui_->comboFormat_1019->findData(encoderSettings_.General.OutputFormat));
   ui_->checkSearchSubdirectories_1085->setChecked(false);
 }
 

@@ -51,6 +51,7 @@ class MainDialog : public QDialog {
   // The destination box: its items top to bottom and the selected text ("" when none).
   QStringList destinationItems() const;
   QString destinationText() const;
+  // The code of the chosen output format; -1 without a selection.
   int formatIndex() const;
   int bitrateIndex() const;
   // A background search is filling the list.
