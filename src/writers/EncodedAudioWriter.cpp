@@ -62,6 +62,9 @@ std::int32_t EncodedAudioWriter::SetUpEncoder() {
       error < 0)
     return Failure(WriterResult::EncoderInitFailed, "the " + format_.muxerName + " container can't be made", error);
   container_.reset(container);
+  // The muxer looks at the name only to check its extension; it never opens it.
+  const std::string name = GetText(WriterParam::ParamOutputFileName);
+  if (!name.empty()) container_->url = av_strdup(name.c_str());
   // No encoder tag or time stamp of the writing library: the file's tags are the source's.
   container_->flags |= AVFMT_FLAG_BITEXACT;
 

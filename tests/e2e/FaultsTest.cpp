@@ -66,7 +66,7 @@ TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItCo
   // Where no file system can be mounted, a file size limit makes writes fail the same way.
   std::optional<test::FileSizeLimit> limit;
   if (!mount.Mounted()) limit.emplace(256 * 1024);
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     const auto r = Convert({"-f", format, "-o", out, "--on-exists", "overwrite", source});
     EXPECT_EQ(r.exitCode, 1) << format << ": " << r.output << r.errors;
     EXPECT_TRUE(Contains(r.output, "Converting failed! (Unknown reason!)")) << format << ": " << r.output;
@@ -92,7 +92,7 @@ TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::remove);
     fs::permissions(besideSource, fs::perms::owner_write, fs::perm_options::remove);
   }
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     auto r = Convert({"-f", format, "-o", out, MediaPath("tone.mp3"), MediaPath("clip.rm")});
     EXPECT_EQ(r.exitCode, 1) << format;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:2.")) << format << ": " << r.output;
@@ -432,7 +432,7 @@ TEST_F(CommandLineFaults, PathsOverAThousandCharactersConvert) {
   const std::string source = (deep / (std::string(180, 'n') + ".wma")).string();
   fs::copy_file(MediaPath("tone.wma"), source);
   ASSERT_GT(source.size(), 1024u);
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     const auto r = Convert({"-f", format, "--on-exists", "overwrite", source});
     EXPECT_EQ(r.exitCode, 0) << format << ": " << r.errors;
     const auto output = (deep / (std::string(180, 'n') + "." + format)).string();

@@ -212,10 +212,11 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
   auto mount = test::ScopedMount::ReadOnly(readOnly);
   const std::string longStem(250, 'n');
   const std::string longSource = Tone("in/" + longStem + ".wav", 1);
-  test::WriteFileBytes(dir.File("in/" + longStem + ".mp3"), Bytes("x"));
-  test::WriteFileBytes(dir.File("in/" + longStem + ".wma"), Bytes("x"));
+  for (const std::string& format : test::kEveryFormat) {
+    if (format != "wav") test::WriteFileBytes(dir.File("in/" + longStem + "." + format), Bytes("x"));
+  }
   test::WriteFileBytes(dir.File("in/" + longStem + ".wav"), test::ReadFileBytes(longSource));
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     SCOPED_TRACE(format);
     if (mount.Mounted()) {
       const auto r = Convert({"-f", format, "-o", readOnly, source});
@@ -226,7 +227,7 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
     auto r = Convert({"-f", format, longSource});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.errors, "File name too long")) << r.errors;
-    if (std::string(format) != "wav") {
+    if (format != "wav") {
       r = Convert({"-f", format, "--on-exists", "overwrite", longSource});
       EXPECT_EQ(r.exitCode, 0) << r.errors;
       EXPECT_TRUE(test::OutputIsValid(dir.File("in/" + longStem + "." + format)));
