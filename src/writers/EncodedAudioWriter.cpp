@@ -245,6 +245,8 @@ std::int32_t EncodedAudioWriter::Close() {
     result = Failure(WriterResult::WriteFailed, "writing the " + format_.displayName + " file failed", io_->error);
   container_->pb = nullptr;
   io_.reset();
+  // A file that can't be read back holds nothing, and an empty file is never published.
+  if (result >= 0 && nextPts_ == 0 && !format_.readableWithoutAudio) result = TruncateTo(0);
   const std::int32_t closed = CloseOutputFile();
   if (result >= 0) result = closed;
   Release();

@@ -75,13 +75,13 @@ EncodedFormat OggVorbisFormat(const VorbisRateControl& rate) {
     encoder.rc_max_rate = std::int64_t{high} * 1000;
     return UseOggLayout(encoder, "Vorbis", input);
   };
-  EncodedFormat format{"Ogg Vorbis", "libvorbis", "ogg", {byQuality}};
+  EncodedFormat format{"Ogg Vorbis", "libvorbis", "ogg", false, {byQuality}};
   if (!rate.byQuality) format.setups.insert(format.setups.begin(), managed);
   return format;
 }
 
 EncodedFormat FlacFormat(int compressionLevel) {
-  EncodedFormat format{"FLAC", "flac", "flac", {}};
+  EncodedFormat format{"FLAC", "flac", "flac", true, {}};
   format.setups.push_back([compressionLevel](AVCodecContext& encoder, const PcmShape& input) -> std::string {
     const bool sixteenBits = !input.isFloat && input.bitsPerSample <= 16;
     encoder.sample_fmt = sixteenBits ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_S32;
@@ -94,7 +94,7 @@ EncodedFormat FlacFormat(int compressionLevel) {
 }
 
 EncodedFormat OpusFormat(int kbps) {
-  EncodedFormat format{"Opus", "libopus", "ogg", {}};
+  EncodedFormat format{"Opus", "libopus", "ogg", false, {}};
   format.setups.push_back([kbps](AVCodecContext& encoder, const PcmShape& input) {
     constexpr int kOpusRate = 48000;
     constexpr int kMostKbpsPerChannel = 256;
@@ -108,7 +108,7 @@ EncodedFormat OpusFormat(int kbps) {
 }
 
 EncodedFormat M4aFormat(int kbps) {
-  EncodedFormat format{"M4A", "aac", "ipod", {}};
+  EncodedFormat format{"M4A", "aac", "ipod", true, {}};
   format.setups.push_back([kbps](AVCodecContext& encoder, const PcmShape& input) {
     encoder.sample_fmt = AV_SAMPLE_FMT_FLTP;
     SetRate(encoder, RateFor(*encoder.codec, input.sampleRate));
