@@ -112,7 +112,9 @@ EncodedFormat M4aFormat(int kbps) {
   format.setups.push_back([kbps](AVCodecContext& encoder, const PcmShape& input) {
     encoder.sample_fmt = AV_SAMPLE_FMT_FLTP;
     SetRate(encoder, RateFor(*encoder.codec, input.sampleRate));
-    encoder.bit_rate = std::int64_t{std::clamp(kbps, 16, 512)} * 1000;
+    // AAC holds at most 6144 bits a channel in a frame of 1024 samples; the encoder would clamp.
+    const std::int64_t most = std::int64_t{6144} * input.Channels() * encoder.sample_rate / 1024;
+    encoder.bit_rate = std::min(std::int64_t{std::clamp(kbps, 16, 512)} * 1000, most);
     return UseSourceLayout(encoder, "AAC", input);
   });
   return format;

@@ -43,7 +43,8 @@ EncodedFormat OggVorbisFormat(const VorbisRateControl& rate);
 EncodedFormat FlacFormat(int compressionLevel);
 // libopus in Ogg at 48 kHz, 6..510 kbit/s (at most 256 kbit/s a channel).
 EncodedFormat OpusFormat(int kbps);
-// FFmpeg's AAC encoder in an MPEG-4 (.m4a) file, 16..512 kbit/s.
+// FFmpeg's AAC encoder in an MPEG-4 (.m4a) file, 16..512 kbit/s (at most what AAC holds at the
+// rate). The rate is the source's when AAC has it, else the next higher AAC rate.
 EncodedFormat M4aFormat(int kbps);
 
 }  // namespace quorvane
