@@ -170,24 +170,26 @@ TEST_F(OutputSafety, ATagThatCannotBeWrittenFailsTheFileAndKeepsWhatItWouldRepla
 
 TEST_F(OutputSafety, StoppingAnOverwriteKeepsTheOldFileAndSaysSo) {
   const std::string source = Tone("long.wav", 120);
-  const std::string existing = dir.File("long.mp3");
-  test::WriteFileBytes(existing, Bytes("the old file"));
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
-    test::BackgroundProcess process(Command({"-f", "mp3", "--on-exists", "overwrite", source}));
-    // Stopped while its output is being written, however busy the machine is.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (TemporariesIn(dir.path().string()).empty() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(10ms);
+  for (const std::string format : {"mp3", "ogg", "flac", "opus", "m4a"}) {
+    const std::string existing = dir.File("long." + format);
+    test::WriteFileBytes(existing, Bytes("the old file"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(format + " " + std::to_string(signal));
+      test::BackgroundProcess process(Command({"-f", format, "--on-exists", "overwrite", source}));
+      // Stopped while its output is being written, however busy the machine is.
+      const auto deadline = std::chrono::steady_clock::now() + 20s;
+      while (TemporariesIn(dir.path().string()).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+      }
+      process.Signal(signal);
+      const auto r = process.Wait(kTimeBound);
+      ASSERT_TRUE(r);
+      EXPECT_NE(r->exitCode, 0);
+      EXPECT_FALSE(Contains(r->output, "Converting complete!")) << r->output;
+      EXPECT_TRUE(Contains(r->errors, "the existing file was kept")) << r->errors;
+      EXPECT_EQ(test::ReadFileBytes(existing), Bytes("the old file"));
+      EXPECT_TRUE(TemporariesIn(dir.path().string()).empty());
     }
-    process.Signal(signal);
-    const auto r = process.Wait(kTimeBound);
-    ASSERT_TRUE(r);
-    EXPECT_NE(r->exitCode, 0);
-    EXPECT_FALSE(Contains(r->output, "Converting complete!")) << r->output;
-    EXPECT_TRUE(Contains(r->errors, "the existing file was kept")) << r->errors;
-    EXPECT_EQ(test::ReadFileBytes(existing), Bytes("the old file"));
-    EXPECT_TRUE(TemporariesIn(dir.path().string()).empty());
   }
 }
 
