@@ -275,10 +275,12 @@ TEST_F(CommandLineFaults, ASettingsFileHoldingGarbageGivesTheDefaults) {
 // Values no settings window writes, in every key the conversions read: each still converts.
 TEST_F(CommandLineFaults, SettingsOutOfEveryRangeStillConvert) {
   const std::string values[] = {"-2147483648", "2147483647", "-1", "255", "-128", "99999999999999999999", "0x7f"};
-  for (const char* format : {"0", "1", "2"}) {
+  for (const char* format : {"0", "1", "2", "3", "4", "5", "6"}) {
     for (const auto& value : values) {
       std::string text = "[General]\nOutputFormat=" + std::string(format) + "\n[WMA]\nSYSTEMPROFILE=" + value +
-                         "\nCBR=" + value + "\n[MP3]\n";
+                         "\nCBR=" + value + "\n[OGG]\nVBRMIN=" + value + "\nVBRMAX=" + value + "\nMODE=" + value +
+                         "\nQUALITY=" + value + "\n[FLAC]\nLEVEL=" + value + "\n[OPUS]\nBITRATE=" + value +
+                         "\n[M4A]\nBITRATE=" + value + "\n[MP3]\n";
       for (const char* key : {"CBR", "CBR_VBR", "Mode", "Forced", "Quality", "SampleRate", "VBRMax", "VBRMin",
                               "VBRQuality", "BitCopyRight", "BitCRC", "BitOriginal", "BitPrivate"})
         text += std::string(key) + "=" + value + "\n";
