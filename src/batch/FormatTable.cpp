@@ -5,15 +5,14 @@
 namespace quorvane {
 namespace {
 
-// Formats with task None have settings and an option dialog but no writer yet.
 const std::vector<FormatRow> kFormats{
     {0, "wav", FormatTask::Wav, FormatDialog::None, false, "wav"},
     {1, "wma", FormatTask::Wma, FormatDialog::Wma, false, "wma"},
     {2, "mp3", FormatTask::Mp3, FormatDialog::Mp3, true, "mp3"},
-    {3, "ogg", FormatTask::None, FormatDialog::Ogg, true, ""},
-    {4, "flac", FormatTask::None, FormatDialog::Flac, false, ""},
-    {5, "opus", FormatTask::None, FormatDialog::Opus, false, ""},
-    {6, "m4a", FormatTask::None, FormatDialog::M4a, false, ""},
+    {3, "ogg", FormatTask::OggVorbis, FormatDialog::Ogg, true, "ogg"},
+    {4, "flac", FormatTask::Flac, FormatDialog::Flac, false, "flac"},
+    {5, "opus", FormatTask::Opus, FormatDialog::Opus, false, "opus"},
+    {6, "m4a", FormatTask::M4a, FormatDialog::M4a, false, "m4a"},
 };
 
 template <typename Matches>

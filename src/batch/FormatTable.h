@@ -5,7 +5,7 @@
 namespace quorvane {
 
 // Which task writes a format; None for a format the settings know but nothing writes yet.
-enum class FormatTask { None, Wav, Wma, Mp3 };
+enum class FormatTask { None, Wav, Wma, Mp3, OggVorbis, Flac, Opus, M4a };
 
 // Which option dialog "More" opens for a format.
 enum class FormatDialog { None, Wma, Mp3, Ogg, Flac, Opus, M4a };

@@ -68,6 +68,21 @@ std::string ApplyVbr(const std::string& text, EncoderSettings::Mp3Options& mp3) 
   return {};
 }
 
+// The Ogg Vorbis options: a quality, or managed bitrate bounds (zero when not given); a
+// bitrate given for the nominal also chooses the managed bitrate.
+std::string ApplyOgg(int quality, int minKbps, int maxKbps, bool nominalGiven, EncoderSettings::OggOptions& ogg) {
+  if (minKbps != 0 && maxKbps != 0 && minKbps > maxKbps) return "the lowest bitrate must not exceed --ogg-max";
+  if (quality != -1) {
+    ogg.MODE = 1;
+    ogg.QUALITY = static_cast<std::int8_t>(quality);
+    return {};
+  }
+  if (minKbps != 0) ogg.VBRMIN = static_cast<std::int8_t>(IndexIn(kBitratesKbps, minKbps));
+  if (maxKbps != 0) ogg.VBRMAX = static_cast<std::int8_t>(IndexIn(kBitratesKbps, maxKbps));
+  if (minKbps != 0 || maxKbps != 0 || nominalGiven) ogg.MODE = 0;
+  return {};
+}
+
 std::map<std::string, int> CommandLineFormats() {
   std::map<std::string, int> formats;
   for (const auto& row : AllFormats()) {
@@ -121,7 +136,7 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   app.add_option("--config", config, "Encoder settings file (default: the one the window uses)")
       ->check(CLI::ExistingFile);
   int format = -1;
-  app.add_option("-f,--format", format, "Output format: wav, wma or mp3")
+  app.add_option("-f,--format", format, "Output format: wav, wma, mp3, ogg, flac, opus or m4a")
       ->transform(CLI::CheckedTransformer(CommandLineFormats(), CLI::ignore_case));
   app.add_option("-o,--output", options.outputFolder, "Folder for the outputs (default: beside each source)")
       ->check(CLI::ExistingDirectory);
@@ -136,8 +151,10 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   app.add_flag("-v,--verbose", options.verbose, "Show the decoders' and the tag transfer's messages");
 
   int bitrate = 0;
-  auto* bitrateOption = app.add_option("--bitrate", bitrate, "MP3 constant bitrate in kbit/s")
-                            ->check(CLI::IsMember(std::vector<int>(kBitratesKbps.begin(), kBitratesKbps.end())));
+  const auto bitrateList = std::vector<int>(kBitratesKbps.begin(), kBitratesKbps.end());
+  auto* bitrateOption =
+      app.add_option("--bitrate", bitrate, "MP3 constant bitrate in kbit/s; also the nominal Ogg Vorbis managed bitrate")
+          ->check(CLI::IsMember(bitrateList));
   std::string vbr;
   app.add_option("--vbr", vbr, "MP3 variable bitrate between MIN:MAX kbit/s")->excludes(bitrateOption);
   int vbrQuality = -1;
@@ -155,6 +172,25 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   app.add_option("--profile", profile,
                  "WMA: index of the Windows Media system profile, 0..26 (see --list-profiles); any other "
                  "index takes the built-in 32 kHz stereo profile");
+  int oggQuality = -1;
+  auto* oggQualityOption =
+      app.add_option("--ogg-quality", oggQuality, "Ogg Vorbis quality, 0 (smallest) to 10 (best), in place of a bitrate")
+          ->check(CLI::Range(0, 10));
+  int oggMin = 0;
+  app.add_option("--ogg-min", oggMin, "Ogg Vorbis lowest managed bitrate in kbit/s (32..320)")
+      ->check(CLI::IsMember(bitrateList))
+      ->excludes(oggQualityOption);
+  int oggMax = 0;
+  app.add_option("--ogg-max", oggMax, "Ogg Vorbis highest managed bitrate in kbit/s (32..320)")
+      ->check(CLI::IsMember(bitrateList))
+      ->excludes(oggQualityOption);
+  int flacLevel = -1;
+  app.add_option("--flac-level", flacLevel, "FLAC compression level, 0 (fastest) to 8 (smallest)")
+      ->check(CLI::Range(0, 8));
+  int opusBitrate = 0;
+  app.add_option("--opus-bitrate", opusBitrate, "Opus bitrate in kbit/s, 6..510")->check(CLI::Range(6, 510));
+  int m4aBitrate = 0;
+  app.add_option("--m4a-bitrate", m4aBitrate, "M4A (AAC) bitrate in kbit/s, 16..512")->check(CLI::Range(16, 512));
   bool listProfiles = false;
   app.add_flag("--list-profiles", listProfiles, "List the WMA system profiles and end");
   app.add_flag("-r,--recursive", options.recursive,
@@ -229,6 +265,11 @@ ParseOutcome ParseArguments(int argc, char** argv) {
     if (const auto problem = ApplyVbr(vbr, mp3); !problem.empty()) return fail("--vbr " + vbr, problem);
   }
   if (app.count("--profile") > 0) options.settings.WMA.SYSTEMPROFILE = profile;
+  if (const auto problem = ApplyOgg(oggQuality, oggMin, oggMax, bitrate != 0, options.settings.OGG); !problem.empty())
+    return fail("--ogg-min " + std::to_string(oggMin), problem);
+  if (flacLevel != -1) options.settings.FLAC.LEVEL = static_cast<std::int8_t>(flacLevel);
+  if (opusBitrate != 0) options.settings.OPUS.BITRATE = opusBitrate;
+  if (m4aBitrate != 0) options.settings.M4A.BITRATE = m4aBitrate;
   if (quality != -1) mp3.Quality = static_cast<std::int8_t>(quality);
   if (vbrQuality != -1) mp3.VBRQuality = static_cast<std::int8_t>(vbrQuality);
   if (mode != -1) mp3.Mode = static_cast<std::int8_t>(mode);

@@ -6,12 +6,12 @@
 
 namespace quorvane {
 
-bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings,
-                          unsigned encoderInstances) {
+bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output) {
   ReportingConverter<Mp3Converter> converter(task.progressReceiver);
-  converter.SetMp3Output(mp3Settings != nullptr);
-  if (mp3Settings) converter.SetMp3Settings(*mp3Settings);
-  converter.SetEncoderInstances(encoderInstances);
+  converter.SetMp3Output(output.mp3 != nullptr);
+  if (output.mp3) converter.SetMp3Settings(*output.mp3);
+  if (output.encoded) converter.SetEncodedOutput(*output.encoded);
+  converter.SetEncoderInstances(output.encoderInstances);
   converter.RenderSource(task.sourcePath);
   converter.SetOutputPath(task.destinationPath);
   converter.SetOutputs(task.outputs);

@@ -1,13 +1,21 @@
 #pragma once
 #include "engine/ConversionTask.h"
+#include "writers/EncodedFormat.h"
 #include "writers/Mp3EncoderSettings.h"
 
 namespace quorvane {
 
-// Runs the WAV/MP3 converter with a task's paths and range: MP3 output with the given
-// settings, WAV output without; each MP3 output encoded by up to `encoderInstances` LAME
-// instances at once. Returns true when the receiver stopped the run early.
-bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings,
-                          unsigned encoderInstances = 1);
+// What a capture conversion writes for each audio stream: a format encoded with FFmpeg when
+// `encoded` is set, else MP3 when `mp3` is set (encoded by up to `encoderInstances` LAME
+// instances at once), else WAV.
+struct CaptureOutput {
+  const EncodedFormat* encoded = nullptr;
+  const Mp3EncoderSettings* mp3 = nullptr;
+  unsigned encoderInstances = 1;
+};
+
+// Runs the capture converter with a task's paths and range. Returns true when the receiver
+// stopped the run early.
+bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output);
 
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "batch/FormatTable.h"
+#include "engine/EncodedTask.h"
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"
 #include "engine/WmaTask.h"
@@ -37,6 +38,16 @@ Mp3EncoderSettings Mp3SettingsFrom(const EncoderSettings::Mp3Options& options) {
   return settings;
 }
 
+VorbisRateControl VorbisRateFrom(const EncoderSettings& settings) {
+  VorbisRateControl rate;
+  rate.byQuality = settings.OGG.MODE == 1;
+  rate.quality = settings.OGG.QUALITY;
+  rate.nominalKbps = KbpsFromIndex(settings.MP3.CBR);
+  rate.minKbps = KbpsFromIndex(settings.OGG.VBRMIN);
+  rate.maxKbps = KbpsFromIndex(settings.OGG.VBRMAX);
+  return rate;
+}
+
 ConversionRunner::ConversionRunner(const EncoderSettings& settings, ProgressReceiver* receiver)
     : settings_(settings), receiver_(receiver) {}
 
@@ -58,6 +69,14 @@ std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) c
       task->encoderInstances = encoderInstances_;
       return task;
     }
+    case FormatTask::OggVorbis:
+      return std::make_unique<EncodedTask>(OggVorbisFormat(VorbisRateFrom(settings_)));
+    case FormatTask::Flac:
+      return std::make_unique<EncodedTask>(FlacFormat(settings_.FLAC.LEVEL));
+    case FormatTask::Opus:
+      return std::make_unique<EncodedTask>(OpusFormat(settings_.OPUS.BITRATE));
+    case FormatTask::M4a:
+      return std::make_unique<EncodedTask>(M4aFormat(settings_.M4A.BITRATE));
     case FormatTask::None:
       return nullptr;
   }

@@ -8,6 +8,7 @@
 #include "engine/ConversionTask.h"
 #include "output/SourceOutputs.h"
 #include "settings/EncoderSettings.h"
+#include "writers/EncodedFormat.h"
 #include "writers/MetadataTransfer.h"
 #include "writers/Mp3EncoderSettings.h"
 
@@ -67,6 +68,10 @@ class ConversionRunner {
   std::int64_t startTime_ = -1;
   std::int64_t endTime_ = -1;
 };
+
+// The Ogg Vorbis rate control for the stored options: the window's bitrate (MP3.CBR) as the
+// nominal managed bitrate within OGG.VBRMIN..OGG.VBRMAX, or OGG.QUALITY when OGG.MODE is 1.
+VorbisRateControl VorbisRateFrom(const EncoderSettings& settings);
 
 // The MP3 task's encoder block for the stored options.
 Mp3EncoderSettings Mp3SettingsFrom(const EncoderSettings::Mp3Options& options);

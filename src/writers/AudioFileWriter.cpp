@@ -143,4 +143,8 @@ void AudioFileWriter::NoteWriteError(int error) {
     outputProblem_ = "cannot write \"" + output_->FinalPath() + "\": " + std::strerror(error);
 }
 
+void AudioFileWriter::NoteProblem(const std::string& problem) {
+  if (outputProblem_.empty()) outputProblem_ = problem;
+}
+
 }  // namespace quorvane

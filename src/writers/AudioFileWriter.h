@@ -63,6 +63,8 @@ class AudioFileWriter {
 
   // Keeps the first write error's words for OutputProblem.
   void NoteWriteError(int error);
+  // Keeps a problem in words (an encoder's message) for OutputProblem, unless one was kept before.
+  void NoteProblem(const std::string& problem);
 
   const std::optional<MediaType>& StoredMediaType() const { return mediaType_; }
   void FreeMediaType() { mediaType_.reset(); }

@@ -1,14 +1,13 @@
 #include "writers/MediaInfo.h"
 
-#include "batch/FormatTable.h"
 #include "writers/FormatLookup.h"
 
 namespace quorvane {
 
 std::string ReadMediaInfo(std::string_view path) {
   const int code = FormatCodeOfPath(path);
-  // Formats a task writes are named by code; others by their extension as written.
-  if (const FormatRow* row = FormatRowOfCode(code); row != nullptr && row->task != FormatTask::None) return FormatName(code);
+  // WAV, Windows Media and MP3 files are named by their format; others by their extension as written.
+  if (code == FormatCode::Wav || code == FormatCode::Wma || code == FormatCode::Mp3) return FormatName(code);
   // Only the file name counts: a dot in a folder's name is no extension.
   const auto nameStart = path.find_last_of('/');
   const std::string_view name = nameStart == std::string_view::npos ? path : path.substr(nameStart + 1);

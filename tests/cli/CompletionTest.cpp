@@ -23,7 +23,7 @@ std::string TextOf(const std::string& path) {
 std::set<std::string> LongOptions() {
   const auto help = RunProcess({QUORVANE_CONVERT_PATH, "--help"});
   std::set<std::string> options;
-  const std::regex option("(^|[ ,])(--[a-z][a-z-]*)");
+  const std::regex option("(^|[ ,])(--[a-z][a-z0-9-]*)");
   for (std::sregex_iterator it(help.output.begin(), help.output.end(), option), end; it != end; ++it)
     options.insert((*it)[2]);
   return options;
@@ -43,7 +43,7 @@ TEST(ShellCompletion, OffersEveryOptionTheProgramHas) {
   const std::string bashScript = TextOf(kBash);
   const std::string zshScript = TextOf(kZsh);
   for (const auto& option : options) {
-    const std::regex whole("(^|[^a-z-])" + option + "([^a-z-]|$)");
+    const std::regex whole("(^|[^a-z0-9-])" + option + "([^a-z0-9-]|$)");
     EXPECT_TRUE(std::regex_search(bashScript, whole)) << option << " in the bash completion";
     EXPECT_TRUE(std::regex_search(zshScript, whole)) << option << " in the zsh completion";
   }
@@ -56,7 +56,9 @@ TEST(ShellCompletion, BashCompletesOptionsAndTheirValues) {
   } cases[] = {
       {"quorvane-convert --rec", "--recursive\n"},
       {"quorvane-convert --dry", "--dry-run\n"},
-      {"quorvane-convert -f m", "mp3\n"},
+      {"quorvane-convert -f m", "mp3\nm4a\n"},
+      {"quorvane-convert -f o", "ogg\nopus\n"},
+      {"quorvane-convert --flac-level 8", "8\n"},
       {"quorvane-convert --on-exists s", "skip\n"},
       {"quorvane-convert --mode mo", "mono\n"},
   };

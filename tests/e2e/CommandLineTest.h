@@ -14,6 +14,9 @@ namespace quorvane::test {
 // How long one run of the command line may take in these tests.
 inline constexpr std::chrono::seconds kTimeBound{60};
 
+// Every -f value, so the tests that hold for all outputs take each one.
+inline const std::vector<std::string> kEveryFormat{"wav", "mp3", "wma", "ogg", "flac", "opus", "m4a"};
+
 inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The command line with its own, empty settings file, so no Config.ini elsewhere counts, in a

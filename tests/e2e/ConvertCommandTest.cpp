@@ -186,6 +186,74 @@ TEST_F(ConvertCommand, EncodesWmaWithTheChosenProfile) {
   EXPECT_TRUE(Contains(r.output, "21: Windows Media Audio 8 for ISDN (Better than CD quality, 128 Kbps)\n"));
 }
 
+TEST_F(ConvertCommand, EncodesTheNewFormatsWithTheGivenOptions) {
+  struct Case {
+    std::vector<std::string> options;
+    const char* expected;
+  } cases[] = {
+      {{"-f", "ogg"}, "codec_name=vorbis|sample_rate=44100|channels=2|bit_rate=128000"},
+      {{"-f", "ogg", "--bitrate", "192", "--ogg-min", "64", "--ogg-max", "320"},
+       "codec_name=vorbis|sample_rate=44100|channels=2|bit_rate=192000"},
+      {{"-f", "flac", "--flac-level", "0"}, "codec_name=flac|sample_rate=44100|channels=2|bit_rate=N/A"},
+      {{"-f", "opus", "--opus-bitrate", "64"}, "codec_name=opus|sample_rate=48000|channels=2|bit_rate=N/A"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir into;
+    std::vector<std::string> arguments{"-o", into.path().string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(MediaPath("pcm16.wav"));
+    const auto r = Convert(arguments);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(ProbeStream(into.File("pcm16." + c.options[1])), std::string(c.expected) + "\n");
+  }
+}
+
+// A higher bitrate, quality or compression level makes the file larger or smaller as it should.
+TEST_F(ConvertCommand, TheNewFormatsOptionsReachTheirEncoders) {
+  struct Case {
+    const char* format;
+    std::vector<std::string> smaller;
+    std::vector<std::string> larger;
+  } cases[] = {
+      {"ogg", {"--ogg-quality", "0"}, {"--ogg-quality", "10"}},
+      {"ogg", {"--ogg-min", "32", "--ogg-max", "64", "--bitrate", "64"}, {"--bitrate", "256", "--ogg-max", "320"}},
+      {"flac", {"--flac-level", "8"}, {"--flac-level", "0"}},
+      {"opus", {"--opus-bitrate", "24"}, {"--opus-bitrate", "256"}},
+      {"m4a", {"--m4a-bitrate", "64"}, {"--m4a-bitrate", "320"}},
+  };
+  for (const auto& c : cases) {
+    const auto sizeWith = [&](const std::vector<std::string>& options) {
+      test::TempDir into;
+      std::vector<std::string> arguments{"-f", c.format, "-o", into.path().string()};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.push_back(MediaPath("music.flac"));
+      const auto r = Convert(arguments);
+      EXPECT_EQ(r.exitCode, 0) << r.errors;
+      return fs::file_size(into.File(std::string("music.") + c.format));
+    };
+    EXPECT_LT(sizeWith(c.smaller), sizeWith(c.larger)) << c.format << " " << c.smaller.front();
+  }
+}
+
+TEST_F(ConvertCommand, TheNewFormatsHoldTheGivenRange) {
+  struct Case {
+    const char* format;
+    double toleranceSeconds;
+  } cases[] = {{"flac", 0}, {"ogg", 0}, {"opus", 1.0 / 48000}, {"m4a", 1024.0 / 8000}};
+  for (const auto& c : cases) {
+    const auto r = Convert({"-f", c.format, "-o", out, "--range", "2500:7500", MediaPath("sixty_seconds.wav")});
+    ASSERT_EQ(r.exitCode, 0) << c.format << ": " << r.errors;
+    const auto output = dir.File(std::string("sixty_seconds.") + c.format);
+    const auto probe = RunProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", output});
+    // The Ogg reader counts Opus's pre-skip into the container's duration; the decoded samples do not.
+    if (std::string(c.format) == "opus") {
+      EXPECT_EQ(test::DecodeWithFfmpeg(output).size(), 30u * 48000 * 2);
+    } else {
+      EXPECT_NEAR(std::stod(probe.output), 30.0, c.toleranceSeconds + 1e-6) << c.format;
+    }
+  }
+}
+
 TEST_F(ConvertCommand, VariableBitrateMp3CarriesAnInfoFrame) {
   const auto r = Convert({"-f", "mp3", "--vbr", "32:320", "-o", out, MediaPath("tone.mp3")});
   ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -197,11 +265,15 @@ TEST_F(ConvertCommand, VariableBitrateMp3CarriesAnInfoFrame) {
 TEST_F(ConvertCommand, RejectsMalformedArguments) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--range", "10", "x.wav"}, {"--range", "5000:100", "x.wav"},
-        {"--range", "a:b", "x.wav"}, {"--range", "0:10001", "x.wav"}, {"-f", "flac", "x.wav"},
+        {"--range", "a:b", "x.wav"}, {"--range", "0:10001", "x.wav"}, {"-f", "aiff", "x.wav"},
         {"-o", "/no/such/folder", "x.wav"}, {}, {"--bitrate", "100", "x.wav"}, {"--vbr", "128:32", "x.wav"},
         {"--vbr", "32", "x.wav"}, {"--quality", "10", "x.wav"}, {"--mode", "quad", "x.wav"},
         {"--rate", "44000", "x.wav"}, {"--bitrate", "128", "--vbr", "32:128", "x.wav"},
-        {"--on-exists", "ask", "x.wav"}, {"-j", "0", "x.wav"}}) {
+        {"--on-exists", "ask", "x.wav"}, {"-j", "0", "x.wav"}, {"--ogg-quality", "11", "x.wav"},
+        {"--ogg-quality", "-1", "x.wav"}, {"--ogg-min", "33", "x.wav"}, {"--ogg-max", "400", "x.wav"},
+        {"--ogg-min", "192", "--ogg-max", "64", "x.wav"}, {"--ogg-quality", "5", "--ogg-min", "64", "x.wav"},
+        {"--flac-level", "9", "x.wav"}, {"--opus-bitrate", "5", "x.wav"}, {"--opus-bitrate", "511", "x.wav"},
+        {"--m4a-bitrate", "15", "x.wav"}, {"--m4a-bitrate", "513", "x.wav"}}) {
     const auto r = Convert(arguments);
     EXPECT_EQ(r.exitCode, 2) << (arguments.empty() ? "" : arguments.front());
   }

@@ -66,7 +66,7 @@ TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItCo
   // Where no file system can be mounted, a file size limit makes writes fail the same way.
   std::optional<test::FileSizeLimit> limit;
   if (!mount.Mounted()) limit.emplace(256 * 1024);
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     const auto r = Convert({"-f", format, "-o", out, "--on-exists", "overwrite", source});
     EXPECT_EQ(r.exitCode, 1) << format << ": " << r.output << r.errors;
     EXPECT_TRUE(Contains(r.output, "Converting failed! (Unknown reason!)")) << format << ": " << r.output;
@@ -92,7 +92,7 @@ TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::remove);
     fs::permissions(besideSource, fs::perms::owner_write, fs::perm_options::remove);
   }
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     auto r = Convert({"-f", format, "-o", out, MediaPath("tone.mp3"), MediaPath("clip.rm")});
     EXPECT_EQ(r.exitCode, 1) << format;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:2.")) << format << ": " << r.output;
@@ -275,10 +275,12 @@ TEST_F(CommandLineFaults, ASettingsFileHoldingGarbageGivesTheDefaults) {
 // Values no settings window writes, in every key the conversions read: each still converts.
 TEST_F(CommandLineFaults, SettingsOutOfEveryRangeStillConvert) {
   const std::string values[] = {"-2147483648", "2147483647", "-1", "255", "-128", "99999999999999999999", "0x7f"};
-  for (const char* format : {"0", "1", "2"}) {
+  for (const char* format : {"0", "1", "2", "3", "4", "5", "6"}) {
     for (const auto& value : values) {
       std::string text = "[General]\nOutputFormat=" + std::string(format) + "\n[WMA]\nSYSTEMPROFILE=" + value +
-                         "\nCBR=" + value + "\n[MP3]\n";
+                         "\nCBR=" + value + "\n[OGG]\nVBRMIN=" + value + "\nVBRMAX=" + value + "\nMODE=" + value +
+                         "\nQUALITY=" + value + "\n[FLAC]\nLEVEL=" + value + "\n[OPUS]\nBITRATE=" + value +
+                         "\n[M4A]\nBITRATE=" + value + "\n[MP3]\n";
       for (const char* key : {"CBR", "CBR_VBR", "Mode", "Forced", "Quality", "SampleRate", "VBRMax", "VBRMin",
                               "VBRQuality", "BitCopyRight", "BitCRC", "BitOriginal", "BitPrivate"})
         text += std::string(key) + "=" + value + "\n";
@@ -432,7 +434,7 @@ TEST_F(CommandLineFaults, PathsOverAThousandCharactersConvert) {
   const std::string source = (deep / (std::string(180, 'n') + ".wma")).string();
   fs::copy_file(MediaPath("tone.wma"), source);
   ASSERT_GT(source.size(), 1024u);
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     const auto r = Convert({"-f", format, "--on-exists", "overwrite", source});
     EXPECT_EQ(r.exitCode, 0) << format << ": " << r.errors;
     const auto output = (deep / (std::string(180, 'n') + "." + format)).string();

@@ -170,24 +170,26 @@ TEST_F(OutputSafety, ATagThatCannotBeWrittenFailsTheFileAndKeepsWhatItWouldRepla
 
 TEST_F(OutputSafety, StoppingAnOverwriteKeepsTheOldFileAndSaysSo) {
   const std::string source = Tone("long.wav", 120);
-  const std::string existing = dir.File("long.mp3");
-  test::WriteFileBytes(existing, Bytes("the old file"));
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
-    test::BackgroundProcess process(Command({"-f", "mp3", "--on-exists", "overwrite", source}));
-    // Stopped while its output is being written, however busy the machine is.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (TemporariesIn(dir.path().string()).empty() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(10ms);
+  for (const std::string format : {"mp3", "ogg", "flac", "opus", "m4a"}) {
+    const std::string existing = dir.File("long." + format);
+    test::WriteFileBytes(existing, Bytes("the old file"));
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(format + " " + std::to_string(signal));
+      test::BackgroundProcess process(Command({"-f", format, "--on-exists", "overwrite", source}));
+      // Stopped while its output is being written, however busy the machine is.
+      const auto deadline = std::chrono::steady_clock::now() + 20s;
+      while (TemporariesIn(dir.path().string()).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+      }
+      process.Signal(signal);
+      const auto r = process.Wait(kTimeBound);
+      ASSERT_TRUE(r);
+      EXPECT_NE(r->exitCode, 0);
+      EXPECT_FALSE(Contains(r->output, "Converting complete!")) << r->output;
+      EXPECT_TRUE(Contains(r->errors, "the existing file was kept")) << r->errors;
+      EXPECT_EQ(test::ReadFileBytes(existing), Bytes("the old file"));
+      EXPECT_TRUE(TemporariesIn(dir.path().string()).empty());
     }
-    process.Signal(signal);
-    const auto r = process.Wait(kTimeBound);
-    ASSERT_TRUE(r);
-    EXPECT_NE(r->exitCode, 0);
-    EXPECT_FALSE(Contains(r->output, "Converting complete!")) << r->output;
-    EXPECT_TRUE(Contains(r->errors, "the existing file was kept")) << r->errors;
-    EXPECT_EQ(test::ReadFileBytes(existing), Bytes("the old file"));
-    EXPECT_TRUE(TemporariesIn(dir.path().string()).empty());
   }
 }
 
@@ -212,10 +214,11 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
   auto mount = test::ScopedMount::ReadOnly(readOnly);
   const std::string longStem(250, 'n');
   const std::string longSource = Tone("in/" + longStem + ".wav", 1);
-  test::WriteFileBytes(dir.File("in/" + longStem + ".mp3"), Bytes("x"));
-  test::WriteFileBytes(dir.File("in/" + longStem + ".wma"), Bytes("x"));
+  for (const std::string& format : test::kEveryFormat) {
+    if (format != "wav") test::WriteFileBytes(dir.File("in/" + longStem + "." + format), Bytes("x"));
+  }
   test::WriteFileBytes(dir.File("in/" + longStem + ".wav"), test::ReadFileBytes(longSource));
-  for (const char* format : {"wav", "mp3", "wma"}) {
+  for (const std::string& format : test::kEveryFormat) {
     SCOPED_TRACE(format);
     if (mount.Mounted()) {
       const auto r = Convert({"-f", format, "-o", readOnly, source});
@@ -226,7 +229,7 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
     auto r = Convert({"-f", format, longSource});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Contains(r.errors, "File name too long")) << r.errors;
-    if (std::string(format) != "wav") {
+    if (format != "wav") {
       r = Convert({"-f", format, "--on-exists", "overwrite", longSource});
       EXPECT_EQ(r.exitCode, 0) << r.errors;
       EXPECT_TRUE(test::OutputIsValid(dir.File("in/" + longStem + "." + format)));

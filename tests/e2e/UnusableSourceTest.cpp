@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "CommandLineTest.h"
 #include "support/BackgroundProcess.h"
 #include "support/TestMedia.h"
 
@@ -74,7 +75,7 @@ class UnusableSource : public testing::Test {
   }
   // Each source fails in every format with its reason, and no output (nor a temporary) is left.
   void ExpectRefusedEverywhere(const std::string& source, const std::string& reason) const {
-    for (const char* format : {"wav", "mp3", "wma"}) {
+    for (const std::string& format : test::kEveryFormat) {
       const auto r = Convert(format, source);
       EXPECT_EQ(r.exitCode, 1) << source << " to " << format;
       EXPECT_TRUE(Contains(r.errors, source + ": cannot convert: " + reason))
@@ -160,7 +161,7 @@ TEST_F(UnusableSource, SampleRatesOutsideTheRangeFailBeforeAnyOutputInBoundedMem
   for (const auto& c : cases) {
     const std::string source = dir.File("rate" + std::to_string(c.rate) + ".wav");
     WriteWavDeclaring(source, c.rate);
-    for (const char* format : {"wav", "mp3", "wma"}) {
+    for (const std::string& format : test::kEveryFormat) {
       const auto r = Convert(format, source);
       EXPECT_EQ(r.exitCode, 1) << c.rate << " Hz to " << format;
       EXPECT_TRUE(Contains(r.errors, source + ": cannot convert: " + c.reason)) << r.errors;
@@ -178,7 +179,7 @@ TEST_F(UnusableSource, TheLowestRateInLargePacketsKeepsItsLengthInBoundedMemory)
                                       "sine=f=100:r=1000:samples_per_frame=50000", "-t", "1000", "-c:a",
                                       "pcm_s16le", source});
   ASSERT_EQ(made.exitCode, 0) << made.errors;
-  for (const char* format : {"wma", "mp3"}) {
+  for (const std::string& format : test::kEveryFormat) {
     const auto r = Convert(format, source);
     EXPECT_EQ(r.exitCode, 0) << format << ": " << r.errors;
     EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << format;

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "batch/FormatTable.h"
 #include "engine/ConversionRunner.h"
 #include "support/OutputChecks.h"
 #include "support/TestMedia.h"
@@ -45,7 +46,7 @@ EncoderSettings WithFormat(int outputFormat) {
   return settings;
 }
 
-std::string ExtensionOf(int outputFormat) { return outputFormat == 0 ? ".wav" : outputFormat == 1 ? ".wma" : ".mp3"; }
+std::string ExtensionOf(int outputFormat) { return "." + std::string(FormatRowOfCode(outputFormat)->name); }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -61,7 +62,7 @@ TEST(StopAtRandom, EveryStoppedRunEndsWithAValidOutput) {
   };
   std::vector<Combination> combinations;
   for (const char* source : {"sixty_seconds.wav", "sixty_seconds.mp3", "tone.wma", "clip.wmv", "clip.mov"})
-    for (int format : {0, 1, 2}) combinations.push_back({source, format});
+    for (const auto& row : AllFormats()) combinations.push_back({source, row.code});
 
   test::TempDir dir;
   for (auto& c : combinations) {
@@ -77,7 +78,7 @@ TEST(StopAtRandom, EveryStoppedRunEndsWithAValidOutput) {
   }
 
   std::mt19937 random(20240611);
-  constexpr int kRuns = 100;
+  constexpr int kRuns = 140;
   int shorter = 0;
   for (int run = 0; run < kRuns; ++run) {
     const auto& c = combinations[static_cast<std::size_t>(run) % combinations.size()];
@@ -98,6 +99,9 @@ TEST(StopAtRandom, EveryStoppedRunEndsWithAValidOutput) {
       ok = runner.ConvertFile(test::MediaPath(c.source), output, "-1", "-1");
     }
     EXPECT_TRUE(ok) << what << ": a stopped run counts as converted";
+    // Stopped before the first sample, an Ogg output (headers alone can't be read) is not kept.
+    const bool ogg = c.outputFormat == 3 || c.outputFormat == 5;
+    if (ogg && !fs::exists(output)) continue;
     std::string why;
     EXPECT_TRUE(test::OutputIsValid(output, &why)) << what << ": " << why;
     if (fs::exists(output) && fs::file_size(output) < c.wholeBytes) ++shorter;

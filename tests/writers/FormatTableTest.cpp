@@ -30,9 +30,6 @@ TEST(FormatTable, UnknownCodesAndNamesAreRefused) {
     EXPECT_EQ(FormatRowOfName(name), nullptr) << name;
     EXPECT_EQ(FormatRowOfCommandLineName(name), nullptr) << name;
   }
-  // A format known to the settings with no task yet can't be named by -f.
-  EXPECT_NE(FormatRowOfName("ogg"), nullptr);
-  EXPECT_EQ(FormatRowOfCommandLineName("ogg"), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
 #include "output/OutputNames.h"
+#include "writers/EncodedAudioWriter.h"
 #include "writers/LameMp3Writer.h"
 #include "writers/ParallelLameMp3Writer.h"
 #include "writers/WavFileWriter.h"
@@ -12,8 +13,9 @@ namespace quorvane {
 Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<OutputFailure>()) {}
 
 namespace {
-// LAME encodes mono and stereo input.
+// LAME encodes mono and stereo input; the FFmpeg encoders take up to 8 channels.
 constexpr int kMp3MaxChannels = 2;
+constexpr int kEncodedMaxChannels = 8;
 }  // namespace
 
 void Mp3Converter::RenderSource(const std::string& path) { RenderSourceOrRaise(*graph, path); }
@@ -31,6 +33,7 @@ std::shared_ptr<OutputFile> Mp3Converter::OpenOutput(int streamNumber) {
 }
 
 std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter(const MediaType& connectionType) const {
+  if (encodedFormat_) return std::make_unique<EncodedAudioWriter>(*encodedFormat_);
   if (!mp3Output_) return std::make_unique<WavFileWriter>();
   std::unique_ptr<AudioFileWriter> writer;
   if (encoderInstances_ > 1 && ParallelLameMp3Writer::Suits(mp3Settings_, connectionType)) {
@@ -49,7 +52,8 @@ void Mp3Converter::BuildGraph() {
   if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
   for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
 
-  const AudioRequest request{0, 0, mp3Output_ ? kMp3MaxChannels : 0};
+  const int maxChannels = encodedFormat_ ? kEncodedMaxChannels : mp3Output_ ? kMp3MaxChannels : 0;
+  const AudioRequest request{0, 0, maxChannels};
   // Every stream is checked before the first output is created.
   for (RendererId audio : audioRenderers) CheckAudioOrRaise(*graph, audio, request);
   int streamNumber = 1;

@@ -1,16 +1,18 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Converter.h"
 #include "engine/converters/GrabberSink.h"
 #include "output/SourceOutputs.h"
+#include "writers/EncodedFormat.h"
 #include "writers/Mp3EncoderSettings.h"
 
 namespace quorvane {
 
-// Converts every audio stream of a source to its own file: WAV, or MP3 when MP3 output is
-// on. Video is dropped. The first stream goes to the output path, the n-th to "name(n).ext".
+// Converts every audio stream of a source to its own file: WAV, MP3 when MP3 output is on,
+// or a format encoded with FFmpeg when one is set. Video is dropped. The first stream goes to the output path, the n-th to "name(n).ext".
 class Mp3Converter : public Converter {
  public:
   Mp3Converter();
@@ -18,6 +20,8 @@ class Mp3Converter : public Converter {
   void SetMp3Output(bool on) { mp3Output_ = on; }
   // Handed to the encoder of every stream when MP3 output is on.
   void SetMp3Settings(const Mp3EncoderSettings& settings) { mp3Settings_ = settings; }
+  // Every stream is encoded in this format, whatever SetMp3Output says.
+  void SetEncodedOutput(EncodedFormat format) { encodedFormat_ = std::move(format); }
   // More than one lets a stream's MP3 encoding run on that many LAME instances at once.
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
   // Raises as RenderSourceOrRaise does.
@@ -40,6 +44,7 @@ class Mp3Converter : public Converter {
   std::weak_ptr<GrabberSink> currentSink_;
   bool mp3Output_ = true;
   Mp3EncoderSettings mp3Settings_;
+  std::optional<EncodedFormat> encodedFormat_;
   unsigned encoderInstances_ = 1;
   std::string outputPath_;
   std::shared_ptr<SourceOutputs> outputs_;

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/FFmpegHandles.h"
+#include "writers/AudioFileWriter.h"
+#include "writers/EncodedFormat.h"
+#include "writers/PcmShape.h"
+
+namespace quorvane {
+
+// Encodes one stream of PCM with an FFmpeg encoder into an FFmpeg container (Ogg Vorbis,
+// FLAC, Opus, M4A), as its EncodedFormat says. Takes any PCM the graph delivers (8-bit
+// unsigned, 16/24/32-bit signed, 32/64-bit float, 1..8 channels) and converts it to the
+// encoder's sample format, rate and channel layout. The container is written through the
+// writer's own output stream, so write failures keep the system's words. Close encodes what
+// is left, drains the encoder and writes the container's trailer. The container holds no tags:
+// those are added once the file is complete.
+class EncodedAudioWriter : public AudioFileWriter {
+ public:
+  explicit EncodedAudioWriter(EncodedFormat format);
+  ~EncodedAudioWriter() override;
+
+  bool AcceptsFormat(const MediaType& type) const override;
+  // Sets up the encoder and the container, then makes the file and writes the container's
+  // header. A source the encoder can't take fails before any file is made, with the reason.
+  std::int32_t Open(const MediaType& type) override;
+  // Once an encode or a write has failed, every later Write and Close report it.
+  std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
+  std::int32_t Close() override;
+
+ private:
+  std::int32_t SetUpEncoder();
+  std::int32_t SetUpConversion();
+  std::int32_t StartContainer();
+  // Converts whole frames of source PCM (none: the converter's tail) into the queue.
+  std::int32_t Convert(const std::uint8_t* bytes, int frames);
+  // Encodes the queued samples in the encoder's frame size; with `all`, also the short rest.
+  std::int32_t EncodeQueued(bool all);
+  // Hands a frame to the encoder (null drains it) and writes every packet it gives.
+  std::int32_t Encode(const AVFrame* frame);
+  std::int32_t Failure(std::int32_t result, const std::string& what, int error);
+  // Releases the container, the stream and the file after a failed Open.
+  std::int32_t Abandon(std::int32_t result);
+  void Release();
+
+  static int WriteToOutput(void* opaque, std::uint8_t* bytes, int size);
+  static std::int64_t SeekInOutput(void* opaque, std::int64_t offset, int whence);
+
+  EncodedFormat format_;
+  PcmShape input_;
+  CodecContextPtr encoder_;
+  OutputFormatContextPtr container_;
+  AVStream* stream_ = nullptr;
+  CustomIoContextPtr io_;
+  ResamplerPtr converter_;
+  AudioFifoPtr queue_;
+  FramePtr frame_;
+  PacketPtr packet_;
+  int frameSize_ = 0;
+  std::int64_t nextPts_ = 0;
+  std::vector<std::int32_t> widened_;  // 24-bit samples moved to the top of 32 bits
+  std::vector<std::uint8_t> converted_;
+  std::vector<std::uint8_t*> convertedPlanes_;
+  bool headerWritten_ = false;
+  std::int32_t streamFailure_ = WriterResult::Ok;
+};
+
+}  // namespace quorvane
