@@ -6,8 +6,8 @@
 
 namespace quorvane {
 
-bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings,
-                          unsigned encoderInstances) {
+bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* mp3Settings, unsigned encoderInstances,
+                          std::vector<std::string>& notes) {
   ReportingConverter<Mp3Converter> converter(task.progressReceiver);
   converter.SetMp3Output(mp3Settings != nullptr);
   if (mp3Settings) converter.SetMp3Settings(*mp3Settings);
@@ -19,6 +19,7 @@ bool RunCaptureConversion(const ConversionTask& task, const Mp3EncoderSettings* 
   converter.SetTimes(task.startTime, task.endTime);
   converter.DisableClock();
   converter.Run();
+  notes = converter.Notes();
   return converter.Stopped();
 }
 

@@ -4,6 +4,6 @@
 
 namespace quorvane {
 
-void WavTask::Run() { stopped = RunCaptureConversion(*this, nullptr); }
+void WavTask::Run() { stopped = RunCaptureConversion(*this, nullptr, 1, notes); }
 
 }  // namespace quorvane

@@ -49,7 +49,10 @@ void Mp3Converter::BuildGraph() {
   if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
   for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
 
-  const AudioRequest request{0, 0, mp3Output_ ? kMp3MaxChannels : 0};
+  // LAME reads 16-bit, 32-bit and float samples: each source keeps its depth, and more
+  // channels than it encodes are downmixed. WAV output keeps every channel.
+  const AudioRequest request = mp3Output_ ? AudioRequest{0, 0, kMp3MaxChannels, SampleFormats::NativeDepth, true}
+                                          : AudioRequest{};
   // Every stream is checked before the first output is created.
   for (RendererId audio : audioRenderers) CheckAudioOrRaise(*graph, audio, request);
   int streamNumber = 1;
@@ -70,7 +73,8 @@ void Mp3Converter::BuildGraph() {
       if (!writer->OutputProblem().empty()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, writer->OutputProblem());
       CTV_CHECK_RESULT(E_FAIL, "the output format does not take this audio");
     }
-    auto sink = std::make_shared<GrabberSink>(std::move(writer), outputFailure_);
+    AddNote(graph->AudioDownmixNote(audio, request));
+    auto sink = std::make_shared<GrabberSink>(std::move(writer), request, outputFailure_);
     currentSink_ = sink;
     CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(sink)));
     ++streamNumber;
