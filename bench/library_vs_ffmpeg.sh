@@ -47,15 +47,15 @@ if [ "${COMPARE:-1}" = 1 ]; then
   print_header
   row="$(compare "$files files -j2 vs ffmpeg" clean "$(ours "$library")" "$theirs")"
   echo "$row"
-  echo "$row" | awk -v n="$files" '{ printf "per file: quorvane %.4f s, ffmpeg %.4f s\n", $(NF-4) / n, $(NF-3) / n }'
+  echo "$row" | awk -v n="$files" '{ printf "per file: quorvane %.4f s, ffmpeg %.4f s\n", $(NF-7) / n, $(NF-6) / n }'
   theirs_written="$(find "$work/f" -name '*.mp3' | wc -l)"
   printf "ffmpeg outputs: %s of %s\n" "$theirs_written" "$files"
 fi
 
 clean
-read -r small_s small_k < <(measure bash -c "$(ours "$small")")
+read -r small_s small_k _ < <(measure bash -c "$(ours "$small")")
 clean
-read -r large_s large_k < <(measure bash -c "$(ours "$library")")
+read -r large_s large_k _ < <(measure bash -c "$(ours "$library")")
 written="$(find "$work/q" -name '*.mp3' | wc -l)"
 printf "outputs in place: %s of %s\n" "$written" "$files"
 printf "peak memory: 50 files %.1f MiB (%s s), %s files %.1f MiB (%s s), ratio %.3f\n" \

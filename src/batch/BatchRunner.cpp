@@ -64,6 +64,7 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   result.outcome = converted ? FileResult::Outcome::Completed : FileResult::Outcome::Failed;
   result.written = runner.WrittenOutputs();
   result.failure = runner.LastFailure();
+  result.notes = runner.Notes();
   return result;
 }
 

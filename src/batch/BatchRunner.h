@@ -27,6 +27,7 @@ struct FileResult {
   Outcome outcome = Outcome::Failed;
   std::vector<std::string> written;       // every file written, under the name it took
   std::optional<CTVException> failure;    // why it failed
+  std::vector<std::string> notes;         // what was done to the audio ("downmixed 5.1 to stereo")
 };
 
 // Runs one batch job for the window and the command line alike. Plan settles every output of

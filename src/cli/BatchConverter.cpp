@@ -133,10 +133,18 @@ const char* StatusText(FileResult::Outcome outcome) {
   return "failed";
 }
 
+// What was done to the audio, after the status: " (downmixed 5.1 to stereo)".
+std::string NotesText(const std::vector<std::string>& notes) {
+  std::string text;
+  for (const auto& note : notes) text += (text.empty() ? " (" : ", ") + note;
+  return text.empty() ? text : text + ")";
+}
+
 // One line per file written; a file that wrote nothing is named by its planned output.
 std::string FinishedLines(const std::string& source, const PlannedSource& planned, const FileResult& result) {
-  const std::string status =
-      result.outcome == FileResult::Outcome::Completed ? "Converting complete!\n" : "Converting failed! (Unknown reason!)\n";
+  const std::string status = result.outcome == FileResult::Outcome::Completed
+                                 ? "Converting complete!" + NotesText(result.notes) + "\n"
+                                 : "Converting failed! (Unknown reason!)\n";
   std::vector<std::string> outputs = result.written;
   if (outputs.empty()) outputs.push_back(planned.Names().front());
   std::string lines;

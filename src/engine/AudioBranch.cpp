@@ -1,6 +1,8 @@
 #include "engine/AudioBranch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -56,8 +58,49 @@ constexpr int kHighestSampleRate = 768000;
 constexpr int kMaxConvertedChannels = 64;
 
 constexpr int kMaxSamplesPerDelivery = 1 << 20;
+// Centre and surround channels enter a stereo downmix at -3 dB and the LFE channel is left
+// out (ITU-R BS.775); the mix is scaled so that no sum of full-scale channels can clip.
+constexpr double kDownmixCentreLevel = M_SQRT1_2;
+constexpr double kDownmixSurroundLevel = M_SQRT1_2;
+constexpr double kDownmixLfeLevel = 0.0;
+constexpr double kDownmixPeak = 1.0;
 // A batch holds at most 64 KiB and a tenth of a second, so a paced run still delivers often.
 constexpr std::size_t kMaxBatchBytes = 64 * 1024;
+
+// The interleaved format that carries `source` samples without loss for NativeDepth.
+AVSampleFormat LosslessFormat(AVSampleFormat source) {
+  switch (av_get_packed_sample_fmt(source)) {
+    case AV_SAMPLE_FMT_U8:
+    case AV_SAMPLE_FMT_S16:
+      return AV_SAMPLE_FMT_S16;
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_S64:
+      return AV_SAMPLE_FMT_S32;
+    default:
+      return AV_SAMPLE_FMT_FLT;
+  }
+}
+
+AVSampleFormat DeliveredFormat(SampleFormats formats, AVSampleFormat source) {
+  switch (formats) {
+    case SampleFormats::Int16:
+      return AV_SAMPLE_FMT_S16;
+    case SampleFormats::Float:
+      return AV_SAMPLE_FMT_FLT;
+    case SampleFormats::NativeDepth:
+      break;
+  }
+  return LosslessFormat(source);
+}
+
+PcmEncoding EncodingOf(AVSampleFormat format) {
+  return format == AV_SAMPLE_FMT_FLT ? PcmEncoding::Float : PcmEncoding::SignedInt;
+}
+
+bool Downmixes(const AudioRequest& request, int sourceChannels) {
+  return request.downmixToStereo && request.sampleRate <= 0 && request.channels <= 0 && request.maxChannels > 0 &&
+         sourceChannels > request.maxChannels;
+}
 
 }  // namespace
 
@@ -67,6 +110,7 @@ AudioBranch::AudioBranch(AVStream* stream, CodecContextPtr decoder, std::int64_t
 AudioBranch::~AudioBranch() {
   av_channel_layout_uninit(&plan_.layout);
   av_channel_layout_uninit(&resamplerInputLayout_);
+  av_channel_layout_uninit(&usualLayout_);
 }
 
 std::string AudioBranch::Refusal(const AudioRequest& request) const {
@@ -78,7 +122,8 @@ std::string AudioBranch::Refusal(const AudioRequest& request) const {
            std::to_string(kLowestSampleRate) + ".." + std::to_string(kHighestSampleRate) + " Hz";
   }
   if (channels <= 0) return "the audio declares no channels";
-  const bool asRequested = request.sampleRate > 0 || request.channels > 0;
+  const bool downmix = Downmixes(request, channels);
+  const bool asRequested = request.sampleRate > 0 || request.channels > 0 || downmix;
   if (!asRequested && request.maxChannels > 0 && channels > request.maxChannels) {
     return "the audio has " + std::to_string(channels) + " channels, more than the output carries (" +
            std::to_string(request.maxChannels) + ")";
@@ -98,8 +143,12 @@ std::optional<AudioBranch::Delivery> AudioBranch::PlanDelivery(const AudioReques
 
   Delivery plan;
   const PacketPcm* packetPcm = FindPacketPcm(parameters);
-  const bool asRequested = request.sampleRate > 0 || request.channels > 0;
-  if (packetPcm && !asRequested) {
+  plan.downmix = Downmixes(request, sourceChannels);
+  const bool asRequested = request.sampleRate > 0 || request.channels > 0 || plan.downmix;
+  const AVSampleFormat delivered = DeliveredFormat(request.formats, decoder_->sample_fmt);
+  const bool packetsAsTheyAre =
+      packetPcm && (request.formats == SampleFormats::Int16 || packetPcm->sampleFormat == delivered);
+  if (packetsAsTheyAre && !asRequested) {
     plan.fromPackets = true;
     plan.sampleFormat = packetPcm->sampleFormat;
     plan.sampleRate = parameters.sample_rate;
@@ -108,11 +157,12 @@ std::optional<AudioBranch::Delivery> AudioBranch::PlanDelivery(const AudioReques
                                  ChannelMask(plan.layout));
     return plan;
   }
-  const int channels = request.channels > 0 ? request.channels : sourceChannels;
-  plan.sampleFormat = AV_SAMPLE_FMT_S16;
+  const int channels = request.channels > 0 ? request.channels : plan.downmix ? 2 : sourceChannels;
+  plan.sampleFormat = delivered;
   plan.sampleRate = request.sampleRate > 0 ? request.sampleRate : parameters.sample_rate;
   plan.layout = LayoutOf(parameters.ch_layout, channels);
-  plan.type = MakePcmMediaType(PcmEncoding::SignedInt, 16, channels, plan.sampleRate, ChannelMask(plan.layout));
+  plan.type = MakePcmMediaType(EncodingOf(delivered), av_get_bytes_per_sample(delivered) * 8, channels,
+                               plan.sampleRate, ChannelMask(plan.layout));
   return plan;
 }
 
@@ -122,6 +172,19 @@ HRESULT AudioBranch::ConnectionType(const AudioRequest& request, MediaType& type
   type = plan->type;
   av_channel_layout_uninit(&plan->layout);
   return S_OK;
+}
+
+std::string AudioBranch::DownmixNote(const AudioRequest& request) const {
+  const AVChannelLayout& layout = stream_->codecpar->ch_layout;
+  if (layout.nb_channels <= 2 || !Refusal(request).empty()) return {};
+  const int delivered = request.channels > 0 ? request.channels
+                        : Downmixes(request, layout.nb_channels) ? 2
+                                                                 : layout.nb_channels;
+  if (delivered >= layout.nb_channels) return {};
+  char name[64] = {};
+  const bool named = layout.order == AV_CHANNEL_ORDER_NATIVE && av_channel_layout_describe(&layout, name, sizeof name) > 0;
+  return std::string("downmixed ") + (named ? std::string(name) : std::to_string(layout.nb_channels) + " channels") +
+         (delivered == 1 ? " to mono" : delivered == 2 ? " to stereo" : " to " + std::to_string(delivered) + " channels");
 }
 
 HRESULT AudioBranch::Connect(std::shared_ptr<AudioSink> sink) {
@@ -138,7 +201,9 @@ HRESULT AudioBranch::Connect(std::shared_ptr<AudioSink> sink) {
 
 void AudioBranch::BeginRun(const RunWindow& window, DeliveryQueue& delivery) {
   StreamBranch::BeginRun(window, delivery);
-  batch_.clear();
+  // The queue has run or dropped every call of an earlier run.
+  batches_.Reclaim();
+  filling_ = nullptr;
   nextSample_ = -1;
   resampler_.reset();
 }
@@ -189,8 +254,8 @@ HRESULT AudioBranch::DecodeAndDeliver(const AVPacket* packet) {
 }
 
 HRESULT AudioBranch::DeliverFrame(const AVFrame& frame) {
-  const InputShape shape{static_cast<AVSampleFormat>(frame.format), frame.sample_rate, &frame.ch_layout};
   if (frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0) return S_OK;
+  const InputShape shape{static_cast<AVSampleFormat>(frame.format), frame.sample_rate, KnownLayout(frame.ch_layout)};
   const std::int64_t first = FirstSampleOf(frame.best_effort_timestamp, frame.sample_rate);
   return DeliverSamples(first, frame.extended_data, frame.nb_samples, shape);
 }
@@ -230,6 +295,15 @@ HRESULT AudioBranch::DeliverSamples(std::int64_t firstSample, const std::uint8_t
   return result;
 }
 
+const AVChannelLayout* AudioBranch::KnownLayout(const AVChannelLayout& layout) {
+  if (layout.order == AV_CHANNEL_ORDER_NATIVE) return &layout;
+  if (usualLayout_.nb_channels != layout.nb_channels) {
+    av_channel_layout_uninit(&usualLayout_);
+    av_channel_layout_default(&usualLayout_, layout.nb_channels);
+  }
+  return &usualLayout_;
+}
+
 bool AudioBranch::NeedsConversion(const InputShape& shape) const {
   return shape.sampleFormat != plan_.sampleFormat || shape.sampleRate != plan_.sampleRate ||
          av_channel_layout_compare(shape.layout, &plan_.layout) != 0;
@@ -246,6 +320,14 @@ bool AudioBranch::PrepareResampler(const InputShape& shape) {
                           shape.sampleFormat, shape.sampleRate, 0, nullptr) < 0)
     return false;
   resampler_.reset(created);
+  if (shape.layout->nb_channels != plan_.layout.nb_channels &&
+      (av_opt_set_double(created, "center_mix_level", kDownmixCentreLevel, 0) < 0 ||
+       av_opt_set_double(created, "surround_mix_level", kDownmixSurroundLevel, 0) < 0 ||
+       av_opt_set_double(created, "lfe_mix_level", kDownmixLfeLevel, 0) < 0 ||
+       av_opt_set_double(created, "rematrix_maxval", kDownmixPeak, 0) < 0)) {
+    resampler_.reset();
+    return false;
+  }
   if (swr_init(resampler_.get()) < 0) {
     resampler_.reset();
     return false;
@@ -282,14 +364,14 @@ HRESULT AudioBranch::TakeConverted(const std::uint8_t* const* planes, int count,
     // The estimate leaves out the filter's tail that a flush releases.
     const int estimate = std::max(swr_get_out_samples(resampler_.get(), count), 0);
     const int capacity = std::min(estimate + 64, kMaxSamplesPerDelivery);
-    converted_.resize(static_cast<std::size_t>(capacity) * bytesPerFrame_);
-    std::uint8_t* out[1] = {converted_.data()};
+    // Converted straight into the batch.
+    std::uint8_t* out[1] = {BatchRoom(static_cast<std::size_t>(capacity) * bytesPerFrame_)};
     const int produced =
         swr_convert(resampler_.get(), out, capacity, const_cast<const std::uint8_t**>(planes), count);
     if (produced < 0) return E_FAIL;
     if (produced > 0) {
-      const HRESULT emitted = Emit(sampleTime, converted_.data(), static_cast<std::size_t>(produced) * bytesPerFrame_);
-      if (Failed(emitted)) return emitted;
+      const HRESULT filled = Filled(sampleTime, static_cast<std::size_t>(produced) * bytesPerFrame_);
+      if (Failed(filled)) return filled;
       sampleTime += static_cast<double>(produced) / plan_.sampleRate;
     }
     if (produced < capacity) return S_OK;
@@ -297,23 +379,39 @@ HRESULT AudioBranch::TakeConverted(const std::uint8_t* const* planes, int count,
   }
 }
 
+std::uint8_t* AudioBranch::BatchRoom(std::size_t bytes) {
+  if (!filling_) filling_ = batches_.Take(batchBytes_ + bytes);
+  if (filling_->bytes.size() < filling_->used + bytes) filling_->bytes.resize(filling_->used + bytes);
+  return filling_->bytes.data() + filling_->used;
+}
+
+HRESULT AudioBranch::Filled(double sampleTime, std::size_t bytes) {
+  if (filling_->used == 0) filling_->sampleTime = sampleTime;
+  filling_->used += bytes;
+  return filling_->used >= batchBytes_ ? SendBatch() : S_OK;
+}
+
 HRESULT AudioBranch::Emit(double sampleTime, const std::uint8_t* data, std::size_t length) {
-  if (batch_.empty()) {
-    batch_.reserve(batchBytes_ + length);
-    batchTime_ = sampleTime;
-  }
-  batch_.insert(batch_.end(), data, data + length);
-  return batch_.size() >= batchBytes_ ? SendBatch() : S_OK;
+  std::memcpy(BatchRoom(length), data, length);
+  return Filled(sampleTime, length);
 }
 
 HRESULT AudioBranch::SendBatch() {
-  if (batch_.empty()) return S_OK;
-  const std::size_t bytes = batch_.size();
-  auto call = [sink = sink_, time = batchTime_, pcm = std::move(batch_)] {
-    return sink->BufferCB(time, pcm.data(), static_cast<long>(pcm.size()));
+  if (!filling_ || filling_->used == 0) return S_OK;
+  PcmBatch* batch = filling_;
+  filling_ = nullptr;
+  // The queue is stopped before the sink is released, so the call may hold it by pointer; two
+  // pointers fit std::function without an allocation.
+  batch->sink = sink_.get();
+  PcmBatchPool* pool = &batches_;
+  auto call = [pool, batch] {
+    const HRESULT result = batch->sink->BufferCB(batch->sampleTime, batch->bytes.data(), static_cast<long>(batch->used));
+    pool->Give(batch);
+    return result;
   };
-  batch_ = {};
-  return delivery_->Push(std::move(call), bytes);
+  const HRESULT queued = delivery_->Push(call, batch->used);
+  if (Failed(queued)) batches_.Give(batch);
+  return queued;
 }
 
 }  // namespace quorvane

@@ -6,14 +6,15 @@
 
 #include "engine/MediaSinks.h"
 #include "engine/MediaType.h"
+#include "engine/PcmBatchPool.h"
 #include "engine/StreamBranch.h"
 
 namespace quorvane {
 
-// An audio stream's branch. Little-endian PCM is handed on as it is in the file; every
-// other codec is decoded to 16-bit PCM at the stream's rate and channel count, or converted
-// to the rate and channel count that the sink fixes. Only the samples of the run's window
-// reach the sink.
+// An audio stream's branch. Little-endian PCM is handed on as it is in the file when the sink
+// takes its sample format; every other codec is decoded and delivered in the sample format
+// the sink asks for, at the stream's rate and channel count, or converted to the rate and
+// channel count that the sink fixes. Only the samples of the run's window reach the sink.
 class AudioBranch : public StreamBranch {
  public:
   AudioBranch(AVStream* stream, CodecContextPtr decoder, std::int64_t originTime);
@@ -24,6 +25,9 @@ class AudioBranch : public StreamBranch {
   // The type a sink with this request will receive.
   HRESULT ConnectionType(const AudioRequest& request, MediaType& type) const;
   HRESULT Connect(std::shared_ptr<AudioSink> sink);
+  // "downmixed 5.1 to stereo" when a sink with this request gets fewer channels than a
+  // source of more than two has; empty otherwise.
+  std::string DownmixNote(const AudioRequest& request) const;
 
   void BeginRun(const RunWindow& window, DeliveryQueue& delivery) override;
   HRESULT HandlePacket(const AVPacket& packet) override;
@@ -36,6 +40,7 @@ class AudioBranch : public StreamBranch {
     int sampleRate = 0;
     AVChannelLayout layout{};
     bool fromPackets = false;  // the file's own PCM, not decoded
+    bool downmix = false;      // more channels than the sink carries, mixed to stereo
     MediaType type;
   };
   struct InputShape {
@@ -54,11 +59,18 @@ class AudioBranch : public StreamBranch {
   HRESULT FlushResampler();
   // Takes everything the resampler makes of the input, in deliveries of bounded size.
   HRESULT TakeConverted(const std::uint8_t* const* planes, int count, double sampleTime);
-  // Collects PCM into batches, so the delivery thread gets few, large buffers.
+  // PCM is collected into batches, so the delivery thread gets few, large buffers. BatchRoom
+  // gives room for `bytes` more bytes in the batch being filled; Filled counts what was put
+  // there and hands the batch on once it is full.
+  std::uint8_t* BatchRoom(std::size_t bytes);
+  HRESULT Filled(double sampleTime, std::size_t bytes);
   HRESULT Emit(double sampleTime, const std::uint8_t* data, std::size_t length);
   HRESULT SendBatch();
   bool NeedsConversion(const InputShape& shape) const;
   bool PrepareResampler(const InputShape& shape);
+  // The frame's layout, or the usual layout of its channel count when the source names none,
+  // so that a downmix knows which channel is which.
+  const AVChannelLayout* KnownLayout(const AVChannelLayout& layout);
   std::int64_t FirstSampleOf(std::int64_t timestamp, int sampleRate) const;
 
   std::shared_ptr<AudioSink> sink_;
@@ -69,13 +81,13 @@ class AudioBranch : public StreamBranch {
   AVSampleFormat resamplerInputFormat_ = AV_SAMPLE_FMT_NONE;
   int resamplerInputRate_ = 0;
   AVChannelLayout resamplerInputLayout_{};
-  std::vector<std::uint8_t> converted_;
+  AVChannelLayout usualLayout_{};
   std::vector<const std::uint8_t*> shiftedPlanes_;
   std::int64_t nextSample_ = -1;  // at the input rate; -1 until the first frame of a run
   double lastSampleTime_ = 0;
-  std::vector<std::uint8_t> batch_;
+  PcmBatchPool batches_;
+  PcmBatch* filling_ = nullptr;
   std::size_t batchBytes_ = 0;
-  double batchTime_ = 0;
 };
 
 }  // namespace quorvane

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/ConversionTask.h"
 #include "writers/EncodedFormat.h"
 #include "writers/Mp3EncoderSettings.h"
@@ -15,7 +18,7 @@ struct CaptureOutput {
 };
 
 // Runs the capture converter with a task's paths and range. Returns true when the receiver
-// stopped the run early.
-bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output);
+// stopped the run early; `notes` receives the converter's notes.
+bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output, std::vector<std::string>& notes);
 
 }  // namespace quorvane

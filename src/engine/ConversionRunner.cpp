@@ -97,6 +97,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
                                    const std::string& rangeBegin, const std::string& rangeEnd) {
   lastFailure_.reset();
   written_.clear();
+  notes_.clear();
   stopped_ = false;
   auto task = CreateTask(settings_.General.OutputFormat);
   if (!task) {
@@ -120,6 +121,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
   }
   stopped_ = task->Stopped();
+  notes_ = task->Notes();
   task.reset();
   FinishOutputs(sourcePath, *outputs);
   return !lastFailure_;

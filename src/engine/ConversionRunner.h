@@ -38,6 +38,9 @@ class ConversionRunner {
   const std::vector<std::string>& WrittenOutputs() const { return written_; }
   // True when the last conversion was stopped before its end.
   bool Stopped() const { return stopped_; }
+  // What the last conversion did to the audio that its log line should say
+  // ("downmixed 5.1 to stereo").
+  const std::vector<std::string>& Notes() const { return notes_; }
 
   // LAME instances that may encode one MP3 output at once (the cores this conversion has).
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
@@ -64,6 +67,7 @@ class ConversionRunner {
 
   std::optional<CTVException> lastFailure_;
   std::vector<std::string> written_;
+  std::vector<std::string> notes_;
   bool stopped_ = false;
   std::int64_t startTime_ = -1;
   std::int64_t endTime_ = -1;

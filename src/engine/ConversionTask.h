@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ProgressReceiver.h"
 #include "output/SourceOutputs.h"
@@ -16,6 +17,8 @@ class ConversionTask {
   virtual void Run() = 0;
   // True when the receiver stopped the run before its end.
   bool Stopped() const { return stopped; }
+  // What the run did to the audio that the file's log line should say.
+  const std::vector<std::string>& Notes() const { return notes; }
 
   std::string sourcePath;
   std::string destinationPath;
@@ -31,6 +34,7 @@ class ConversionTask {
 
  protected:
   bool stopped = false;
+  std::vector<std::string> notes;
 };
 
 }  // namespace quorvane

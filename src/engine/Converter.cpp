@@ -1,5 +1,6 @@
 #include "engine/Converter.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/ClockTime.h"
@@ -55,6 +56,10 @@ void Converter::ReleaseGraph() {
   }
   seeking.reset();
   graph.reset();
+}
+
+void Converter::AddNote(const std::string& note) {
+  if (!note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end()) notes_.push_back(note);
 }
 
 void Converter::OnRunStarting() {}

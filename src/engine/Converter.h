@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/CTVException.h"
 #include "engine/MediaGraph.h"
@@ -45,6 +46,9 @@ class Converter {
   // The cause of a failed OutputResult in words, when the outputs know it.
   virtual std::string OutputProblem() const;
 
+  // What the run did to the audio that its log line should say ("downmixed 5.1 to stereo").
+  const std::vector<std::string>& Notes() const { return notes_; }
+
   // The poll interval of the run loop: 1000 ms, and 20 ms from the last 10 s before a known end on.
   static int NextPollInterval(int currentMs, std::int64_t rangeEnd, std::int64_t position);
 
@@ -52,6 +56,8 @@ class Converter {
   void ApplyRange();
   void ApplyTimes(std::int64_t duration);
   HRESULT RunLoop();
+  // Keeps a note once; an empty one is ignored.
+  void AddNote(const std::string& note);
 
   std::uint32_t startTick = 0;
   std::int64_t rangeBegin = 0;
@@ -61,6 +67,9 @@ class Converter {
   std::int64_t timeEnd = -1;
   std::shared_ptr<MediaGraph> graph;
   std::shared_ptr<MediaSeeking> seeking;
+
+ private:
+  std::vector<std::string> notes_;
 };
 
 // Milliseconds of a steady 32-bit tick counter.

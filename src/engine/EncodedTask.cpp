@@ -4,6 +4,6 @@
 
 namespace quorvane {
 
-void EncodedTask::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{&format_}); }
+void EncodedTask::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{&format_}, notes); }
 
 }  // namespace quorvane

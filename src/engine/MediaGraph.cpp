@@ -141,6 +141,12 @@ HRESULT MediaGraph::AudioConnectionType(RendererId renderer, const AudioRequest&
   return static_cast<AudioBranch*>(branch)->ConnectionType(request, type);
 }
 
+std::string MediaGraph::AudioDownmixNote(RendererId renderer, const AudioRequest& request) const {
+  StreamBranch* branch = BranchOf(renderer);
+  if (!branch || branch->Kind() != RendererKind::Audio || branch->Dropped()) return {};
+  return static_cast<AudioBranch*>(branch)->DownmixNote(request);
+}
+
 HRESULT MediaGraph::ReplaceRenderer(RendererId renderer, std::shared_ptr<AudioSink> sink) {
   StreamBranch* branch = BranchOf(renderer);
   if (!branch || branch->Kind() != RendererKind::Audio || State() == GraphState::Running) return E_POINTER;

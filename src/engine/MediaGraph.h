@@ -53,6 +53,9 @@ class MediaGraph : public MediaSeeking {
   std::string AudioRefusal(RendererId renderer, const AudioRequest& request) const;
   // The PCM type an audio renderer would deliver to a sink making this request.
   HRESULT AudioConnectionType(RendererId renderer, const AudioRequest& request, MediaType& type) const;
+  // "downmixed 5.1 to stereo" when a sink making this request gets fewer channels than a
+  // source of more than two has; empty otherwise.
+  std::string AudioDownmixNote(RendererId renderer, const AudioRequest& request) const;
   HRESULT ReplaceRenderer(RendererId renderer, std::shared_ptr<AudioSink> sink);
   HRESULT ReplaceRenderer(RendererId renderer, std::shared_ptr<VideoSink> sink);
   // Lets go of every sink; the last owner of a sink finishes its output.

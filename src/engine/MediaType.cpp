@@ -1,5 +1,6 @@
 #include "engine/MediaType.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorvane {
@@ -39,6 +40,21 @@ std::optional<WaveFormat> ReadWaveFormat(const MediaType& type) {
   wf.bitsPerSample = ReadU16(p + 14);
   wf.cbSize = type.format.size() >= 18 ? ReadU16(p + 16) : 0;
   return wf;
+}
+
+std::optional<PcmEncoding> ReadPcmEncoding(const MediaType& type) {
+  const auto wave = ReadWaveFormat(type);
+  if (!wave) return std::nullopt;
+  std::uint16_t tag = wave->formatTag;
+  if (tag == WAVE_FORMAT_EXTENSIBLE) {
+    constexpr std::size_t kSubFormatAt = 24;
+    const auto guid = SubFormatGuid(type.format.size() >= kSubFormatAt + 16 ? type.format[kSubFormatAt] : 0);
+    if (wave->cbSize < 22 || !std::equal(guid.begin(), guid.end(), type.format.begin() + kSubFormatAt)) return std::nullopt;
+    tag = guid[0];
+  }
+  if (tag == WAVE_FORMAT_IEEE_FLOAT) return PcmEncoding::Float;
+  if (tag != WAVE_FORMAT_PCM) return std::nullopt;
+  return wave->bitsPerSample == 8 ? PcmEncoding::UnsignedInt : PcmEncoding::SignedInt;
 }
 
 MediaType MakePcmMediaType(PcmEncoding encoding, int bitsPerSample, int channels, int sampleRate,

@@ -36,6 +36,10 @@ std::optional<WaveFormat> ReadWaveFormat(const MediaType& type);
 // The PCM sample layouts a sink can receive.
 enum class PcmEncoding { UnsignedInt, SignedInt, Float };
 
+// How the samples of a PCM type are coded: by its tag, or by the sub-format of an extensible
+// block; 8-bit integer PCM is unsigned. Empty for other types.
+std::optional<PcmEncoding> ReadPcmEncoding(const MediaType& type);
+
 // Builds the format block Windows would use for interleaved PCM: WAVEFORMATEX for up to two
 // channels of 8 or 16 bits, WAVEFORMATEXTENSIBLE (40 bytes) for more channels or more bits.
 MediaType MakePcmMediaType(PcmEncoding encoding, int bitsPerSample, int channels, int sampleRate,

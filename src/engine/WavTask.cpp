@@ -4,6 +4,6 @@
 
 namespace quorvane {
 
-void WavTask::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{}); }
+void WavTask::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{}, notes); }
 
 }  // namespace quorvane

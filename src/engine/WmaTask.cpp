@@ -24,6 +24,7 @@ void WmaTask::Run() {
     converter.UseBuiltInProfile("PROFILE_AV9");
   converter.Run();
   stopped = converter.Stopped();
+  notes = converter.Notes();
 }
 
 }  // namespace quorvane

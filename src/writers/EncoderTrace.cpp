@@ -27,7 +27,7 @@ constexpr std::uintmax_t kTraceSizeLimit = 8 * 1024 * 1024;
 
 // The trace stays open for appending once the process has traced to it: opening and closing
 // it for each of the two lines per encoded chunk cost several percent of an encode.
-void AppendToTrace(const fs::path& path, std::string_view line) {
+void AppendToTrace(const fs::path& path, std::string_view lines) {
   static std::mutex mutex;
   static std::map<fs::path, RotatingLogFile> files;
   const std::lock_guard<std::mutex> lock(mutex);
@@ -37,24 +37,8 @@ void AppendToTrace(const fs::path& path, std::string_view line) {
     fs::create_directories(path.parent_path(), ignored);
     known = files.try_emplace(path, path, kTraceSizeLimit).first;
   }
-  // One append per line, so lines of writers tracing at the same time don't cut into each other.
-  known->second.Append(line);
-}
-
-std::string TimeStampedLine(std::string_view text) {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  const auto millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%4d-%2d-%2d %2d:%2d:%2d %3d   ", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
-  std::string line(stamp);
-  line.append(text);
-  line.push_back('\n');
-  return line;
+  // Whole lines in one append, so lines of writers tracing at the same time don't cut into each other.
+  known->second.Append(lines);
 }
 
 }  // namespace
@@ -65,10 +49,38 @@ fs::path EncoderTracePath() {
   return stateHome / "Tarvelo" / "Plomex" / "log.txt";
 }
 
-void EncoderTrace(std::string_view text) {
+std::string TraceSecondStamp(std::time_t seconds) {
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%4d-%2d-%2d %2d:%2d:%2d ", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return stamp;
+}
+
+void AppendTraceStamp(std::string& out, const std::string& secondStamp, int milliseconds) {
+  char millis[16];
+  std::snprintf(millis, sizeof millis, "%3d   ", milliseconds);
+  out.append(secondStamp);
+  out.append(millis);
+}
+
+void AppendEncoderTraceLines(std::string_view lines) {
+  if (lines.empty()) return;
   const fs::path path = EncoderTracePath();
   if (path.empty()) return;
-  AppendToTrace(path, TimeStampedLine(text));
+  AppendToTrace(path, lines);
+}
+
+void EncoderTrace(std::string_view text) {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::string line;
+  AppendTraceStamp(line, TraceSecondStamp(system_clock::to_time_t(now)), millis);
+  line.append(text);
+  line.push_back('\n');
+  AppendEncoderTraceLines(line);
 }
 
 }  // namespace quorvane

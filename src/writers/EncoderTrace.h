@@ -1,5 +1,7 @@
 #pragma once
+#include <ctime>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace quorvane {
@@ -16,5 +18,13 @@ std::filesystem::path EncoderTracePath();
 // so a line that can't be written is dropped without a word. Safe to call from several
 // threads and processes; each line reaches the file in one append.
 void EncoderTrace(std::string_view text);
+
+// Appends whole lines, already stamped, to the trace file in one append, as EncoderTrace does.
+void AppendEncoderTraceLines(std::string_view lines);
+
+// The stamp of a trace line up to its milliseconds: "yyyy-mm-dd hh:mm:ss " in local time.
+std::string TraceSecondStamp(std::time_t seconds);
+// Appends `secondStamp` and the milliseconds field ("%3d   ") that follows it.
+void AppendTraceStamp(std::string& out, const std::string& secondStamp, int milliseconds);
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 
 namespace quorvane {
@@ -66,12 +67,60 @@ void ConfigureEncoder(lame_t encoder, const Mp3EncoderSettings& settings, const 
   lame_set_write_id3tag_automatic(encoder, 0);
 }
 
+// LAME's psychoacoustic model asserts on infinite or undefined samples, which a float file
+// made by another program may hold.
+const float* WithinFullScale(const float* values, std::size_t count, std::vector<float>& scratch) {
+  bool within = true;
+  for (std::size_t i = 0; i < count; ++i) within &= std::fabs(values[i]) <= 1.0f;
+  if (within) return values;
+  scratch.resize(std::max(scratch.size(), count));
+  for (std::size_t i = 0; i < count; ++i) scratch[i] = std::isnan(values[i]) ? 0.0f : std::clamp(values[i], -1.0f, 1.0f);
+  return scratch.data();
+}
+
 std::uint32_t SyncSafe(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0] & 0x7F) << 21 | static_cast<std::uint32_t>(bytes[1] & 0x7F) << 14 |
          static_cast<std::uint32_t>(bytes[2] & 0x7F) << 7 | static_cast<std::uint32_t>(bytes[3] & 0x7F);
 }
 
 }  // namespace
+
+std::optional<LameSamples> LameSamplesOf(const MediaType& type) {
+  const auto wave = ReadWaveFormat(type);
+  if (!wave || (wave->channels != 1 && wave->channels != 2)) return std::nullopt;
+  // 16-bit samples are taken as integers whatever the tag says, as they always were.
+  if (wave->bitsPerSample == 16) return LameSamples::Int16;
+  const auto encoding = ReadPcmEncoding(type);
+  if (wave->bitsPerSample != 32 || !encoding) return std::nullopt;
+  if (*encoding == PcmEncoding::Float) return LameSamples::Float;
+  if (*encoding == PcmEncoding::SignedInt) return LameSamples::Int32;
+  return std::nullopt;
+}
+
+int LameEncodeInterleaved(lame_global_struct* encoder, LameSamples samples, int channels, const std::uint8_t* pcm,
+                          int frames, std::uint8_t* out, int room, std::vector<float>& scratch) {
+  // LAME reads only the left input of a mono stream, and never writes to its input.
+  const bool stereo = channels == 2;
+  switch (samples) {
+    case LameSamples::Int16: {
+      auto* values = reinterpret_cast<short*>(const_cast<std::uint8_t*>(pcm));
+      return stereo ? lame_encode_buffer_interleaved(encoder, values, frames, out, room)
+                    : lame_encode_buffer(encoder, values, values, frames, out, room);
+    }
+    case LameSamples::Int32: {
+      const auto* values = reinterpret_cast<const int*>(pcm);
+      return stereo ? lame_encode_buffer_interleaved_int(encoder, values, frames, out, room)
+                    : lame_encode_buffer_int(encoder, values, values, frames, out, room);
+    }
+    case LameSamples::Float: {
+      const auto* values = WithinFullScale(reinterpret_cast<const float*>(pcm),
+                                           static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), scratch);
+      return stereo ? lame_encode_buffer_interleaved_ieee_float(encoder, values, frames, out, room)
+                    : lame_encode_buffer_ieee_float(encoder, values, values, frames, out, room);
+    }
+  }
+  return -1;
+}
 
 void LameEncoderCloser::operator()(lame_global_struct* encoder) const { lame_close(encoder); }
 

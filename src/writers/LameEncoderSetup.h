@@ -23,6 +23,20 @@ struct LameEncoderCloser {
 };
 using LameEncoder = std::unique_ptr<lame_global_struct, LameEncoderCloser>;
 
+// The interleaved samples LAME reads in place.
+enum class LameSamples { Int16, Int32, Float };
+
+// The samples of a PCM type, when LAME reads them in place: mono or stereo 16-bit or 32-bit
+// integers or 32-bit float. Empty for other types.
+std::optional<LameSamples> LameSamplesOf(const MediaType& type);
+
+// Encodes `frames` sample frames of interleaved mono or stereo PCM; LAME's result (bytes
+// written to `out`, or negative on failure). `pcm` is aligned for its sample type. Float
+// samples beyond full scale are limited to it and those that are no number become silence,
+// as in a conversion to integers, in a copy made in `scratch` only when there are any.
+int LameEncodeInterleaved(lame_global_struct* encoder, LameSamples samples, int channels, const std::uint8_t* pcm,
+                          int frames, std::uint8_t* out, int room, std::vector<float>& scratch);
+
 // The rate the encoder writes for an input rate; empty when the settings name no usable row.
 std::optional<std::int32_t> OutputSampleRate(const Mp3EncoderSettings& settings, std::uint32_t inputRate);
 

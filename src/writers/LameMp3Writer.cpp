@@ -28,8 +28,9 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
   // The encoder reports its chunk as frame size × channels samples, and the chunk holds that
   // many samples for each channel: two MP3 frames' worth of stereo input per call.
   const auto samplesPerChunk = static_cast<std::size_t>(lame_get_framesize(encoder.get())) * input.channels;
+  const std::size_t bytesPerSample = input.bitsPerSample / 8;
   try {
-    chunk_.assign(samplesPerChunk * input.channels, 0);
+    chunk_.assign(samplesPerChunk * input.channels * bytesPerSample, 0);
     mp3Buffer_.assign(LameOutputBound(samplesPerChunk, input.samplesPerSec, *outputRate), 0);
   } catch (const std::bad_alloc&) {
     return WriterResult::NoOutputBuffer;
@@ -37,8 +38,10 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
   if (CreateOutputFile() < 0) return WriterResult::CreateFailed;
   AudioFileWriter::Open(type);
   encoder_ = std::move(encoder);
+  samples_ = *LameSamplesOf(type);
   channels_ = input.channels;
-  chunkBytes_ = chunk_.size() * sizeof(std::int16_t);
+  bytesPerSample_ = bytesPerSample;
+  chunkBytes_ = chunk_.size();
   chunkFill_ = 0;
   streamFailure_ = WriterResult::Ok;
   return WriterResult::Ok;
@@ -47,14 +50,26 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
 std::int32_t LameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
   if (streamFailure_ < 0) return streamFailure_;
   if (!encoder_) return WriterResult::WriteFailed;
+  // Whole chunks are encoded where they lie when the samples there are aligned for their
+  // type, as the graph's buffers are; the rest goes through the chunk buffer.
+  const auto aligned = [this](const std::uint8_t* at) {
+    return reinterpret_cast<std::uintptr_t>(at) % bytesPerSample_ == 0;
+  };
   while (count > 0) {
+    if (chunkFill_ == 0 && count >= chunkBytes_ && aligned(bytes)) {
+      const std::int32_t encoded = EncodeChunk(bytes, chunkBytes_);
+      if (encoded < 0) return streamFailure_ = encoded;
+      bytes += chunkBytes_;
+      count -= static_cast<std::uint32_t>(chunkBytes_);
+      continue;
+    }
     const std::size_t taken = std::min<std::size_t>(chunkBytes_ - chunkFill_, count);
-    std::memcpy(ChunkBytes() + chunkFill_, bytes, taken);
+    std::memcpy(chunk_.data() + chunkFill_, bytes, taken);
     chunkFill_ += taken;
     bytes += taken;
     count -= static_cast<std::uint32_t>(taken);
     if (chunkFill_ == chunkBytes_) {
-      const std::int32_t encoded = EncodeChunk(chunkFill_);
+      const std::int32_t encoded = EncodeChunk(chunk_.data(), chunkFill_);
       if (encoded < 0) return streamFailure_ = encoded;
       chunkFill_ = 0;
     }
@@ -62,16 +77,13 @@ std::int32_t LameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count
   return WriterResult::Ok;
 }
 
-std::int32_t LameMp3Writer::EncodeChunk(std::size_t byteCount) {
+std::int32_t LameMp3Writer::EncodeChunk(const std::uint8_t* pcm, std::size_t byteCount) {
   // A trailing partial sample frame of the last chunk can't be encoded and is dropped.
-  const auto frames = static_cast<int>(byteCount / sizeof(std::int16_t) / channels_);
+  const auto frames = static_cast<int>(byteCount / bytesPerSample_ / channels_);
   const auto room = static_cast<int>(mp3Buffer_.size());
-  EncoderTrace("**********begin*************************");
+  trace_.AddChunk();
   const int produced =
-      channels_ == 2
-          ? lame_encode_buffer_interleaved(encoder_.get(), chunk_.data(), frames, mp3Buffer_.data(), room)
-          : lame_encode_buffer(encoder_.get(), chunk_.data(), chunk_.data(), frames, mp3Buffer_.data(), room);
-  EncoderTrace("**********end*********\n");
+      LameEncodeInterleaved(encoder_.get(), samples_, channels_, pcm, frames, mp3Buffer_.data(), room, limited_);
   if (produced < 0) {
     encoder_.reset();
     return WriterResult::EncodeFailed;
@@ -91,7 +103,8 @@ std::int32_t LameMp3Writer::Close() {
   // data: then nothing more is encoded, but the tag is still appended and the file closed,
   // so that what reached the disk is a well-formed MP3 file. Close reports the failure.
   std::int32_t result = streamFailure_;
-  if (result >= 0 && chunkFill_ > 0) result = EncodeChunk(chunkFill_);
+  if (result >= 0 && chunkFill_ > 0) result = EncodeChunk(chunk_.data(), chunkFill_);
+  trace_.Flush();
   if (result >= 0) result = FlushEncoder();
   const std::vector<std::uint8_t> infoFrame =
       result >= 0 && IsVariableBitrate() ? LameInfoFrame(encoder_.get()) : std::vector<std::uint8_t>();

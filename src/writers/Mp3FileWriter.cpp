@@ -23,8 +23,7 @@ Mp3FileWriter::Mp3FileWriter() : tag_(EmptyId3v1Tag()) {}
 
 bool Mp3FileWriter::AcceptsFormat(const MediaType& type) const {
   if (!AudioFileWriter::AcceptsFormat(type)) return false;
-  const auto wave = ReadWaveFormat(type);
-  return wave && wave->bitsPerSample == 16 && (wave->channels == 1 || wave->channels == 2);
+  return LameSamplesOf(type).has_value();
 }
 
 void Mp3FileWriter::TraceRates(std::uint32_t inputRate) const {

@@ -22,7 +22,7 @@ class Mp3FileWriter : public AudioFileWriter {
 
   Mp3FileWriter();
 
-  // WAVEFORMATEX with 16 bits per sample and one or two channels.
+  // WAVEFORMATEX of one or two channels of 16-bit or 32-bit integers or 32-bit float.
   bool AcceptsFormat(const MediaType& type) const override;
   // A block shorter than the parameter fills its leading bytes and leaves the rest as it was.
   std::int32_t SetBlock(std::uint32_t code, const void* bytes, std::size_t size) override;

@@ -41,8 +41,8 @@ bool KeepFrames(const std::vector<std::uint8_t>& stream, std::size_t first, std:
 }  // namespace
 
 Mp3SegmentEncoder::Mp3SegmentEncoder(const Mp3EncoderSettings& settings, const WaveFormat& input,
-                                     std::int32_t outputRate)
-    : settings_(settings), input_(input), outputRate_(outputRate) {}
+                                     LameSamples samples, std::int32_t outputRate)
+    : settings_(settings), input_(input), samples_(samples), outputRate_(outputRate) {}
 
 EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
   EncodedSegment encoded;
@@ -51,20 +51,16 @@ EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
     encoded.result = WriterResult::EncoderInitFailed;
     return encoded;
   }
-  const std::size_t channels = input_.channels;
-  const std::size_t sampleFrames = segment.samples.size() / channels;
+  const std::size_t bytesPerFrame = static_cast<std::size_t>(input_.channels) * (input_.bitsPerSample / 8);
+  const std::size_t sampleFrames = segment.pcm.size() / bytesPerFrame;
   std::vector<std::uint8_t> stream;
   std::vector<std::uint8_t> buffer(LameOutputBound(kSamplesPerCall, input_.samplesPerSec, outputRate_));
+  std::vector<float> limited;
   for (std::size_t done = 0; done < sampleFrames;) {
     const std::size_t count = std::min(kSamplesPerCall, sampleFrames - done);
-    const std::int16_t* samples = segment.samples.data() + done * channels;
-    const int frames = static_cast<int>(count);
-    const int room = static_cast<int>(buffer.size());
     const int produced =
-        channels == 2
-            ? lame_encode_buffer_interleaved(encoder.get(), const_cast<std::int16_t*>(samples), frames,
-                                             buffer.data(), room)
-            : lame_encode_buffer(encoder.get(), samples, samples, frames, buffer.data(), room);
+        LameEncodeInterleaved(encoder.get(), samples_, input_.channels, segment.pcm.data() + done * bytesPerFrame,
+                              static_cast<int>(count), buffer.data(), static_cast<int>(buffer.size()), limited);
     if (produced < 0) {
       encoded.result = WriterResult::EncodeFailed;
       return encoded;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/MediaType.h"
+#include "writers/LameEncoderSetup.h"
 #include "writers/Mp3EncoderSettings.h"
 #include "writers/WriterCodes.h"
 
@@ -14,7 +15,7 @@ namespace quorvane {
 // kept, `keptFrames` of them, or all up to the end of the stream for the last segment.
 struct Mp3Segment {
   std::size_t index = 0;
-  std::vector<std::int16_t> samples;  // interleaved
+  std::vector<std::uint8_t> pcm;  // interleaved samples of the stream's type, whole sample frames
   std::size_t prerollFrames = 0;
   std::size_t keptFrames = 0;
   bool last = false;
@@ -34,12 +35,14 @@ struct EncodedSegment {
 // an encoder started that many samples into the stream produces the same frame grid.
 class Mp3SegmentEncoder {
  public:
-  Mp3SegmentEncoder(const Mp3EncoderSettings& settings, const WaveFormat& input, std::int32_t outputRate);
+  Mp3SegmentEncoder(const Mp3EncoderSettings& settings, const WaveFormat& input, LameSamples samples,
+                    std::int32_t outputRate);
   EncodedSegment Encode(const Mp3Segment& segment) const;
 
  private:
   Mp3EncoderSettings settings_;
   WaveFormat input_;
+  LameSamples samples_;
   std::int32_t outputRate_;
 };
 

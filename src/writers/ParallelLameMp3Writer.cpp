@@ -55,16 +55,16 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   if (!probe) return WriterResult::EncoderInitFailed;
 
   channels_ = input.channels;
+  bytesPerSampleFrame_ = channels_ * (input.bitsPerSample / 8);
   frameSize_ = static_cast<std::size_t>(lame_get_framesize(probe.get()));
   encoderDelay_ = lame_get_encoder_delay(probe.get());
   segmentFrames_ = SegmentFrames(input.samplesPerSec, frameSize_);
   prerollFrames_ = kPrerollFrames;
   // The serial writer traces each chunk it encodes: one frame size per channel, per channel.
-  traceChunkBytes_ = frameSize_ * channels_ * channels_ * sizeof(std::int16_t);
+  traceChunkBytes_ = frameSize_ * channels_ * bytesPerSampleFrame_;
   traceFill_ = 0;
   pending_.clear();
-  pending_.reserve((segmentFrames_ + prerollFrames_ + 1) * SamplesPerFrame());
-  oddByte_.reset();
+  pending_.reserve((segmentFrames_ + prerollFrames_ + 1) * BytesPerMp3Frame());
   pendingStartFrame_ = 0;
   segmentStartFrame_ = 0;
   sampleFrames_ = 0;
@@ -73,7 +73,7 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   info_ = Mp3InfoFrame();
   infoTemplate_.clear();
   streamFailure_ = WriterResult::Ok;
-  encoder_.emplace(Settings(), input, outputRate);
+  encoder_.emplace(Settings(), input, *LameSamplesOf(type), outputRate);
   std::int32_t result = StartInstances(instances_);
   if (result >= 0 && CreateOutputFile() < 0) result = WriterResult::CreateFailed;
   if (result < 0) {
@@ -92,6 +92,7 @@ std::int32_t ParallelLameMp3Writer::StartInstances(std::size_t count) {
     failed_ = false;
     queue_.clear();
     finished_.clear();
+    spareBuffers_.clear();
   }
   try {
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
@@ -141,6 +142,7 @@ void ParallelLameMp3Writer::RunInstance() {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (encoded.result < 0) failed_ = true;
       finished_.emplace(segment.index, std::move(encoded));
+      spareBuffers_.push_back(std::move(segment.pcm));
     }
     segmentEncoded_.notify_all();
   }
@@ -148,39 +150,30 @@ void ParallelLameMp3Writer::RunInstance() {
 
 void ParallelLameMp3Writer::TraceChunks(std::size_t bytes) {
   traceFill_ += bytes;
-  for (; traceFill_ >= traceChunkBytes_; traceFill_ -= traceChunkBytes_) {
-    EncoderTrace("**********begin*************************");
-    EncoderTrace("**********end*********\n");
-  }
+  for (; traceFill_ >= traceChunkBytes_; traceFill_ -= traceChunkBytes_) trace_.AddChunk();
+}
+
+std::vector<std::uint8_t> ParallelLameMp3Writer::SpareBuffer() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (spareBuffers_.empty()) return {};
+  std::vector<std::uint8_t> spare = std::move(spareBuffers_.back());
+  spareBuffers_.pop_back();
+  spare.clear();
+  return spare;
 }
 
 std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
   if (streamFailure_ < 0) return streamFailure_;
   if (!encoder_) return WriterResult::WriteFailed;
   TraceChunks(count);
-  std::size_t at = 0;
-  if (oddByte_ && count > 0) {
-    const std::uint8_t pair[2] = {*oddByte_, bytes[0]};
-    std::int16_t sample = 0;
-    std::memcpy(&sample, pair, sizeof sample);
-    pending_.push_back(sample);
-    oddByte_.reset();
-    at = 1;
-  }
-  const std::size_t whole = (count - at) / sizeof(std::int16_t);
-  const std::size_t filled = pending_.size();
-  pending_.resize(filled + whole);
-  std::memcpy(pending_.data() + filled, bytes + at, whole * sizeof(std::int16_t));
-  at += whole * sizeof(std::int16_t);
-  if (at < count) oddByte_ = bytes[at];
-
+  pending_.insert(pending_.end(), bytes, bytes + count);
   while (streamFailure_ >= 0 && SegmentComplete()) SubmitSegment(false);
   return streamFailure_;
 }
 
 bool ParallelLameMp3Writer::SegmentComplete() const {
   // A segment is complete once the frame after it has arrived: its last frame reads ahead.
-  return pending_.size() >= (segmentStartFrame_ + segmentFrames_ + 1 - pendingStartFrame_) * SamplesPerFrame();
+  return pending_.size() >= (segmentStartFrame_ + segmentFrames_ + 1 - pendingStartFrame_) * BytesPerMp3Frame();
 }
 
 void ParallelLameMp3Writer::SubmitSegment(bool last) {
@@ -191,16 +184,22 @@ void ParallelLameMp3Writer::SubmitSegment(bool last) {
   segment.last = last;
   if (last) {
     // A trailing partial sample frame can't be encoded and is dropped.
-    pending_.resize(pending_.size() / channels_ * channels_);
-    sampleFrames_ += pending_.size() / channels_ - segment.prerollFrames * frameSize_;
-    segment.samples = std::move(pending_);
+    pending_.resize(pending_.size() / bytesPerSampleFrame_ * bytesPerSampleFrame_);
+    sampleFrames_ += pending_.size() / bytesPerSampleFrame_ - segment.prerollFrames * frameSize_;
+    segment.pcm = std::move(pending_);
     pending_ = {};
   } else {
+    // The segment takes the pending samples whole; only the next segment's pre-roll and what
+    // arrived after it are copied into the next pending buffer.
     const std::size_t nextStart = segmentStartFrame_ + segmentFrames_;
-    const auto end = static_cast<std::ptrdiff_t>((nextStart + 1 - pendingStartFrame_) * SamplesPerFrame());
-    const auto nextPreroll = static_cast<std::ptrdiff_t>((nextStart - prerollFrames_ - pendingStartFrame_) * SamplesPerFrame());
-    segment.samples.assign(pending_.begin(), pending_.begin() + end);
-    pending_.erase(pending_.begin(), pending_.begin() + nextPreroll);
+    const std::size_t end = (nextStart + 1 - pendingStartFrame_) * BytesPerMp3Frame();
+    const std::size_t nextPreroll = (nextStart - prerollFrames_ - pendingStartFrame_) * BytesPerMp3Frame();
+    std::vector<std::uint8_t> next = SpareBuffer();
+    next.reserve((segmentFrames_ + prerollFrames_ + 1) * BytesPerMp3Frame());
+    next.assign(pending_.begin() + static_cast<std::ptrdiff_t>(nextPreroll), pending_.end());
+    segment.pcm = std::move(pending_);
+    segment.pcm.resize(end);
+    pending_ = std::move(next);
     sampleFrames_ += segmentFrames_ * frameSize_;
     pendingStartFrame_ = nextStart - prerollFrames_;
     segmentStartFrame_ = nextStart;
@@ -257,12 +256,10 @@ std::int32_t ParallelLameMp3Writer::Close() {
   // As in the serial writer: after a failure nothing more is encoded, but the tag is still
   // appended and the file closed, so that what reached the disk is a well-formed MP3 file.
   if (streamFailure_ >= 0) {
-    if (traceFill_ > 0) {
-      EncoderTrace("**********begin*************************");
-      EncoderTrace("**********end*********\n");
-    }
+    if (traceFill_ > 0) trace_.AddChunk();
     SubmitSegment(true);
   }
+  trace_.Flush();
   StopInstances();
   std::int32_t result = streamFailure_;
   std::vector<std::uint8_t> infoFrame;

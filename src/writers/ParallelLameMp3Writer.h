@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "writers/BufferedEncoderTrace.h"
 #include "writers/Mp3FileWriter.h"
 #include "writers/Mp3InfoFrame.h"
 #include "writers/Mp3SegmentEncoder.h"
@@ -44,12 +45,14 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   bool AcceptsFormat(const MediaType& type) const override;
 
  private:
-  std::size_t SamplesPerFrame() const { return frameSize_ * channels_; }
+  std::size_t BytesPerMp3Frame() const { return frameSize_ * bytesPerSampleFrame_; }
   // EncoderInitFailed when a thread can't be started.
   std::int32_t StartInstances(std::size_t count);
   void StopInstances();
   void RunInstance();
   void TraceChunks(std::size_t bytes);
+  // A buffer for the next segment's samples: one an instance is done with, when there is one.
+  std::vector<std::uint8_t> SpareBuffer();
   bool SegmentComplete() const;
   // Hands the pending samples up to the current segment's end (and the frame after it, which
   // its last frame reads ahead into) to the instances, and keeps its last frames as the next
@@ -64,18 +67,19 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   unsigned instances_;
   std::optional<Mp3SegmentEncoder> encoder_;
   std::size_t channels_ = 0;
+  std::size_t bytesPerSampleFrame_ = 0;
   std::size_t frameSize_ = 0;  // samples per channel in one MP3 frame
   std::size_t segmentFrames_ = 0;
   std::size_t prerollFrames_ = 0;
   int encoderDelay_ = 0;
 
-  std::vector<std::int16_t> pending_;  // from pendingStartFrame_ on
-  std::optional<std::uint8_t> oddByte_;
+  std::vector<std::uint8_t> pending_;  // from pendingStartFrame_ on
   std::size_t pendingStartFrame_ = 0;
   std::size_t segmentStartFrame_ = 0;
   std::uint64_t sampleFrames_ = 0;
   std::size_t traceChunkBytes_ = 0;
   std::size_t traceFill_ = 0;
+  BufferedEncoderTrace trace_;
 
   std::size_t submitted_ = 0;
   std::size_t written_ = 0;
@@ -88,6 +92,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   std::condition_variable segmentEncoded_;
   std::deque<Mp3Segment> queue_;
   std::map<std::size_t, EncodedSegment> finished_;
+  std::vector<std::vector<std::uint8_t>> spareBuffers_;
   bool stopping_ = false;
   bool failed_ = false;
   std::vector<std::thread> threads_;

@@ -48,6 +48,19 @@ TEST_F(ConvertCommand, ConvertsEachFileIntoTheOutputFolderByItsTitle) {
   EXPECT_EQ(r.errors, "") << "progress is shown on a terminal only";
 }
 
+TEST_F(ConvertCommand, AFileLineSaysWhenTheChannelsWereDownmixed) {
+  const auto r = Convert({"-f", "mp3", "-o", out, MediaPath("surround51.ac3"), MediaPath("pcm24.wav")});
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(Contains(r.output, "surround51.ac3 -> " + dir.File("surround51.mp3") +
+                                     ": Converting complete! (downmixed 5.1(side) to stereo)\n"))
+      << r.output;
+  EXPECT_TRUE(Contains(r.output, "pcm24.wav -> " + dir.File("pcm24.mp3") + ": Converting complete!\n")) << r.output;
+  EXPECT_EQ(ProbeStream(dir.File("surround51.mp3")), "codec_name=mp3|sample_rate=48000|channels=2|bit_rate=128000\n");
+  const auto r2 = Convert({"-f", "wav", "-o", out, MediaPath("surround51.ac3")});
+  EXPECT_TRUE(Contains(r2.output, ": Converting complete!\n")) << "WAV keeps every channel";
+  EXPECT_EQ(test::ReadAudioFacts(dir.File("surround51.wav")).channels, 6);
+}
+
 TEST_F(ConvertCommand, TakesItsDefaultsFromTheSettingsFile) {
   // No file: MP3 at 128 kbit/s. A settings file: WAV, or MP3 at its stored bitrate.
   auto r = Convert({"-o", out, MediaPath("pcm16.wav")});

@@ -153,8 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ProfileCase{"audio_profile_drops_the_video", "clip.wmv", 21, "44100", "2", "128000", ""},
                     ProfileCase{"video_profile_0", "clip.mpg", 0, "32000", "2", "32000", "208x160"},
                     ProfileCase{"video_profile_2_mono", "clip.mov", 2, "22050", "1", "24000", "160x120"},
-                    ProfileCase{"mono_8k_source_to_stereo", "voice.ra", 21, "44100", "2", "128000", ""}),
+                    ProfileCase{"mono_8k_source_to_stereo", "voice.ra", 21, "44100", "2", "128000", ""},
+                    ProfileCase{"six_channel_wav_downmixed", "six_channels.wav", 21, "44100", "2", "128000", ""},
+                    ProfileCase{"surround_ac3_downmixed", "surround51.ac3", 21, "44100", "2", "128000", ""},
+                    ProfileCase{"pcm24_wav", "pcm24.wav", 21, "44100", "2", "128000", ""},
+                    ProfileCase{"float_wav", "float32.wav", 21, "44100", "2", "128000", ""},
+                    ProfileCase{"pcm8_wav_mono_profile", "pcm8.wav", 15, "22050", "1", "24000", ""}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WmaOutput, ADownmixIsNotedForTheLogLine) {
+  struct Case {
+    const char* source;
+    int index;
+    std::vector<std::string> notes;
+  } cases[] = {{"surround51.ac3", 21, {"downmixed 5.1(side) to stereo"}},
+               {"six_channels.wav", 15, {"downmixed 5.1 to mono"}},
+               {"pcm16.wav", 15, {}}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    AsfConverter converter;
+    ConvertToWma(converter, MediaPath(c.source), dir.File("out.wma"), c.index);
+    EXPECT_EQ(converter.Notes(), c.notes) << c.source;
+  }
+}
 
 TEST(WmaOutput, BitrateOfProfile21IsAbout128Kbps) {
   test::TempDir dir;

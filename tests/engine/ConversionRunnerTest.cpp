@@ -213,7 +213,7 @@ TEST(ConversionRunner, AnOverwrittenFileIsReplacedOnlyByAFinishedOutput) {
   test::WriteFileBytes(mp3, old);
   const auto mp3Settings = WithFormat(2);
   ConversionRunner failing(mp3Settings);
-  EXPECT_FALSE(failing.ConvertFile(MediaPath("pcm24.wav"), mp3, "-1", "-1")) << "the encoder takes no 24-bit PCM";
+  EXPECT_FALSE(failing.ConvertFile(MediaPath("not_media.wav"), mp3, "-1", "-1"));
   EXPECT_EQ(test::ReadFileBytes(mp3), old);
 
   // Both streams' outputs take their final names; nothing temporary is left.
@@ -270,7 +270,7 @@ TEST_F(SameFileTest, AFailedRunLeavesTheSourceAsItWas) {
   const auto settings = WithFormat(2);
   ConversionRunner runner(settings);
   const auto mp3 = dir.File("song.mp3");
-  fs::copy_file(MediaPath("pcm24.wav"), mp3);  // 24-bit PCM behind an .mp3 name: the encoder refuses it
+  fs::copy_file(MediaPath("not_media.wav"), mp3);  // no media behind an .mp3 name
   const auto before = test::ReadFileBytes(mp3);
   EXPECT_FALSE(runner.ConvertFile(mp3, mp3, "-1", "-1"));
   EXPECT_EQ(test::ReadFileBytes(mp3), before);

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"pcm24.wav", 2, 48000, 24, "Signed Integer PCM", true},
                     SourceCase{"float32.wav", 2, 44100, 32, "Floating Point PCM", true},
                     SourceCase{"six_channels.wav", 6, 48000, 16, "Signed Integer PCM", true},
+                    SourceCase{"surround51.ac3", 6, 48000, 16, "Signed Integer PCM", false},
                     SourceCase{"tone.mp3", 2, 44100, 16, "Signed Integer PCM", false},
                     SourceCase{"tone.wma", 2, 44100, 16, "Signed Integer PCM", false},
                     SourceCase{"clip.wmv", 2, 44100, 16, "Signed Integer PCM", false},
@@ -75,7 +76,7 @@ TEST(WavOutput, FormatBlocksAreWhatWindowsWouldDeliver) {
     const char* file;
     std::size_t formatBytes;
   } cases[] = {{"pcm16.wav", 18}, {"pcm8.wav", 18}, {"tone.mp3", 18}, {"pcm24.wav", 40},
-               {"float32.wav", 40}, {"six_channels.wav", 40}};
+               {"float32.wav", 40}, {"six_channels.wav", 40}, {"surround51.ac3", 40}};
   for (const auto& c : cases) {
     test::TempDir dir;
     const auto out = dir.File("out.wav");

@@ -126,29 +126,69 @@ TEST(Mp3Output, StoppedRunLeavesADecodableFile) {
   EXPECT_EQ(std::string(bytes.end() - 128, bytes.end() - 125), "TAG");
 }
 
-TEST(Mp3Output, SourcesTheEncoderCannotTakeFailWithoutAFile) {
+struct DepthCase {
+  const char* file;
+  int sourceRate;
+  int sourceChannels;
+  int outputChannels;
+  int outputRate;
+  unsigned instances;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.file << " on " << c.instances; }
+
+class Mp3DepthTest : public testing::TestWithParam<DepthCase> {};
+
+// Every sample format and any channel count reaches the encoder: mono and stereo as they
+// are, more channels downmixed to stereo. With the Info frame's gapless trim the file
+// decodes to exactly the source's length (within the encoder's resampling where it
+// resamples).
+TEST_P(Mp3DepthTest, BecomesAnMp3OfTheSourcesLength) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto out = dir.File("x.mp3");
+  ConvertToMp3(MediaPath(c.file), out, Vbr32To320(), -1, -1, 0, c.instances);
+  std::string why;
+  EXPECT_TRUE(test::OutputIsValid(out, &why)) << why;
+  const auto probe = ProbeMp3(out);
+  EXPECT_EQ(probe.channels, c.outputChannels);
+  EXPECT_EQ(probe.sampleRate, c.outputRate);
+  const auto sourceSamples =
+      static_cast<std::int64_t>(test::DecodeWithFfmpeg(MediaPath(c.file)).size()) / (2 * c.sourceChannels);
+  const double expected = static_cast<double>(sourceSamples) * c.outputRate / c.sourceRate;
+  EXPECT_NEAR(static_cast<double>(probe.decodedSamples), expected, c.outputRate == c.sourceRate ? 0.0 : 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, Mp3DepthTest,
+                         testing::Values(DepthCase{"pcm8.wav", 22050, 1, 1, 32000, 1},
+                                         DepthCase{"pcm24.wav", 48000, 2, 2, 48000, 1},
+                                         DepthCase{"pcm24.wav", 48000, 2, 2, 48000, 2},
+                                         DepthCase{"pcm32.wav", 44100, 2, 2, 44100, 1},
+                                         DepthCase{"pcm32.wav", 44100, 2, 2, 44100, 2},
+                                         DepthCase{"float32.wav", 44100, 2, 2, 44100, 1},
+                                         DepthCase{"float32.wav", 44100, 2, 2, 44100, 2},
+                                         DepthCase{"six_channels.wav", 48000, 6, 2, 48000, 1},
+                                         DepthCase{"six_channels.wav", 48000, 6, 2, 48000, 2},
+                                         DepthCase{"surround51.ac3", 48000, 6, 2, 48000, 1},
+                                         DepthCase{"surround51.ac3", 48000, 6, 2, 48000, 2}),
+                         [](const auto& p) {
+                           return test::TestName(p.param.file) + "_" + std::to_string(p.param.instances);
+                         });
+
+TEST(Mp3Output, ADownmixIsNotedForTheLogLine) {
   struct Case {
     const char* file;
-    std::uint32_t kind;
-    HRESULT code;
-  } cases[] = {{"pcm24.wav", ExceptionKind::PlatformFailure, E_FAIL},
-               {"pcm8.wav", ExceptionKind::PlatformFailure, E_FAIL},
-               {"six_channels.wav", ExceptionKind::AudioUnsupported, 0},
-               {"float32.wav", ExceptionKind::PlatformFailure, E_FAIL}};
+    const char* note;
+  } cases[] = {{"surround51.ac3", "downmixed 5.1(side) to stereo"}, {"pcm16.wav", nullptr}};
   for (const auto& c : cases) {
     test::TempDir dir;
-    const auto out = dir.File("x.mp3");
-    try {
-      ConvertToMp3(MediaPath(c.file), out, Cbr128());
-      ADD_FAILURE() << c.file << " converted";
-    } catch (const CTVException& e) {
-      EXPECT_EQ(e.kind, c.kind) << c.file;
-      EXPECT_EQ(e.code, c.code) << c.file;
-      if (c.kind == ExceptionKind::AudioUnsupported) {
-        EXPECT_EQ(e.message, "the audio has 6 channels, more than the output carries (2)");
-      }
-    }
-    EXPECT_FALSE(fs::exists(out)) << c.file;
+    Mp3Converter converter;
+    converter.SetMp3Settings(Cbr128());
+    converter.RenderSource(MediaPath(c.file));
+    converter.SetOutputPath(dir.File("x.mp3"));
+    converter.DisableClock();
+    converter.Run();
+    EXPECT_EQ(converter.Notes(), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{}) << c.file;
   }
 }
 

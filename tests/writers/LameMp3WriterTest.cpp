@@ -502,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 WriterResult::FormatNotAccepted},
                     RefusalCase{"Pcm8Bit", MakePcmMediaType(PcmEncoding::UnsignedInt, 8, 1, 22050, 4), Cbr(128),
                                 WriterResult::FormatNotAccepted},
-                    RefusalCase{"Float", MakePcmMediaType(PcmEncoding::Float, 32, 2, 44100, 3), Cbr(128),
+                    RefusalCase{"Float64", MakePcmMediaType(PcmEncoding::Float, 64, 2, 44100, 3), Cbr(128),
                                 WriterResult::FormatNotAccepted},
                     RefusalCase{"SixChannels", MakePcmMediaType(PcmEncoding::SignedInt, 16, 6, 48000, 0x3F), Cbr(128),
                                 WriterResult::FormatNotAccepted},

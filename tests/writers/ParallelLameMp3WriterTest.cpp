@@ -83,15 +83,14 @@ std::unique_ptr<AudioFileWriter> MakeWriter(unsigned instances) {
 
 // Feeds the PCM in pieces of an odd byte count, so segments fill across Write calls and
 // pieces end inside a sample.
-std::int32_t Encode(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings, int channels,
-                    int rate, const std::vector<std::int16_t>& pcm, std::size_t pieceBytes = 20001) {
+std::int32_t EncodeBytes(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings,
+                         const MediaType& type, const std::uint8_t* bytes, std::size_t total,
+                         std::size_t pieceBytes = 20001) {
   auto writer = MakeWriter(instances);
   writer->SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer->SetText(WriterParam::ParamOutputFileName, path);
-  std::int32_t result = writer->Open(Pcm16(channels, rate));
+  std::int32_t result = writer->Open(type);
   if (result < 0) return result;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
-  const std::size_t total = pcm.size() * sizeof(std::int16_t);
   for (std::size_t at = 0; at < total && result >= 0;) {
     const std::size_t piece = std::min(total - at, pieceBytes);
     result = writer->Write(bytes + at, static_cast<std::uint32_t>(piece));
@@ -99,6 +98,12 @@ std::int32_t Encode(unsigned instances, const std::string& path, const Mp3Encode
   }
   const std::int32_t closed = writer->Close();
   return result < 0 ? result : closed;
+}
+
+std::int32_t Encode(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings, int channels,
+                    int rate, const std::vector<std::int16_t>& pcm, std::size_t pieceBytes = 20001) {
+  return EncodeBytes(instances, path, settings, Pcm16(channels, rate), reinterpret_cast<const std::uint8_t*>(pcm.data()),
+                     pcm.size() * sizeof(std::int16_t), pieceBytes);
 }
 
 // The decoded samples (interleaved), by the ffmpeg command line or by mpg123.
@@ -337,6 +342,88 @@ INSTANTIATE_TEST_SUITE_P(Signals, ParallelSeamTest,
                                          SeamCase{"TransientsCbr", Signal::Transients, 48000, 2, false},
                                          SeamCase{"TransientsVbr", Signal::Transients, 44100, 2, true}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+struct DepthCase {
+  const char* name;
+  PcmEncoding encoding;
+  unsigned instances;
+  bool vbr;
+  int channels;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
+class WiderSamplesTest : public ParallelLameMp3WriterTest, public testing::WithParamInterface<DepthCase> {};
+
+// The same signal handed to LAME as float or 32-bit samples gives the file the 16-bit
+// samples give: as many frames, the same delay and padding, and at least as close to the
+// source. Pieces of an odd length split samples between Writes.
+TEST_P(WiderSamplesTest, EncodeAsTheSixteenBitSamplesDo) {
+  const DepthCase& c = GetParam();
+  constexpr int kRate = 44100;
+  const auto pcm = Make(Signal::NoiseAndTones, static_cast<std::size_t>(kRate * 9.3), c.channels, kRate);
+  std::vector<std::uint8_t> wide(pcm.size() * 4);
+  for (std::size_t i = 0; i < pcm.size(); ++i) {
+    if (c.encoding == PcmEncoding::Float) {
+      const float value = static_cast<float>(pcm[i]) / 32768.0f;
+      std::memcpy(&wide[4 * i], &value, 4);
+    } else {
+      const std::int32_t value = static_cast<std::int32_t>(pcm[i]) * 65536;
+      std::memcpy(&wide[4 * i], &value, 4);
+    }
+  }
+  const auto settings = Settings(c.vbr, kRate);
+  const auto wideType = MakePcmMediaType(c.encoding, 32, c.channels, kRate, c.channels == 2 ? 3u : 4u);
+  ASSERT_EQ(Encode(c.instances, Out("narrow.mp3"), settings, c.channels, kRate, pcm), WriterResult::Ok);
+  ASSERT_EQ(EncodeBytes(c.instances, Out("wide.mp3"), settings, wideType, wide.data(), wide.size()), WriterResult::Ok);
+
+  const auto narrowFile = ReadFileBytes(Out("narrow.mp3"));
+  const auto wideFile = ReadFileBytes(Out("wide.mp3"));
+  EXPECT_EQ(CountFrames(wideFile), CountFrames(narrowFile));
+  if (c.vbr) {
+    const InfoFields narrowInfo = ReadInfo(narrowFile);
+    const InfoFields wideInfo = ReadInfo(wideFile);
+    ASSERT_TRUE(wideInfo.found);
+    EXPECT_EQ(wideInfo.frames, narrowInfo.frames);
+    EXPECT_EQ(wideInfo.delay, narrowInfo.delay);
+    EXPECT_EQ(wideInfo.padding, narrowInfo.padding);
+    EXPECT_TRUE(wideInfo.musicCrcHolds);
+  }
+  const auto narrow = Decode("ffmpeg", Out("narrow.mp3"));
+  const auto decodedWide = Decode("ffmpeg", Out("wide.mp3"));
+  EXPECT_EQ(decodedWide.size(), narrow.size());
+  const std::size_t lag = BestLag(pcm, narrow, c.channels, kRate);
+  const std::size_t frames = pcm.size() / static_cast<std::size_t>(c.channels);
+  EXPECT_GE(Snr(pcm, decodedWide, lag, c.channels, 0, frames), Snr(pcm, narrow, lag, c.channels, 0, frames) - 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, WiderSamplesTest,
+                         testing::Values(DepthCase{"FloatSerialVbr", PcmEncoding::Float, 0, true, 2},
+                                         DepthCase{"FloatSerialCbrMono", PcmEncoding::Float, 0, false, 1},
+                                         DepthCase{"FloatParallelVbr", PcmEncoding::Float, 3, true, 2},
+                                         DepthCase{"FloatParallelCbrMono", PcmEncoding::Float, 2, false, 1},
+                                         DepthCase{"Int32SerialVbr", PcmEncoding::SignedInt, 0, true, 2},
+                                         DepthCase{"Int32ParallelCbr", PcmEncoding::SignedInt, 2, false, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Float samples from a file made elsewhere may be beyond full scale or no number at all:
+// they are limited as a conversion to integers would, and the encoder never sees them.
+TEST_F(ParallelLameMp3WriterTest, FloatSamplesThatAreNoNumberAreSilenced) {
+  std::vector<float> samples(44100 * 2 * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.5f * std::sin(static_cast<float>(i) * 0.01f);
+  samples[1000] = std::nanf("");
+  samples[5000] = INFINITY;
+  samples[9000] = -INFINITY;
+  samples[20000] = 1e30f;
+  const auto type = MakePcmMediaType(PcmEncoding::Float, 32, 2, 44100, 3);
+  for (unsigned instances : {0u, 2u}) {
+    const auto path = Out("odd" + std::to_string(instances) + ".mp3");
+    ASSERT_EQ(EncodeBytes(instances, path, Settings(true, 44100), type,
+                          reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * sizeof(float)),
+              WriterResult::Ok);
+    EXPECT_EQ(Decode("ffmpeg", path).size(), samples.size()) << instances;
+  }
+}
 
 TEST_F(ParallelLameMp3WriterTest, TracesAsTheSerialWriter) {
   const auto pcm = Make(Signal::Sweep, 44100 * 5 + 17, 2, 44100);

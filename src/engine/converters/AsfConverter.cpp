@@ -80,14 +80,16 @@ void AsfConverter::BuildGraph() {
 }
 
 void AsfConverter::CheckConnectedAudio(const std::vector<RendererId>& audioRenderers,
-                                       const AsfInputPin& audioInput) const {
+                                       const AsfInputPin& audioInput) {
   if (AudioStreamNumber < 1 || static_cast<std::size_t>(AudioStreamNumber) > audioRenderers.size()) return;
   std::shared_ptr<WmProfile> profile;
   WmStreamConfig config;
   CTV_CHECK_RESULT(asfWriter_->GetCurrentProfile(profile));
   CTV_CHECK_RESULT(profile->GetStreamByNumber(audioInput.streamNumber, config));
   const AudioRequest request{config.audio.sampleRate, config.audio.channels};
-  CheckAudioOrRaise(*graph, audioRenderers[static_cast<std::size_t>(AudioStreamNumber) - 1], request);
+  const RendererId audio = audioRenderers[static_cast<std::size_t>(AudioStreamNumber) - 1];
+  CheckAudioOrRaise(*graph, audio, request);
+  AddNote(graph->AudioDownmixNote(audio, request));
 }
 
 void AsfConverter::ConnectVideo(const std::vector<RendererId>& videoRenderers, const AsfInputPin* videoInput) {

@@ -39,8 +39,9 @@ class AsfConverter : public Converter {
 
  private:
   HRESULT StripVideoStreams();
-  // Raises AudioUnsupported when the audio stream to be written can't be converted for the profile.
-  void CheckConnectedAudio(const std::vector<RendererId>& audioRenderers, const AsfInputPin& audioInput) const;
+  // Raises AudioUnsupported when the audio stream to be written can't be converted for the
+  // profile; notes a downmix.
+  void CheckConnectedAudio(const std::vector<RendererId>& audioRenderers, const AsfInputPin& audioInput);
   void ConnectVideo(const std::vector<RendererId>& videoRenderers, const AsfInputPin* videoInput);
   void ConnectAudio(const std::vector<RendererId>& audioRenderers, const AsfInputPin& audioInput);
 

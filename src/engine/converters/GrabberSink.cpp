@@ -2,8 +2,9 @@
 
 namespace quorvane {
 
-GrabberSink::GrabberSink(std::unique_ptr<AudioFileWriter> writer, std::shared_ptr<OutputFailure> failure)
-    : writer_(std::move(writer)), failure_(std::move(failure)) {}
+GrabberSink::GrabberSink(std::unique_ptr<AudioFileWriter> writer, const AudioRequest& request,
+                         std::shared_ptr<OutputFailure> failure)
+    : writer_(std::move(writer)), request_(request), failure_(std::move(failure)) {}
 
 GrabberSink::~GrabberSink() {
   if (!writer_) return;

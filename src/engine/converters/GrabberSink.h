@@ -38,9 +38,11 @@ class OutputFailure {
 // owner's release closes the writer, which finishes the file.
 class GrabberSink : public AudioSink {
  public:
-  GrabberSink(std::unique_ptr<AudioFileWriter> writer, std::shared_ptr<OutputFailure> failure);
+  GrabberSink(std::unique_ptr<AudioFileWriter> writer, const AudioRequest& request,
+              std::shared_ptr<OutputFailure> failure);
   ~GrabberSink() override;
 
+  AudioRequest RequestedFormat() const override { return request_; }
   HRESULT BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) override;
   // Start time of the last buffer, -0.0000001 s until one has arrived.
   double LastSampleTime() const { return lastSampleTime_.load(); }
@@ -48,6 +50,7 @@ class GrabberSink : public AudioSink {
  private:
   std::atomic<double> lastSampleTime_{-0.0000001};
   std::unique_ptr<AudioFileWriter> writer_;
+  AudioRequest request_;
   std::shared_ptr<OutputFailure> failure_;
 };
 

@@ -52,8 +52,12 @@ void Mp3Converter::BuildGraph() {
   if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
   for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
 
-  const int maxChannels = encodedFormat_ ? kEncodedMaxChannels : mp3Output_ ? kMp3MaxChannels : 0;
-  const AudioRequest request{0, 0, maxChannels};
+  // The encoders read 16-bit, 32-bit and float samples: each source keeps its depth, and more
+  // channels than an encoder takes are downmixed to stereo. WAV output keeps every channel.
+  const AudioRequest request =
+      encodedFormat_ ? AudioRequest{0, 0, kEncodedMaxChannels, SampleFormats::NativeDepth, true}
+      : mp3Output_   ? AudioRequest{0, 0, kMp3MaxChannels, SampleFormats::NativeDepth, true}
+                     : AudioRequest{};
   // Every stream is checked before the first output is created.
   for (RendererId audio : audioRenderers) CheckAudioOrRaise(*graph, audio, request);
   int streamNumber = 1;
@@ -74,7 +78,8 @@ void Mp3Converter::BuildGraph() {
       if (!writer->OutputProblem().empty()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, writer->OutputProblem());
       CTV_CHECK_RESULT(E_FAIL, "the output format does not take this audio");
     }
-    auto sink = std::make_shared<GrabberSink>(std::move(writer), outputFailure_);
+    AddNote(graph->AudioDownmixNote(audio, request));
+    auto sink = std::make_shared<GrabberSink>(std::move(writer), request, outputFailure_);
     currentSink_ = sink;
     CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(sink)));
     ++streamNumber;

@@ -59,7 +59,9 @@ void ConversionWorker::Run() {
     const std::string renamed = RenamedLines(names, result.written);
     if (result.outcome == FileResult::Outcome::Completed) {
       view_.ShowFilePercent(100);
-      view_.AppendLog(renamed + "Converting complete!\n\n");
+      std::string notes;
+      for (const auto& note : result.notes) notes += note + "\n";
+      view_.AppendLog(renamed + "Converting complete!\n" + notes + "\n");
       ++completed;
     } else {
       const std::string reason = result.failure && !result.failure->message.empty()
