@@ -72,6 +72,7 @@ std::int32_t EncodedAudioWriter::SetUpEncoder() {
   frame_.reset(av_frame_alloc());
   if (!packet_ || !frame_) return WriterResult::NoOutputBuffer;
   std::string refusal = "the " + format_.displayName + " output has no encoder settings";
+  std::string refusedWhat;
   int openError = 0;
   for (const auto& setup : format_.setups) {
     encoder_.reset(avcodec_alloc_context3(codec));
@@ -79,6 +80,11 @@ std::int32_t EncodedAudioWriter::SetUpEncoder() {
     refusal = setup(*encoder_, input_);
     if (!refusal.empty()) continue;
     if (container_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Said before opening: a refusing encoder leaves its settings cleared.
+    char layout[128] = {};
+    av_channel_layout_describe(&encoder_->ch_layout, layout, sizeof layout);
+    refusedWhat = "the " + format_.displayName + " encoder refused " + std::to_string(encoder_->sample_rate) +
+                  " Hz audio in the channel layout " + layout;
     openError = avcodec_open2(encoder_.get(), codec, nullptr);
     if (openError >= 0) break;
   }
@@ -86,9 +92,7 @@ std::int32_t EncodedAudioWriter::SetUpEncoder() {
     NoteProblem(refusal);
     return WriterResult::FormatNotAccepted;
   }
-  if (openError < 0)
-    return Failure(WriterResult::EncoderInitFailed, "the " + format_.displayName + " encoder refused the audio",
-                   openError);
+  if (openError < 0) return Failure(WriterResult::EncoderInitFailed, refusedWhat, openError);
 
   stream_ = avformat_new_stream(container_.get(), nullptr);
   if (!stream_) return WriterResult::NoOutputBuffer;

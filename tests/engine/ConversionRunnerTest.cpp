@@ -79,12 +79,16 @@ TEST(ConversionRunner, CreatesTheTaskOfEachFormat) {
   EXPECT_EQ(runner.CreateTask(0)->Name(), "WAV");
   EXPECT_EQ(runner.CreateTask(1)->Name(), "WMV");
   EXPECT_EQ(runner.CreateTask(2)->Name(), "MP3");
-  for (int code : {3, 99, -1, 4}) EXPECT_EQ(runner.CreateTask(code), nullptr) << code;
+  EXPECT_EQ(runner.CreateTask(3)->Name(), "Ogg Vorbis");
+  EXPECT_EQ(runner.CreateTask(4)->Name(), "FLAC");
+  EXPECT_EQ(runner.CreateTask(5)->Name(), "Opus");
+  EXPECT_EQ(runner.CreateTask(6)->Name(), "M4A");
+  for (int code : {99, -1, 7}) EXPECT_EQ(runner.CreateTask(code), nullptr) << code;
 }
 
 TEST(ConversionRunner, FormatsWithoutATaskFailEveryFileWithoutOutput) {
   test::TempDir dir;
-  for (int code : {3, 99, -1}) {
+  for (int code : {7, 99, -1}) {
     const auto settings = WithFormat(code);
     ConversionRunner runner(settings);
     EXPECT_FALSE(runner.ConvertFile(MediaPath("pcm16.wav"), dir.File("x.out"), "-1", "-1"));

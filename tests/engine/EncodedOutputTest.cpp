@@ -414,5 +414,22 @@ TEST_F(EncodedOutput, MoreChannelsThanAnEncoderTakesFailWithTheReasonAndNoOutput
   }
 }
 
+// AAC has no place for height channels: such a source fails with the layout named, and the
+// Ogg formats, which map every layout to theirs, still take it.
+TEST_F(EncodedOutput, ALayoutTheEncoderCannotTakeFailsWithTheLayoutNamed) {
+  const auto source = media_->File("height.wav");
+  const auto r = test::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "sine=d=0.5", "-af",
+                                   "pan=FL+FR+TFL+TFR|c0=c0|c1=c0|c2=c0|c3=c0", "-c:a", "pcm_s16le", source});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_FALSE(Convert(source, Output("height", kM4a), kM4a));
+  EXPECT_NE(lastFailure_.find("channel layout 4 channels (FL+FR+TFL+TFR)"), std::string::npos) << lastFailure_;
+  EXPECT_TRUE(fs::is_empty(dir_.path()));
+  for (const int format : {kOgg, kOpus, kFlac}) {
+    const auto output = Output("height", format);
+    EXPECT_TRUE(Convert(source, output, format)) << format << ": " << lastFailure_;
+    EXPECT_EQ(ProbeFile(output).Int("channels"), 4) << format;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane
