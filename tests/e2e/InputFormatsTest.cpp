@@ -144,5 +144,48 @@ TEST_P(InputFormatTest, ConvertsToEveryOutputWithItsLengthChannelsAndRate) {
 INSTANTIATE_TEST_SUITE_P(Extensions, InputFormatTest, testing::ValuesIn(kInputs),
                          [](const auto& p) { return std::string(p.param.extension); });
 
+
+// The title and each picture (MIME type, picture type, whether its bytes are those of argv[2])
+// of an MP3 or WMA file.
+const char* const kTitleAndPictures = R"(
+import sys, struct, mutagen
+f = mutagen.File(sys.argv[1])
+image = open(sys.argv[2], "rb").read()
+if type(f).__name__ == "MP3":
+    print(f.tags["TIT2"].text[0])
+    for p in f.tags.getall("APIC"):
+        print(p.mime, int(p.type), p.data == image)
+else:
+    print(f.tags["Title"][0])
+    for v in f.tags.get("WM/Picture", []):
+        kind, size = struct.unpack_from("<BI", v.value, 0)
+        print("image/png" if b"i\0m\0a\0g\0e\0/\0p\0n\0g\0" in v.value else "?", kind, v.value[-size:] == image)
+)";
+
+using TaggedInputTest = test::CommandLineTest;
+
+TEST_F(TaggedInputTest, AFlacsTagsAndCoverReachTheMp3AndTheWma) {
+  const auto cover = dir.File("cover.png");
+  ASSERT_EQ(RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=1",
+                        "-frames:v", "1", cover})
+                .exitCode,
+            0);
+  const auto source = dir.File("tagged.flac");
+  const auto made = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "sine=duration=2", "-i",
+                                cover, "-map", "0", "-map", "1", "-c:a", "flac", "-c:v", "copy", "-disposition:v",
+                                "attached_pic", "-metadata:s:v", "comment=Cover (front)", "-metadata", "title=Night Train",
+                                source});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  for (const char* format : {"mp3", "wma"}) {
+    SCOPED_TRACE(format);
+    const auto out = Folder(format);
+    const auto r = Convert({"-f", format, "-o", out, source});
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.errors;
+    const auto read =
+        RunProcess({"/usr/bin/python3", "-c", kTitleAndPictures, out + "/tagged." + format, cover});
+    EXPECT_EQ(read.output, "Night Train\nimage/png 3 True\n") << read.errors;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane
