@@ -163,17 +163,23 @@ const OutputKind kTaggedOutputs[] = {
     {FormatCode::M4a, "m4a", {"-c:a", "aac", "-b:a", "64k"}, Mp4Atoms, kDumpTags},
 };
 
-std::string MakeOutput(const TempDir& dir, const OutputKind& kind) {
-  const auto path = dir.File(std::string("out.") + kind.extension);
+// A one-second tone made at `name` below `dir` by the ffmpeg output options given.
+std::string MakeTone(const TempDir& dir, const std::string& name, const std::vector<std::string>& options) {
+  const auto path = dir.File(name);
   auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(), {"-map_metadata", "-1", "-fflags", "+bitexact"});
-  arguments.insert(arguments.end(), kind.encoding.begin(), kind.encoding.end());
+  arguments.insert(arguments.end(), options.begin(), options.end());
   arguments.push_back(path);
   Ffmpeg(arguments);
   return path;
 }
 
-// Into a fresh output of every kind: what the log said, by output extension.
+std::string MakeOutput(const TempDir& dir, const OutputKind& kind) {
+  std::vector<std::string> options = {"-map_metadata", "-1", "-fflags", "+bitexact"};
+  options.insert(options.end(), kind.encoding.begin(), kind.encoding.end());
+  return MakeTone(dir, std::string("out.") + kind.extension, options);
+}
+
+// Transfers into a fresh output of every kind, then checks the output and what the log said.
 template <typename Check>
 void TransferIntoEveryOutput(const std::string& source, Check check) {
   for (const auto& kind : kTaggedOutputs) {
@@ -182,8 +188,7 @@ void TransferIntoEveryOutput(const std::string& source, Check check) {
     const auto output = MakeOutput(outputs, kind);
     CapturedLog log;
     EXPECT_TRUE(TransferMetadataInto(source, output, kind.code, log.Sink()));
-    EXPECT_EQ(log.text, "");
-    check(kind, output);
+    check(kind, output, log.text);
   }
 }
 
@@ -210,18 +215,16 @@ class TaggedSourceTest : public testing::TestWithParam<TaggedSourceCase> {};
 TEST_P(TaggedSourceTest, EveryFieldReachesEveryOutputThatKeepsTags) {
   const auto& c = GetParam();
   TempDir dir;
-  const auto source = dir.File(std::string("in.") + c.extension);
-  auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(), c.encoding.begin(), c.encoding.end());
+  auto options = c.encoding;
   if (!c.tagging) {
     const auto metadata = FfmpegMetadata(kEveryField);
-    arguments.insert(arguments.end(), metadata.begin(), metadata.end());
+    options.insert(options.end(), metadata.begin(), metadata.end());
   }
-  arguments.push_back(source);
-  Ffmpeg(arguments);
+  const auto source = MakeTone(dir, std::string("in.") + c.extension, options);
   if (c.tagging) RunOrFail({kPython, "-c", c.tagging, source});
 
-  TransferIntoEveryOutput(source, [](const OutputKind& kind, const std::string& output) {
+  TransferIntoEveryOutput(source, [](const OutputKind& kind, const std::string& output, const std::string& log) {
+    EXPECT_EQ(log, "");
     EXPECT_EQ(ReadFields(kind.tagDump, output), kind.expectedTags(kEveryField));
   });
 }
@@ -283,19 +286,18 @@ TEST_P(PictureSourceTest, ThePictureReachesEveryOutputThatHoldsOne) {
   const auto& c = GetParam();
   TempDir dir;
   const auto cover = MakeCover(dir);
-  const auto source = dir.File(std::string("in.") + c.extension);
-  auto arguments = kOneSecondTone;
-  if (!c.pictureKind) arguments.insert(arguments.end(), {"-attach", cover, "-metadata:s:t", "mimetype=image/png"});
-  arguments.insert(arguments.end(), c.encoding.begin(), c.encoding.end());
-  arguments.insert(arguments.end(), {"-metadata", "title=With a picture", source});
-  Ffmpeg(arguments);
+  std::vector<std::string> options = {"-metadata", "title=With a picture"};
+  if (!c.pictureKind) options.insert(options.end(), {"-attach", cover, "-metadata:s:t", "mimetype=image/png"});
+  options.insert(options.end(), c.encoding.begin(), c.encoding.end());
+  const auto source = MakeTone(dir, std::string("in.") + c.extension, options);
   if (c.pictureKind) {
     RunOrFail({kPython, "-c", kAddPicture, c.pictureKind, source, cover, "image/png", std::to_string(c.type),
                c.description});
   }
   const std::string sha1 = Sha1(cover);
 
-  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output) {
+  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output, const std::string& log) {
+    EXPECT_EQ(log, "");
     // A cover atom keeps the image and its format only.
     const bool mp4 = kind.code == FormatCode::M4a;
     const std::string type = std::to_string(mp4 ? 3 : c.type);
@@ -334,10 +336,7 @@ TEST(PictureTransfer, PicturesPastTheBoundOrThatAnMp4CoverCantHoldAreLeftOutAndT
   // Not an image anyone could show, but the bytes are what counts.
   WriteFileBytes(huge, std::vector<std::uint8_t>(17 * 1024 * 1024, 0x89));
   // ID3v2 holds a picture that a FLAC picture block could not.
-  const auto source = dir.File("in.mp3");
-  auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(), {"-c:a", "libmp3lame", source});
-  Ffmpeg(arguments);
+  const auto source = MakeTone(dir, "in.mp3", {"-c:a", "libmp3lame"});
   RunOrFail({kPython, "-c", kAddPicture, "id3", source, huge, "image/png", "3", "Huge"});
   RunOrFail({kPython, "-c", kAddPicture, "id3", source, cover, "image/png", "4", "Small"});
   RunOrFail({kPython, "-c", kAddPicture, "id3", source, cover, "image/webp", "5", "Webp"});
@@ -347,30 +346,22 @@ TEST(PictureTransfer, PicturesPastTheBoundOrThatAnMp4CoverCantHoldAreLeftOutAndT
   const std::string webpLine = "Picture \"Webp\" (image/webp, " + std::to_string(fs::file_size(cover)) +
                                " bytes) left out: an MP4 cover is a JPEG, PNG, BMP or GIF image.";
 
-  for (const auto& kind : kTaggedOutputs) {
-    SCOPED_TRACE(kind.extension);
-    TempDir outputs;
-    const auto output = MakeOutput(outputs, kind);
-    CapturedLog log;
-    EXPECT_TRUE(TransferMetadataInto(source, output, kind.code, log.Sink()));
+  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output, const std::string& log) {
     const bool mp4 = kind.code == FormatCode::M4a;
-    EXPECT_EQ(SortedLines(log.text), mp4 ? SortedLines(hugeLine + "\n" + webpLine) : SortedLines(hugeLine));
+    EXPECT_EQ(SortedLines(log), mp4 ? SortedLines(hugeLine + "\n" + webpLine) : SortedLines(hugeLine));
     const std::string small = "image/png\t" + std::string(mp4 ? "3\t" : "4\tSmall") + "\t" + sha1;
     const std::string webp = "image/webp\t5\tWebp\t" + sha1;
     EXPECT_EQ(SortedLines(RunProcess({kPython, "-c", kDumpPictures, output}).output),
               SortedLines(mp4 ? small : small + "\n" + webp));
-  }
+  });
 }
 
 TEST(TagTransfer, TheAudioOfEveryOutputIsUntouched) {
   TempDir dir;
   const auto cover = MakeCover(dir);
-  const auto source = dir.File("in.mp3");
-  auto arguments = kOneSecondTone;
-  const auto metadata = FfmpegMetadata(kEveryField);
-  arguments.insert(arguments.end(), metadata.begin(), metadata.end());
-  arguments.insert(arguments.end(), {"-c:a", "libmp3lame", source});
-  Ffmpeg(arguments);
+  auto options = FfmpegMetadata(kEveryField);
+  options.insert(options.end(), {"-c:a", "libmp3lame"});
+  const auto source = MakeTone(dir, "in.mp3", options);
   RunOrFail({kPython, "-c", kAddPicture, "id3", source, cover, "image/png", "3", "Front"});
   for (const auto& kind : kTaggedOutputs) {
     SCOPED_TRACE(kind.extension);
@@ -387,10 +378,7 @@ TEST(TagTransfer, AFullDiskWhileTheTagsAreSavedFailsTheOutput) {
   TempDir dir;
   const auto picture = dir.File("big.png");
   WriteFileBytes(picture, std::vector<std::uint8_t>(4 * 1024 * 1024, 0x42));
-  const auto source = dir.File("in.flac");
-  auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(), {"-c:a", "flac", source});
-  Ffmpeg(arguments);
+  const auto source = MakeTone(dir, "in.flac", {"-c:a", "flac"});
   RunOrFail({kPython, "-c", kAddPicture, "flac", source, picture, "image/png", "3", ""});
   for (const auto& kind : kTaggedOutputs) {
     SCOPED_TRACE(kind.extension);
