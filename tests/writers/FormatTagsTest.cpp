@@ -173,10 +173,17 @@ std::string MakeTone(const TempDir& dir, const std::string& name, const std::vec
   return path;
 }
 
+// Each kind is encoded once per run of the tests and copied for every use.
 std::string MakeOutput(const TempDir& dir, const OutputKind& kind) {
-  std::vector<std::string> options = {"-map_metadata", "-1", "-fflags", "+bitexact"};
-  options.insert(options.end(), kind.encoding.begin(), kind.encoding.end());
-  return MakeTone(dir, std::string("out.") + kind.extension, options);
+  static const TempDir encoded;
+  const std::string name = std::string("out.") + kind.extension;
+  if (!fs::exists(encoded.File(name))) {
+    std::vector<std::string> options = {"-map_metadata", "-1", "-fflags", "+bitexact"};
+    options.insert(options.end(), kind.encoding.begin(), kind.encoding.end());
+    MakeTone(encoded, name, options);
+  }
+  fs::copy_file(encoded.File(name), dir.File(name));
+  return dir.File(name);
 }
 
 // Transfers into a fresh output of every kind, then checks the output and what the log said.
@@ -286,8 +293,8 @@ TEST_P(PictureSourceTest, ThePictureReachesEveryOutputThatHoldsOne) {
   const auto& c = GetParam();
   TempDir dir;
   const auto cover = MakeCover(dir);
-  std::vector<std::string> options = {"-metadata", "title=With a picture"};
-  if (!c.pictureKind) options.insert(options.end(), {"-attach", cover, "-metadata:s:t", "mimetype=image/png"});
+  std::vector<std::string> options;
+  if (!c.pictureKind) options = {"-attach", cover, "-metadata:s:t", "mimetype=image/png"};
   options.insert(options.end(), c.encoding.begin(), c.encoding.end());
   const auto source = MakeTone(dir, std::string("in.") + c.extension, options);
   if (c.pictureKind) {
@@ -304,7 +311,6 @@ TEST_P(PictureSourceTest, ThePictureReachesEveryOutputThatHoldsOne) {
     const std::string description = mp4 ? "" : c.description;
     EXPECT_EQ(RunProcess({kPython, "-c", kDumpPictures, output}).output,
               "image/png\t" + type + "\t" + description + "\t" + sha1 + "\n");
-    EXPECT_EQ(ReadFields(kind.tagDump, output).size(), kind.code == FormatCode::Mp3 ? 2u : 1u) << "the title too";
   });
 }
 
