@@ -82,7 +82,7 @@ int OutputRate(int outputFormat, int sourceRate) {
 }
 
 bool FfmpegHasEncoder(const std::string& name) {
-  const auto listing = RunProcess({"ffmpeg", "-hide_banner", "-encoders"}).output;
+  static const std::string listing = RunProcess({"ffmpeg", "-hide_banner", "-encoders"}).output;
   return listing.find(" " + name + " ") != std::string::npos;
 }
 
@@ -111,8 +111,8 @@ TEST_P(InputFormatTest, ConvertsToEveryOutputWithItsLengthChannelsAndRate) {
   }
   const auto source = dir.File(std::string("in.") + c.extension);
   std::vector<std::string> make = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-                                   "-i", "sine=frequency=440:duration=2:sample_rate=" + std::to_string(c.rate)};
-  if (c.withVideo) make.insert(make.end(), {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=2"});
+                                   "-i", "sine=frequency=440:duration=1:sample_rate=" + std::to_string(c.rate)};
+  if (c.withVideo) make.insert(make.end(), {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=1"});
   make.insert(make.end(), {"-ac", std::to_string(c.channels)});
   make.insert(make.end(), c.encoding.begin(), c.encoding.end());
   make.push_back(source);
