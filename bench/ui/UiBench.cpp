@@ -31,7 +31,9 @@ using namespace quorvane;
 
 namespace {
 
-const char* const kEndings[] = {"mp3", "wav", "wma", "rm", "avi", "mpg"};
+// Half of the types have the list's own images, half an icon of their MIME type.
+const char* const kEndings[] = {"mp3", "wav", "wma", "rm", "avi", "mpg", "flac", "opus", "m4a", "mkv", "ogg", "ts"};
+constexpr int kEndingCount = sizeof(kEndings) / sizeof(kEndings[0]);
 
 class NoOpener final : public UrlOpener {
  public:
@@ -53,14 +55,14 @@ void MakeFiles(const fs::path& folder, int count, int firstNumber) {
   fs::create_directories(folder);
   for (int n = 0; n < count; ++n) {
     const int number = firstNumber + n;
-    const fs::path file = folder / ("track " + std::to_string(number) + "." + kEndings[number % 6]);
+    const fs::path file = folder / ("track " + std::to_string(number) + "." + kEndings[number % kEndingCount]);
     std::ofstream(file).close();
     fs::resize_file(file, static_cast<std::uintmax_t>(number % 7919) * 1733);
   }
 }
 
 fs::path ListingFolder(const fs::path& work) {
-  const fs::path folder = work / "listing10k";
+  const fs::path folder = work / "listing10k-mixed";
   if (!fs::exists(folder / "done")) {
     MakeFiles(folder, 10000, 0);
     std::ofstream(folder / "done").close();
@@ -69,7 +71,7 @@ fs::path ListingFolder(const fs::path& work) {
 }
 
 fs::path SearchFolder(const fs::path& work) {
-  const fs::path folder = work / "search50k";
+  const fs::path folder = work / "search50k-mixed";
   if (!fs::exists(folder / "done")) {
     for (int sub = 0; sub < 100; ++sub) MakeFiles(folder / ("album " + std::to_string(sub)) / "disc", 500, sub * 500);
     std::ofstream(folder / "done").close();

@@ -22,21 +22,32 @@ std::string_view ExtensionOf(std::string_view path) {
   return path.substr(dot + 1);
 }
 
-constexpr std::array<std::string_view, 13> kMediaExtensions = {
+// The types the window has always listed.
+constexpr std::array<std::string_view, 13> kClassicExtensions = {
     "rm", "ra", "rmvb", "mpeg", "wma", "mp3", "wav", "mpg", "avi", "wmv", "mov", "asf", "ram"};
+// Everything else FFmpeg decodes that people keep audio in: lossless and lossy audio files,
+// and the video containers audio is taken from.
+constexpr std::array<std::string_view, 31> kFurtherExtensions = {
+    "flac", "ogg", "oga", "opus", "m4a", "m4b", "mp4", "aac", "mka", "mkv", "webm",
+    "aif",  "aiff", "aifc", "ape", "wv", "tta", "ac3", "dts", "mp2", "mpc", "amr",
+    "3gp",  "flv", "ts",   "m2ts", "vob", "caf", "w64", "au",  "voc"};
 constexpr std::array<std::string_view, 4> kRealMediaTypes = {"rm", "ra", "ram", "rmvb"};
+
+template <std::size_t N>
+bool IsOneOf(std::string_view extension, const std::array<std::string_view, N>& extensions) {
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [extension](std::string_view known) { return EqualsIgnoringCase(extension, known); });
+}
 
 }  // namespace
 
 bool IsMediaFileName(std::string_view path) {
   const std::string_view extension = ExtensionOf(path);
-  return std::any_of(kMediaExtensions.begin(), kMediaExtensions.end(),
-                     [extension](std::string_view ending) { return EqualsIgnoringCase(extension, ending); });
+  return IsOneOf(extension, kClassicExtensions) || IsOneOf(extension, kFurtherExtensions);
 }
 
-bool IsRealMediaType(std::string_view type) {
-  return std::any_of(kRealMediaTypes.begin(), kRealMediaTypes.end(),
-                     [type](std::string_view realType) { return EqualsIgnoringCase(type, realType); });
-}
+bool IsClassicMediaFileName(std::string_view path) { return IsOneOf(ExtensionOf(path), kClassicExtensions); }
+
+bool IsRealMediaType(std::string_view type) { return IsOneOf(type, kRealMediaTypes); }
 
 }  // namespace quorvane

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "writers/EmbeddedPicture.h"
+
 namespace quorvane {
 
 // A descriptive attribute under its Windows Media name ("Title", "WM/AlbumTitle", ...), as
@@ -13,8 +15,15 @@ struct TextAttribute {
 };
 
 // The container-level metadata that libavformat reads from a file (title, author or artist,
-// comment, album or product, track, date or year, genre), under Windows Media names. Empty when the file
-// can't be opened as media.
+// comment, album or product, track, date or year, genre), under Windows Media names; what the
+// container lacks, its first audio track's tags may give. Empty when the file can't be opened
+// as media.
 std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path);
+
+// The pictures libavformat shows as attached-picture streams (a Matroska cover attachment, an
+// MP4 cover, an ID3v2 picture), in stream order. Their type is the one the stream's comment
+// names ("Cover (front)", as libavformat names the ID3v2 types), else the front cover; their
+// description is the stream's title. Empty when there are none or the file is no media.
+std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path);
 
 }  // namespace quorvane

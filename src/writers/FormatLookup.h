@@ -10,6 +10,9 @@ constexpr int Wav = 0;
 constexpr int Wma = 1;
 constexpr int Mp3 = 2;
 constexpr int Ogg = 3;
+constexpr int Flac = 4;
+constexpr int Opus = 5;
+constexpr int M4a = 6;
 constexpr int Unknown = 99;
 }  // namespace FormatCode
 

@@ -2,83 +2,93 @@
 
 #include <taglib/asffile.h>
 #include <taglib/fileref.h>
-#include <taglib/id3v1genres.h>
-#include <taglib/id3v1tag.h>
-#include <taglib/id3v2tag.h>
+#include <taglib/flacfile.h>
+#include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
-#include <taglib/textidentificationframe.h>
+#include <taglib/opusfile.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
 
 #include <iostream>
 #include <memory>
 
+#include "writers/AsfTags.h"
 #include "writers/FormatLookup.h"
-#include "writers/LeadingBlock.h"
+#include "writers/TagBlock.h"
+#include "writers/Mp3Tags.h"
+#include "writers/Mp4Tags.h"
+#include "writers/SourcePictures.h"
 #include "writers/SourceTags.h"
+#include "writers/XiphTags.h"
 
 namespace quorvane {
 namespace {
 
 namespace ASF = TagLib::ASF;
 
-TagLib::String FromUtf8(const std::string& text) { return TagLib::String(text, TagLib::String::UTF8); }
+// The pictures carried into one output take at most this many bytes, as a FLAC picture block
+// counts them (its length field has 24 bits): a larger picture could not be kept in every
+// format, and is no cover anyone shows.
+constexpr std::size_t kCarriedPictureBytes = 0xFFFFFF;
+constexpr std::size_t kPictureBlockFieldBytes = 32;
 
-void SetText(ASF::Tag& tag, const char* name, const std::string& text) {
-  if (!text.empty()) tag.setAttribute(name, ASF::Attribute(FromUtf8(text)));
+enum class TagKind { None, Asf, Mp3, Flac, Ogg, Mp4 };
+
+// How a destination keeps its tags; None for a file that keeps none (WAV) or is no media.
+TagKind TagKindOf(TagLib::File* destination) {
+  if (!destination || !destination->isValid() || destination->readOnly()) return TagKind::None;
+  if (dynamic_cast<ASF::File*>(destination)) return TagKind::Asf;
+  // TagLib takes any file named .mp3 for one; without a single MPEG frame it is none.
+  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(destination)) {
+    return mpeg->firstFrameOffset() < 0 ? TagKind::None : TagKind::Mp3;
+  }
+  if (dynamic_cast<TagLib::FLAC::File*>(destination)) return TagKind::Flac;
+  if (dynamic_cast<TagLib::Ogg::File*>(destination) && dynamic_cast<TagLib::Ogg::XiphComment*>(destination->tag())) {
+    return TagKind::Ogg;  // Vorbis, Opus
+  }
+  if (dynamic_cast<TagLib::MP4::File*>(destination)) return TagKind::Mp4;
+  return TagKind::None;
 }
 
-// Windows Media keeps the track number as a DWORD, with no place for the total.
-bool WriteAsf(ASF::File& file, const SourceTags& tags) {
-  ASF::Tag& tag = *file.tag();
-  if (!tags.title.empty()) tag.setTitle(FromUtf8(tags.title));
-  if (!tags.artist.empty()) tag.setArtist(FromUtf8(tags.artist));
-  if (!tags.description.empty()) tag.setComment(FromUtf8(tags.description));
-  SetText(tag, "WM/AlbumTitle", tags.album);
-  if (tags.track > 0) tag.setAttribute("WM/TrackNumber", ASF::Attribute(static_cast<unsigned int>(tags.track)));
-  SetText(tag, "WM/Year", tags.year);
-  SetText(tag, "WM/Genre", tags.genre);
-  return file.save();
+std::string PictureName(const EmbeddedPicture& picture) {
+  std::string name = "Picture";
+  if (!picture.description.empty()) name += " \"" + picture.description + "\"";
+  return name + " (" + picture.mimeType + ", " + std::to_string(picture.data.size()) + " bytes)";
 }
 
-void SetTextFrame(TagLib::ID3v2::Tag& tag, const char* frameId, const std::string& text) {
-  if (text.empty()) return;
-  tag.removeFrames(frameId);
-  auto frame = std::make_unique<TagLib::ID3v2::TextIdentificationFrame>(TagLib::ByteVector(frameId));
-  frame->setText(FromUtf8(text));
-  tag.addFrame(frame.release());  // the tag owns its frames
+// The source's pictures that go into an output of this kind, each left out with its reason.
+std::vector<EmbeddedPicture> CarriedPictures(std::vector<EmbeddedPicture> pictures, TagKind kind,
+                                             const MetadataLog& log) {
+  std::vector<EmbeddedPicture> carried;
+  std::size_t bytes = 0;
+  for (auto& picture : pictures) {
+    const std::size_t blockBytes =
+        kPictureBlockFieldBytes + picture.mimeType.size() + picture.description.size() + picture.data.size();
+    if (kind == TagKind::Mp4 && !Mp4TakesPicture(picture.mimeType)) {
+      log(PictureName(picture) + " left out: an MP4 cover is a JPEG, PNG, BMP or GIF image.\n");
+    } else if (blockBytes > kCarriedPictureBytes - bytes) {
+      log(PictureName(picture) + " left out: the pictures carried into an output take at most 16 MiB.\n");
+    } else {
+      bytes += blockBytes;
+      carried.push_back(std::move(picture));
+    }
+  }
+  return carried;
 }
 
-// TRCK holds "N/M"; the ID3v1 track is one byte, and a number it can't hold is left out
-// rather than cut.
-void SetTrack(TagLib::ID3v2::Tag& id3v2, TagLib::ID3v1::Tag& id3v1, const SourceTags& tags) {
-  if (tags.track <= 0) return;
-  auto text = std::to_string(tags.track);
-  if (tags.trackTotal > 0) text += "/" + std::to_string(tags.trackTotal);
-  SetTextFrame(id3v2, "TRCK", text);
-  if (tags.track <= 255) id3v1.setTrack(static_cast<unsigned>(tags.track));
-}
-
-// ID3v2.3 frames and an ID3v1 block that matches them. TagLib keeps the year as TDRC and
-// writes it as TYER in an ID3v2.3 tag.
-bool WriteMp3(TagLib::MPEG::File& file, const SourceTags& tags) {
-  TagLib::ID3v2::Tag& id3v2 = *file.ID3v2Tag(true);
-  TagLib::ID3v1::Tag& id3v1 = *file.ID3v1Tag(true);
-  SetTextFrame(id3v2, "TIT2", tags.title);
-  SetTextFrame(id3v2, "TPE1", tags.artist);
-  if (!tags.description.empty()) id3v2.setComment(FromUtf8(tags.description));
-  SetTextFrame(id3v2, "TALB", tags.album);
-  SetTrack(id3v2, id3v1, tags);
-  SetTextFrame(id3v2, "TDRC", tags.year);
-  SetTextFrame(id3v2, "TCON", tags.genre);
-  if (!tags.title.empty()) id3v1.setTitle(FromUtf8(tags.title));
-  if (!tags.artist.empty()) id3v1.setArtist(FromUtf8(tags.artist));
-  if (!tags.description.empty()) id3v1.setComment(FromUtf8(tags.description));
-  if (!tags.album.empty()) id3v1.setAlbum(FromUtf8(tags.album));
-  // A field ID3v1 can't hold leaves the block as the writer made it: a block left with
-  // nothing in it would be dropped on saving.
-  if (const unsigned year = YearNumber(tags.year); year > 0) id3v1.setYear(year);
-  if (TagLib::ID3v1::genreIndex(FromUtf8(tags.genre)) != 255) id3v1.setGenre(FromUtf8(tags.genre));
-  return file.save(TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, TagLib::ID3v2::v3,
-                   TagLib::File::DoNotDuplicate);
+bool WriteTags(TagLib::File& destination, TagKind kind, const SourceTags& tags,
+               const std::vector<EmbeddedPicture>& pictures) {
+  switch (kind) {
+    case TagKind::Asf: return WriteAsfTags(dynamic_cast<ASF::File&>(destination), tags, pictures);
+    case TagKind::Mp3: return WriteMp3Tags(dynamic_cast<TagLib::MPEG::File&>(destination), tags, pictures);
+    case TagKind::Flac: return WriteFlacTags(dynamic_cast<TagLib::FLAC::File&>(destination), tags, pictures);
+    case TagKind::Ogg:
+      SetXiphComments(dynamic_cast<TagLib::Ogg::XiphComment&>(*destination.tag()), tags, pictures);
+      return destination.save();
+    case TagKind::Mp4: return WriteMp4Tags(dynamic_cast<TagLib::MP4::File&>(destination), tags, pictures);
+    case TagKind::None: break;
+  }
+  return false;
 }
 
 // False only when tags were to be written and writing them failed. The destination may be null.
@@ -88,27 +98,43 @@ bool TransferInto(const std::string& sourcePath, TagLib::File* destination, cons
     log("Failed to open source file for metadata transfer.\n");
     return true;
   }
-  auto* asf = dynamic_cast<ASF::File*>(destination);
-  auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(destination);
-  // TagLib takes any file named .mp3 for one; without a single MPEG frame it is none.
-  if (mpeg && mpeg->firstFrameOffset() < 0) mpeg = nullptr;
-  if ((!asf && !mpeg) || !destination->isValid() || destination->readOnly()) {
+  const TagKind kind = TagKindOf(destination);
+  if (kind == TagKind::None) {
     log("Failed to open destination file for metadata transfer.\n");
     return true;
   }
-  if (IsEmpty(*tags)) return true;
-  const bool saved = asf ? WriteAsf(*asf, *tags) : WriteMp3(*mpeg, *tags);
+  const auto pictures = CarriedPictures(ReadSourcePictures(sourcePath), kind, log);
+  if (IsEmpty(*tags) && pictures.empty()) return true;
+  const bool saved = WriteTags(*destination, kind, *tags, pictures);
   if (!saved) log("Failed to write metadata to destination file.\n");
   return saved;
 }
 
-bool TakesTags(int outputFormat) { return outputFormat == FormatCode::Mp3 || outputFormat == FormatCode::Wma; }
+bool TakesTags(int outputFormat) {
+  switch (outputFormat) {
+    case FormatCode::Wma:
+    case FormatCode::Mp3:
+    case FormatCode::Ogg:
+    case FormatCode::Flac:
+    case FormatCode::Opus:
+    case FormatCode::M4a:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // The tag library's view of an output of a known format, opened under any name.
 std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputFormat) {
-  if (outputFormat == FormatCode::Mp3) return std::make_unique<TagLib::MPEG::File>(path.c_str(), false);
-  if (outputFormat == FormatCode::Wma) return std::make_unique<ASF::File>(path.c_str(), false);
-  return nullptr;
+  switch (outputFormat) {
+    case FormatCode::Mp3: return std::make_unique<TagLib::MPEG::File>(path.c_str(), false);
+    case FormatCode::Wma: return std::make_unique<ASF::File>(path.c_str(), false);
+    case FormatCode::Ogg: return std::make_unique<TagLib::Ogg::Vorbis::File>(path.c_str(), false);
+    case FormatCode::Flac: return std::make_unique<TagLib::FLAC::File>(path.c_str(), false);
+    case FormatCode::Opus: return std::make_unique<TagLib::Ogg::Opus::File>(path.c_str(), false);
+    case FormatCode::M4a: return std::make_unique<TagLib::MP4::File>(path.c_str(), false);
+    default: return nullptr;
+  }
 }
 
 void TransferOrThrow(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log) {
@@ -123,15 +149,15 @@ bool TransferMetadataInto(const std::string& sourcePath, const std::string& dest
   try {
     // A format that takes no tags (WAV) is not a failure to mention.
     if (!TakesTags(outputFormat)) return true;
-    const auto before = ReadLeadingBlock(destinationFile, outputFormat);
+    const auto before = ReadTagBlock(destinationFile, outputFormat);
     bool saved = true;
     {
       const auto destination = OpenOutput(destinationFile, outputFormat);
       saved = TransferInto(sourcePath, destination.get(), log);
     }
     // The tag library does not see every failed write; the file's shape does.
-    const auto after = ReadLeadingBlock(destinationFile, outputFormat);
-    if (saved && before && (!after || !OnlyTheLeadingBlockChanged(*before, *after))) {
+    const auto after = ReadTagBlock(destinationFile, outputFormat);
+    if (saved && before && (!after || !OnlyTheTagBlockChanged(*before, *after))) {
       log("Failed to write metadata to destination file.\n");
       saved = false;
     }

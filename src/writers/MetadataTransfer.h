@@ -8,12 +8,16 @@ namespace quorvane {
 using MetadataLog = std::function<void(const std::string& message)>;
 
 // Copies the descriptive tags of a source file (title, artist, description, album, track,
-// year, genre; one value each, as ReadSourceTags merges them) into its converted copy. WMA,
-// WMV and ASF destinations get the ASF attributes "Title", "Author", "Description",
-// "WM/AlbumTitle", "WM/TrackNumber" (a DWORD), "WM/Year" and "WM/Genre"; MP3 destinations get
-// ID3v2.3 frames and an ID3v1 block that matches them; other destinations (WAV) get nothing.
-// Nothing is raised: failures go to the log, the standard output when none is given, and a
-// destination that could not be tagged stays as the converter made it.
+// year, genre; one value each, as ReadSourceTags merges them) and its pictures (as
+// ReadSourcePictures finds them) into its converted copy. WMA, WMV and ASF destinations get
+// the ASF attributes "Title", "Author", "Description", "WM/AlbumTitle", "WM/TrackNumber" (a
+// DWORD), "WM/Year", "WM/Genre" and "WM/Picture"; MP3 destinations get ID3v2.3 frames and an
+// ID3v1 block that matches them; FLAC, Ogg Vorbis and Opus destinations Vorbis comments (FLAC
+// with picture blocks); MP4 destinations their atoms; other destinations (WAV) get nothing.
+// Pictures are carried up to 16 MiB in all; one that would pass that, or that an MP4 cover
+// can't hold, is left out and the log says so. Nothing is raised: failures go to the log, the
+// standard output when none is given, and a destination that could not be tagged stays as
+// the converter made it.
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath);
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log);
 

@@ -1,16 +1,25 @@
 #include "writers/SourceTags.h"
 
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/commentsframe.h>
 #include <taglib/fileref.h>
+#include <taglib/flacfile.h>
 #include <taglib/id3v1genres.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
 #include <taglib/textidentificationframe.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
 
 #include <array>
 #include <charconv>
@@ -180,12 +189,14 @@ void OfferId3v2Frames(TagMerge& merge, const std::vector<const ID3v2::Frame*>& f
 }
 
 void OfferApe(TagMerge& merge, const TagLib::APE::Tag& tag) {
-  constexpr std::array<std::pair<const char*, Field>, 7> kItems = {{
+  // libavformat writes the year as DATE.
+  constexpr std::array<std::pair<const char*, Field>, 8> kItems = {{
       {"TITLE", Field::Title},
       {"ARTIST", Field::Artist},
       {"COMMENT", Field::Description},
       {"ALBUM", Field::Album},
       {"YEAR", Field::Year},
+      {"DATE", Field::Year},
       {"GENRE", Field::Genre},
       {"TRACK", Field::Track},
   }};
@@ -273,12 +284,82 @@ void OfferMpeg(TagMerge& merge, const std::string& path, TagLib::MPEG::File& fil
   if (file.hasID3v1Tag()) OfferBasicTag(merge, *file.ID3v1Tag());
 }
 
+void OfferId3v2Tag(TagMerge& merge, const ID3v2::Tag& tag) {
+  const auto& list = tag.frameList();
+  OfferId3v2Frames(merge, std::vector<const ID3v2::Frame*>(list.begin(), list.end()));
+}
+
 void OfferWav(TagMerge& merge, TagLib::RIFF::WAV::File& file) {
-  if (file.hasID3v2Tag()) {
-    const auto& list = file.ID3v2Tag()->frameList();
-    OfferId3v2Frames(merge, std::vector<const ID3v2::Frame*>(list.begin(), list.end()));
-  }
+  if (file.hasID3v2Tag()) OfferId3v2Tag(merge, *file.ID3v2Tag());
   if (file.hasInfoTag()) OfferInfo(merge, *file.InfoTag());
+}
+
+// Vorbis comments and MP4 atoms under TagLib's common property names. A track number without
+// its total ("3", as Vorbis comments keep it) takes the total from a field of its own.
+void OfferProperties(TagMerge& merge, const TagLib::PropertyMap& properties) {
+  constexpr std::array<std::pair<const char*, Field>, 8> kProperties = {{
+      {"TITLE", Field::Title},
+      {"ARTIST", Field::Artist},
+      {"COMMENT", Field::Description},
+      {"DESCRIPTION", Field::Description},
+      {"ALBUM", Field::Album},
+      {"DATE", Field::Year},
+      {"YEAR", Field::Year},
+      {"GENRE", Field::Genre},
+  }};
+  for (const auto& [key, field] : kProperties) {
+    for (const auto& value : properties[key]) merge.Offer(field, value);
+  }
+  std::string total;
+  for (const char* key : {"TRACKTOTAL", "TOTALTRACKS"}) {
+    if (total.empty() && !properties[key].isEmpty()) total = Utf8(properties[key].front());
+  }
+  for (const auto& value : properties["TRACKNUMBER"]) {
+    const std::string track = Utf8(value);
+    const bool hasTotal = track.find('/') != std::string::npos;
+    merge.Offer(Field::Track, hasTotal || total.empty() ? track : track + "/" + total);
+  }
+}
+
+void OfferFlac(TagMerge& merge, TagLib::FLAC::File& file) {
+  if (file.hasXiphComment()) OfferProperties(merge, file.xiphComment()->properties());
+  if (file.hasID3v2Tag()) OfferId3v2Tag(merge, *file.ID3v2Tag());
+  if (file.hasID3v1Tag()) OfferBasicTag(merge, *file.ID3v1Tag());
+}
+
+// The formats whose tags TagLib reads in full: each with its own tags in the order they count.
+// False for the rest.
+bool OfferTagsOfFormat(TagMerge& merge, const std::string& path, TagLib::File& file) {
+  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file)) {
+    OfferMpeg(merge, path, *mpeg);
+  } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file)) {
+    OfferWav(merge, *wav);
+  } else if (const auto* asf = dynamic_cast<const ASF::File*>(&file)) {
+    OfferAsf(merge, *asf->tag());
+  } else if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(&file)) {
+    OfferFlac(merge, *flac);
+  } else if (const auto* xiph = dynamic_cast<const TagLib::Ogg::XiphComment*>(file.tag())) {
+    OfferProperties(merge, xiph->properties());  // Ogg Vorbis, Opus, FLAC and Speex
+  } else if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(&file)) {
+    OfferProperties(merge, mp4->properties());
+  } else if (auto* ape = dynamic_cast<TagLib::APE::File*>(&file)) {
+    if (ape->hasAPETag()) OfferApe(merge, *ape->APETag());
+    if (ape->hasID3v1Tag()) OfferBasicTag(merge, *ape->ID3v1Tag());
+  } else if (auto* wavPack = dynamic_cast<TagLib::WavPack::File*>(&file)) {
+    if (wavPack->hasAPETag()) OfferApe(merge, *wavPack->APETag());
+    if (wavPack->hasID3v1Tag()) OfferBasicTag(merge, *wavPack->ID3v1Tag());
+  } else if (auto* musepack = dynamic_cast<TagLib::MPC::File*>(&file)) {
+    if (musepack->hasAPETag()) OfferApe(merge, *musepack->APETag());
+    if (musepack->hasID3v1Tag()) OfferBasicTag(merge, *musepack->ID3v1Tag());
+  } else if (auto* trueAudio = dynamic_cast<TagLib::TrueAudio::File*>(&file)) {
+    if (trueAudio->hasID3v2Tag()) OfferId3v2Tag(merge, *trueAudio->ID3v2Tag());
+    if (trueAudio->hasID3v1Tag()) OfferBasicTag(merge, *trueAudio->ID3v1Tag());
+  } else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(&file)) {
+    if (aiff->hasID3v2Tag()) OfferId3v2Tag(merge, *aiff->tag());
+  } else {
+    return false;
+  }
+  return true;
 }
 
 // What TagLib reads. True when it read the file's tags in full, format by format: then
@@ -286,18 +367,7 @@ void OfferWav(TagMerge& merge, TagLib::RIFF::WAV::File& file) {
 bool OfferTagLibTags(TagMerge& merge, const std::string& path) {
   const TagLib::FileRef source(path.c_str(), false);
   if (source.isNull()) return false;
-  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(source.file())) {
-    OfferMpeg(merge, path, *mpeg);
-    return true;
-  }
-  if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(source.file())) {
-    OfferWav(merge, *wav);
-    return true;
-  }
-  if (const auto* asf = dynamic_cast<const ASF::File*>(source.file())) {
-    OfferAsf(merge, *asf->tag());
-    return true;
-  }
+  if (OfferTagsOfFormat(merge, path, *source.file())) return true;
   if (source.tag()) OfferBasicTag(merge, *source.tag());
   return false;
 }

@@ -20,7 +20,9 @@ unsigned YearNumber(const std::string& year);
 // What a file's tags say, merged field by field: each field takes the first non-empty value
 // in a fixed order of the file's tags. MP3: the ID3v2 tags in file order, then APE, then
 // ID3v1; WAV: the id3 chunk, then the INFO list; Windows Media: the extended content
-// description, then the content description; other formats: their main tag. libavformat's
+// description, then the content description; FLAC: its Vorbis comments, then ID3v2, then
+// ID3v1; Ogg: its Vorbis comments; MP4: its atoms; APE, WavPack and Musepack: APE, then
+// ID3v1; TrueAudio: ID3v2, then ID3v1; AIFF: its ID3v2 chunk. libavformat's
 // container metadata fills whatever is still empty in formats TagLib does not read field by
 // field, and in files where it found nothing. A genre given by number, as in "17" or
 // "(17)", becomes its name. Empty when the file is neither a tagged format nor media at all.

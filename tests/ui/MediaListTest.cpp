@@ -70,6 +70,35 @@ TEST_F(MediaListInWindow, ListsMediaFilesByTheirExtensionWithTheirImage) {
   EXPECT_EQ(List().model()->headerData(MediaColumn::Size, Qt::Horizontal, Qt::DisplayRole).toString(), "Size");
 }
 
+TEST_F(MediaListInWindow, FurtherTypesAreListedWithTheirFileTypeIcons) {
+  for (const char* name : {"a.flac", "b.Opus", "c.mkv", "d.mp3", "e.caf", "f.ts", "g.txt"}) {
+    sandbox_.MakeFile(std::string("m/") + name, 700);
+  }
+  // The offscreen platform knows no icon theme; a desktop's is set up as one would be.
+  const QString savedTheme = QIcon::themeName();
+  const QStringList savedPaths = QIcon::themeSearchPaths();
+  QIcon::setThemeSearchPaths({QStringLiteral("/usr/share/icons")});
+  QIcon::setThemeName(QStringLiteral("Adwaita"));
+  OpenWindow();
+  test::SelectFolder(*window_, sandbox_.Folder("m"));
+
+  EXPECT_EQ(Column(MediaColumn::FileName), (QStringList{"a.flac", "b.Opus", "c.mkv", "d.mp3", "e.caf", "f.ts"}));
+  EXPECT_EQ(Column(MediaColumn::Type), (QStringList{"flac", "Opus", "mkv", "mp3", "caf", "ts"}));
+  EXPECT_EQ(CountLabel(), "(0/6)");
+  const auto icon = [&](int row) { return List().model()->data(List().model()->index(row, 0), Qt::DecorationRole).value<QIcon>(); };
+  const qint64 mediaImage = icon(3).cacheKey();
+  // The theme has no icon of FLAC's own, so its family's; ".ts" is a video here, not a
+  // translation file; a type the MIME database does not know keeps the list's image.
+  EXPECT_EQ(icon(0).name(), "audio-x-generic");
+  EXPECT_EQ(icon(1).name(), "audio-x-generic");
+  EXPECT_EQ(icon(2).name(), "video-x-generic");
+  EXPECT_EQ(icon(5).name(), "video-x-generic");
+  EXPECT_EQ(icon(4).cacheKey(), mediaImage);
+  for (int row : {0, 1, 2, 5}) EXPECT_NE(icon(row).cacheKey(), mediaImage) << row;
+  QIcon::setThemeName(savedTheme);
+  QIcon::setThemeSearchPaths(savedPaths);
+}
+
 TEST_F(MediaListInWindow, UpperCaseNamesComeFirst) {
   sandbox_.MakeFile("m/a.mp3");
   sandbox_.MakeFile("m/Z.mp3");

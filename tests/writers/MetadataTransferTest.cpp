@@ -7,118 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "TagTestSupport.h"
 #include "support/TestMedia.h"
 #include "writers/MetadataTransfer.h"
 
 namespace quorvane {
 namespace {
 
-using test::ReadFileBytes;
-using test::TempDir;
+using namespace test;  // the tag tests' helpers
 using Bytes = std::vector<std::uint8_t>;
-using Fields = std::map<std::string, std::string>;
-
-// The system's Python, which has mutagen.
-const char* const kPython = "/usr/bin/python3";
-
-const char* const kTagAsf = R"(
-import sys
-from mutagen.asf import ASF, ASFUnicodeAttribute, ASFDWordAttribute
-f = ASF(sys.argv[1])
-a = sys.argv[2:]
-for name, kind, value in zip(a[0::3], a[1::3], a[2::3]):
-    f[name] = [ASFDWordAttribute(int(value)) if kind == "dword" else ASFUnicodeAttribute(value)]
-f.save()
-)";
-
-// One line per attribute that holds a value: name, mutagen's type, value.
-const char* const kDumpAsf = R"(
-import sys
-from mutagen.asf import ASF
-f = ASF(sys.argv[1])
-for name in sorted(set(f.tags.keys())):
-    for v in f.tags[name]:
-        if str(v) == "":
-            continue
-        sys.stdout.buffer.write(("%s\t%s:%s\n" % (name, type(v).__name__, v)).encode())
-)";
-
-// The ID3v2 version, then one line per frame as stored (no translation to ID3v2.4, no
-// ID3v1 fields merged in).
-const char* const kDumpId3 = R"(
-import sys
-from mutagen.id3 import ID3
-t = ID3(sys.argv[1], translate=False, load_v1=False)
-out = ["version\t2.%d" % t.version[1]]
-for frame in t.values():
-    value = frame.genres[0] if frame.FrameID == "TCON" else "/".join(str(x) for x in frame.text)
-    out.append("%s\t%s" % (frame.FrameID, value))
-sys.stdout.buffer.write(("\n".join(out) + "\n").encode())
-)";
-
-void RunOrFail(const std::vector<std::string>& arguments) {
-  const auto result = test::RunProcess(arguments);
-  ASSERT_EQ(result.exitCode, 0) << arguments.front() << ": " << result.errors;
-}
-
-void Ffmpeg(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"});
-  RunOrFail(arguments);
-}
-
-Fields ReadFields(const std::string& script, const std::string& path) {
-  const auto result = test::RunProcess({kPython, "-c", script, path});
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  Fields fields;
-  std::istringstream lines(result.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto tab = line.find('\t');
-    if (tab != std::string::npos) fields[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return fields;
-}
-
-const std::vector<std::string> kOneSecondTone = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
-
-// A WMA file with the given attributes: name, "text" or "dword", value.
-std::string MakeWma(const TempDir& dir, const std::string& name, const std::vector<std::string>& attributes = {}) {
-  const auto path = dir.File(name);
-  auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(),
-                   {"-c:a", "wmav2", "-b:a", "64k", "-map_metadata", "-1", "-fflags", "+bitexact", path});
-  Ffmpeg(arguments);
-  if (!attributes.empty()) {
-    std::vector<std::string> tagging = {kPython, "-c", kTagAsf, path};
-    tagging.insert(tagging.end(), attributes.begin(), attributes.end());
-    RunOrFail(tagging);
-  }
-  return path;
-}
-
-// An MP3 file as the MP3 writer leaves it: frames, then an ID3v1 block with empty fields and
-// genre 12.
-std::string MakeUntaggedMp3(const TempDir& dir, const std::string& name) {
-  const auto path = dir.File(name);
-  auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(), {"-c:a", "libmp3lame", "-b:a", "64k", "-map_metadata", "-1", "-id3v2_version", "0",
-                                     "-write_id3v1", "0", path});
-  Ffmpeg(arguments);
-  auto bytes = ReadFileBytes(path);
-  Bytes id3v1(128, 0);
-  id3v1[0] = 'T', id3v1[1] = 'A', id3v1[2] = 'G', id3v1[127] = 12;
-  bytes.insert(bytes.end(), id3v1.begin(), id3v1.end());
-  test::WriteFileBytes(path, bytes);
-  return path;
-}
-
-std::string MakeWav(const TempDir& dir, const std::string& name) {
-  const auto path = dir.File(name);
-  auto arguments = kOneSecondTone;
-  arguments.insert(arguments.end(), {"-c:a", "pcm_s16le", path});
-  Ffmpeg(arguments);
-  return path;
-}
 
 struct Id3v1 {
   std::string title, artist, album, year, comment;
@@ -146,13 +43,6 @@ std::size_t Id3v2Size(const Bytes& file) {
 
 // The MPEG frames between the ID3v2 tag and the ID3v1 block.
 Bytes AudioFrames(const Bytes& file) { return Bytes(file.begin() + Id3v2Size(file), file.end() - 128); }
-
-struct CapturedLog {
-  std::string text;
-  MetadataLog Sink() {
-    return [this](const std::string& message) { text += message; };
-  }
-};
 
 struct WmaToMp3Case {
   const char* name;
@@ -374,36 +264,6 @@ def v1(title="", artist="", album="", year="", comment="", track=0, genre=255):
 def out(data):
     open(path, "wb").write(data)
 )";
-
-// The tags a destination should carry, whatever the source's layout.
-struct ExpectedTags {
-  std::string title, artist, description, album, year, genre, track;  // track as "N" or "N/M"
-};
-
-Fields Id3v23Frames(const ExpectedTags& t) {
-  Fields frames{{"version", "2.3"}};
-  const std::pair<const char*, std::string> values[] = {{"TIT2", t.title}, {"TPE1", t.artist},
-                                                        {"COMM", t.description}, {"TALB", t.album},
-                                                        {"TRCK", t.track}, {"TYER", t.year},
-                                                        {"TCON", t.genre}};
-  for (const auto& [id, value] : values) {
-    if (!value.empty()) frames[id] = value;
-  }
-  return frames;
-}
-
-// Windows Media keeps the track number as a DWORD and has no place for the total.
-Fields AsfAttributes(const ExpectedTags& t) {
-  Fields attributes;
-  const std::pair<const char*, std::string> values[] = {{"Title", t.title}, {"Author", t.artist},
-                                                        {"Description", t.description}, {"WM/AlbumTitle", t.album},
-                                                        {"WM/Year", t.year}, {"WM/Genre", t.genre}};
-  for (const auto& [name, value] : values) {
-    if (!value.empty()) attributes[name] = "ASFUnicodeAttribute:" + value;
-  }
-  if (!t.track.empty()) attributes["WM/TrackNumber"] = "ASFDWordAttribute:" + t.track.substr(0, t.track.find('/'));
-  return attributes;
-}
 
 enum class SourceKind { Mp3, Wav, Wma };
 

@@ -1,5 +1,6 @@
 #include "ui/main/FolderListing.h"
 
+#include <QMimeDatabase>
 #include <vector>
 
 #include "app/PathText.h"
@@ -19,6 +20,18 @@ std::string WithoutTrailingSlashes(std::string folder) {
   return folder;
 }
 
+// The audio or video MIME type a file name stands for, or empty: some extensions name other
+// types as well (".ts" is also a translation file), and the file's content is not read here.
+// The database is safe to use from the search thread; the icon is made where it is drawn.
+QString MediaTypeOfName(const QString& fileName) {
+  for (const QMimeType& type : QMimeDatabase().mimeTypesForFileName(fileName)) {
+    if (type.name().startsWith(QLatin1String("audio/")) || type.name().startsWith(QLatin1String("video/"))) {
+      return type.name();
+    }
+  }
+  return {};
+}
+
 MediaListRow ToListRow(const MediaFileRow& file) {
   MediaListRow row;
   row.cells = {PathText(file.fileName),
@@ -28,6 +41,7 @@ MediaListRow ToListRow(const MediaFileRow& file) {
                QStringLiteral("-1"),
                PathText(file.path)};
   row.image = file.realMedia ? 1 : 0;
+  if (file.showsFileTypeIcon) row.fileType = MediaTypeOfName(row.cells[MediaColumn::FileName]);
   return row;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/PathText.h"
 
+#include <QMimeDatabase>
+
 #include <algorithm>
 #include <numeric>
 
@@ -28,7 +30,10 @@ void MediaListModel::setColumnAlignment(int column, Qt::Alignment alignment) {
   if (!rows_.empty()) Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
 }
 
-void MediaListModel::setImages(QList<QIcon> images) { images_ = std::move(images); }
+void MediaListModel::setImages(QList<QIcon> images) {
+  images_ = std::move(images);
+  fileTypeIcons_.clear();  // their fallback may have changed
+}
 
 int MediaListModel::appendRows(std::vector<MediaListRow> rows) {
   const int first = rowCount();
@@ -137,7 +142,9 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
       if (index.column() == 0) return row.checked ? Qt::Checked : Qt::Unchecked;
       return {};
     case Qt::DecorationRole:
-      if (index.column() == 0 && row.image >= 0 && row.image < images_.size()) return images_[row.image];
+      if (index.column() != 0) return {};
+      if (!row.fileType.isEmpty()) return FileTypeIcon(row.fileType);
+      if (row.image >= 0 && row.image < images_.size()) return images_[row.image];
       return {};
     default:
       return {};
@@ -162,6 +169,16 @@ Qt::ItemFlags MediaListModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (index.column() == 0) flags |= Qt::ItemIsUserCheckable;
   return flags;
+}
+
+QIcon MediaListModel::FileTypeIcon(const QString& fileType) const {
+  const auto cached = fileTypeIcons_.constFind(fileType);
+  if (cached != fileTypeIcons_.constEnd()) return *cached;
+  const QMimeType type = QMimeDatabase().mimeTypeForName(fileType);
+  const QIcon fallback = images_.value(0);
+  const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), fallback));
+  fileTypeIcons_.insert(fileType, icon);
+  return icon;
 }
 
 bool MediaListModel::IsCell(int row, int column) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QStringList>
@@ -13,6 +14,9 @@ struct MediaListRow {
   QStringList cells;  // one text per column
   bool checked = false;
   int image = 0;  // index into the image list
+  // A MIME type name: the row shows that type's icon from the desktop's icon theme instead of
+  // its image, or the first image when the theme has none. Empty for the image.
+  QString fileType;
 };
 
 // The rows of the media list: text cells, a check box and an image in the first column.
@@ -55,10 +59,12 @@ class MediaListModel : public QAbstractTableModel {
 
  private:
   bool IsCell(int row, int column) const;
+  QIcon FileTypeIcon(const QString& fileType) const;
 
   std::vector<ColumnDefinition> columns_;
   std::vector<Qt::Alignment> alignments_;
   QList<QIcon> images_;
+  mutable QHash<QString, QIcon> fileTypeIcons_;  // looked up in the theme once per type
   std::vector<MediaListRow> rows_;
 };
 

@@ -1,0 +1,130 @@
+#include "writers/SourcePictures.h"
+
+#include <taglib/aifffile.h>
+#include <taglib/asffile.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/fileref.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+#include "writers/ContainerMetadata.h"
+#include "writers/Id3v2Frames.h"
+
+namespace quorvane {
+namespace {
+
+namespace ID3v2 = TagLib::ID3v2;
+
+std::vector<std::uint8_t> Bytes(const TagLib::ByteVector& data) { return {data.begin(), data.end()}; }
+
+std::string Utf8(const TagLib::String& text) { return text.to8Bit(true); }
+
+EmbeddedPicture FromAttachedPicture(const ID3v2::AttachedPictureFrame& frame) {
+  return {Utf8(frame.mimeType()), static_cast<int>(frame.type()), Utf8(frame.description()), Bytes(frame.picture())};
+}
+
+std::vector<EmbeddedPicture> FromFrames(const std::vector<const ID3v2::Frame*>& frames) {
+  std::vector<EmbeddedPicture> pictures;
+  for (const auto* frame : frames) {
+    if (const auto* picture = dynamic_cast<const ID3v2::AttachedPictureFrame*>(frame)) {
+      pictures.push_back(FromAttachedPicture(*picture));
+    }
+  }
+  return pictures;
+}
+
+std::vector<EmbeddedPicture> FromId3v2Tag(const ID3v2::Tag* tag) {
+  if (!tag) return {};
+  const auto& list = tag->frameList();
+  return FromFrames(std::vector<const ID3v2::Frame*>(list.begin(), list.end()));
+}
+
+// Every ID3v2 tag of an MP3 in file order, read as its tags are: a damaged frame costs only
+// that frame.
+std::vector<EmbeddedPicture> FromMpeg(const std::string& path) {
+  for (const auto& tag : ReadId3v2Tags(path)) {
+    const auto owned = ReadId3v2Frames(tag);
+    std::vector<const ID3v2::Frame*> frames;
+    for (const auto& frame : owned) frames.push_back(frame.get());
+    auto pictures = FromFrames(frames);
+    if (!pictures.empty()) return pictures;
+  }
+  return {};
+}
+
+std::vector<EmbeddedPicture> FromFlacPictures(const TagLib::List<TagLib::FLAC::Picture*>& list) {
+  std::vector<EmbeddedPicture> pictures;
+  for (const auto* picture : list) {
+    pictures.push_back({Utf8(picture->mimeType()), static_cast<int>(picture->type()), Utf8(picture->description()),
+                        Bytes(picture->data())});
+  }
+  return pictures;
+}
+
+std::string MimeTypeOfCover(TagLib::MP4::CoverArt::Format format) {
+  switch (format) {
+    case TagLib::MP4::CoverArt::JPEG: return "image/jpeg";
+    case TagLib::MP4::CoverArt::PNG: return "image/png";
+    case TagLib::MP4::CoverArt::BMP: return "image/bmp";
+    case TagLib::MP4::CoverArt::GIF: return "image/gif";
+    default: return "image/";
+  }
+}
+
+std::vector<EmbeddedPicture> FromMp4(const TagLib::MP4::Tag& tag) {
+  std::vector<EmbeddedPicture> pictures;
+  if (!tag.contains("covr")) return pictures;
+  for (const auto& cover : tag.item("covr").toCoverArtList()) {
+    pictures.push_back({MimeTypeOfCover(cover.format()), EmbeddedPicture::kFrontCover, "", Bytes(cover.data())});
+  }
+  return pictures;
+}
+
+std::vector<EmbeddedPicture> FromAsf(const TagLib::ASF::Tag& tag) {
+  std::vector<EmbeddedPicture> pictures;
+  for (const auto& attribute : tag.attribute("WM/Picture")) {
+    if (attribute.type() != TagLib::ASF::Attribute::BytesType) continue;
+    const auto picture = attribute.toPicture();
+    if (!picture.isValid()) continue;
+    pictures.push_back({Utf8(picture.mimeType()), static_cast<int>(picture.type()), Utf8(picture.description()),
+                        Bytes(picture.picture())});
+  }
+  return pictures;
+}
+
+std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file) {
+  auto pictures = FromFlacPictures(file.pictureList());
+  if (pictures.empty() && file.hasID3v2Tag()) pictures = FromId3v2Tag(file.ID3v2Tag());
+  return pictures;
+}
+
+std::vector<EmbeddedPicture> TagLibPictures(const std::string& path) {
+  const TagLib::FileRef source(path.c_str(), false);
+  if (source.isNull()) return {};
+  TagLib::File* file = source.file();
+  if (dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(path);
+  if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac);
+  if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
+  if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
+  if (const auto* asf = dynamic_cast<const TagLib::ASF::File*>(file)) return FromAsf(*asf->tag());
+  if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) return FromId3v2Tag(wav->ID3v2Tag());
+  if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) return FromId3v2Tag(aiff->tag());
+  if (auto* trueAudio = dynamic_cast<TagLib::TrueAudio::File*>(file)) return FromId3v2Tag(trueAudio->ID3v2Tag());
+  return {};
+}
+
+}  // namespace
+
+std::vector<EmbeddedPicture> ReadSourcePictures(const std::string& path) {
+  auto pictures = TagLibPictures(path);
+  if (pictures.empty()) pictures = ReadAttachedPictures(path);
+  return pictures;
+}
+
+}  // namespace quorvane
