@@ -200,7 +200,7 @@ TEST_F(OptionDialogs, CancelLeavesTheSettingsAndTheFileAsTheyWere) {
       "; kept as written\n[General]\nOutputFormat=3\n[MP3]\nCBR=4\n[OGG]\nVBRMIN=2\n[WMA]\nSYSTEMPROFILE=3\n";
   const struct {
     const char* name;
-    int format;  // -1 keeps the stored "ogg", which the format list has no item for
+    int format;  // -1 keeps the stored "ogg" as the window shows it
   } cases[] = {{"wma", 1}, {"mp3", 2}, {"ogg", -1}};
   for (const auto& item : cases) {
     WriteConfig(config);

@@ -83,7 +83,7 @@ TEST_F(MainWindowOptions, EveryControlHasItsIdAndText) {
   for (const auto& control : controls) EXPECT_EQ(test::ControlText(*window, control.id), control.text) << control.id;
   QStringList formats;
   for (int item = 0; item < Combo(*window, ControlId::Format).count(); ++item) formats << Combo(*window, ControlId::Format).itemText(item);
-  EXPECT_EQ(formats, (QStringList{"wav", "wma", "mp3"}));
+  EXPECT_EQ(formats, (QStringList{"wav", "wma", "mp3", "ogg", "flac", "opus", "m4a"}));
   QComboBox& bitrates = Combo(*window, ControlId::Bitrate);
   ASSERT_EQ(bitrates.count(), 14);
   EXPECT_EQ(bitrates.itemText(0), "32 kbps");
@@ -98,7 +98,8 @@ TEST_F(MainWindowOptions, FormatChoiceEnablesMoreAndBitrate) {
     int index;
     bool more;
     bool bitrate;
-  } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+  } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true},
+               {4, true, false}, {5, true, false}, {6, true, false}};
   for (const auto& c : cases) {
     format.setCurrentIndex(c.index);
     Q_EMIT format.activated(c.index);
@@ -107,7 +108,7 @@ TEST_F(MainWindowOptions, FormatChoiceEnablesMoreAndBitrate) {
   }
 }
 
-TEST_F(MainWindowOptions, StoredFormatAndBitrateAreShownAndOggLeavesNoFormat) {
+TEST_F(MainWindowOptions, StoredFormatAndBitrateAreShownAndAnUnknownFormatLeavesNone) {
   EncoderSettings settings;
   settings.General.OutputFormat = 0;
   settings.MP3.CBR = 13;
@@ -119,7 +120,10 @@ TEST_F(MainWindowOptions, StoredFormatAndBitrateAreShownAndOggLeavesNoFormat) {
     EXPECT_FALSE(Button(*window, ControlId::More).isEnabled());
     EXPECT_FALSE(Combo(*window, ControlId::Bitrate).isEnabled());
   }
-  settings.General.OutputFormat = 3;
+  settings.General.OutputFormat = 5;
+  ASSERT_TRUE(SaveEncoderSettings(settings, sandbox_.configIni()));
+  EXPECT_EQ(Combo(*sandbox_.OpenMainDialog(), ControlId::Format).currentText(), "opus");
+  settings.General.OutputFormat = 7;
   ASSERT_TRUE(SaveEncoderSettings(settings, sandbox_.configIni()));
   auto window = sandbox_.OpenMainDialog();
   EXPECT_EQ(window->formatIndex(), -1);
