@@ -18,7 +18,8 @@ namespace {
 using test::RunProcess;
 
 // The output formats each input is converted to.
-const int kOutputFormats[] = {FormatCode::Wav, FormatCode::Mp3};
+const int kOutputFormats[] = {FormatCode::Wav, FormatCode::Wma,  FormatCode::Mp3, FormatCode::Ogg,
+                              FormatCode::Flac, FormatCode::Opus, FormatCode::M4a};
 
 struct InputCase {
   const char* extension;
@@ -67,12 +68,28 @@ const InputCase kInputs[] = {
 };
 
 // What a decoded output may hold beyond the source's samples: an MP3 holds the encoder's
-// delay and the padding of its last frame.
-int OutputExtraSamples(int outputFormat) { return outputFormat == FormatCode::Mp3 ? 1105 + 1152 : 0; }
+// delay and the padding of its last frame; FFmpeg's AAC decoder keeps the padding of the last
+// frame that the edit list cuts.
+int OutputExtraSamples(int outputFormat) {
+  if (outputFormat == FormatCode::Mp3) return 1105 + 1152;
+  if (outputFormat == FormatCode::M4a) return 1024;
+  return 0;
+}
 
-// Opus is always 48 kHz; MP3 takes the first MPEG-1 rate that reaches the source's; the others
-// keep the source's rate.
+// What a decoded output may lack: the WMA encoder leaves out the last part-filled frame, and
+// FFmpeg's Vorbis decoder drops the first short block (libvorbisfile reads every sample).
+int OutputMissingSamples(int outputFormat) {
+  if (outputFormat == FormatCode::Wma) return 2048;
+  if (outputFormat == FormatCode::Ogg) return 256;
+  return 0;
+}
+
+// The WMA profile fixes stereo at 44.1 kHz; Opus is always 48 kHz; MP3 takes the first MPEG-1
+// rate that reaches the source's; the others keep the source's rate and channels.
+int OutputChannels(int outputFormat, int sourceChannels) { return outputFormat == FormatCode::Wma ? 2 : sourceChannels; }
+
 int OutputRate(int outputFormat, int sourceRate) {
+  if (outputFormat == FormatCode::Wma) return 44100;
   if (outputFormat == FormatCode::Opus) return 48000;
   if (outputFormat != FormatCode::Mp3) return sourceRate;
   for (const int rate : {32000, 44100, 48000}) {
@@ -130,12 +147,12 @@ TEST_P(InputFormatTest, ConvertsToEveryOutputWithItsLengthChannelsAndRate) {
     const auto r = Convert({"-f", std::string(row->commandLineName), "-o", out, source});
     ASSERT_EQ(r.exitCode, 0) << r.output << r.errors;
     const AudioStream output = Probe(out + "/in." + std::string(row->name));
-    EXPECT_EQ(output.channels, c.channels);
+    EXPECT_EQ(output.channels, OutputChannels(format, c.channels));
     EXPECT_EQ(output.rate, OutputRate(format, c.rate));
     // Within one frame of the source's codec, counted at the output's rate.
     const std::int64_t expected = input.samples * output.rate / input.rate;
     const std::int64_t frame = static_cast<std::int64_t>(c.frameSamples) * output.rate / input.rate;
-    EXPECT_GE(output.samples, expected - frame) << output.samples << " samples from " << input.samples;
+    EXPECT_GE(output.samples, expected - frame - OutputMissingSamples(format)) << output.samples << " samples from " << input.samples;
     EXPECT_LE(output.samples, expected + frame + OutputExtraSamples(format))
         << output.samples << " samples from " << input.samples;
   }
