@@ -52,10 +52,11 @@ void Mp3Converter::BuildGraph() {
   if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
   for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
 
-  // The encoders read 16-bit, 32-bit and float samples: each source keeps its depth, and more
-  // channels than an encoder takes are downmixed to stereo. WAV output keeps every channel.
+  // The encoders read 16-bit, 32-bit and float samples: each source keeps its depth. More
+  // channels than LAME takes are downmixed to stereo; the other encoders take up to eight, each
+  // in its own place, and refuse more. WAV output keeps every channel.
   const AudioRequest request =
-      encodedFormat_ ? AudioRequest{0, 0, kEncodedMaxChannels, SampleFormats::NativeDepth, true}
+      encodedFormat_ ? AudioRequest{0, 0, kEncodedMaxChannels, SampleFormats::NativeDepth, false}
       : mp3Output_   ? AudioRequest{0, 0, kMp3MaxChannels, SampleFormats::NativeDepth, true}
                      : AudioRequest{};
   // Every stream is checked before the first output is created.

@@ -33,6 +33,10 @@ ExistingFileAnswer ExistingFilePrompt::Ask() {
   connect(this, &QDialog::finished, &answered, &QEventLoop::quit);
   countdown_.start();
   show();
+  // Shown while the progress dialog is still being mapped, the window manager may stack that
+  // one above: the question comes forward and takes the keys, so Enter can't press Stop.
+  raise();
+  activateWindow();
   answered.exec();
   countdown_.stop();
   const int result = this->result();
