@@ -102,6 +102,12 @@ bool Downmixes(const AudioRequest& request, int sourceChannels) {
          sourceChannels > request.maxChannels;
 }
 
+// How many channels a sink with this request receives of a source with `sourceChannels`.
+int DeliveredChannels(const AudioRequest& request, int sourceChannels) {
+  if (request.channels > 0) return request.channels;
+  return Downmixes(request, sourceChannels) ? 2 : sourceChannels;
+}
+
 }  // namespace
 
 AudioBranch::AudioBranch(AVStream* stream, CodecContextPtr decoder, std::int64_t originTime)
@@ -157,7 +163,7 @@ std::optional<AudioBranch::Delivery> AudioBranch::PlanDelivery(const AudioReques
                                  ChannelMask(plan.layout));
     return plan;
   }
-  const int channels = request.channels > 0 ? request.channels : plan.downmix ? 2 : sourceChannels;
+  const int channels = DeliveredChannels(request, sourceChannels);
   plan.sampleFormat = delivered;
   plan.sampleRate = request.sampleRate > 0 ? request.sampleRate : parameters.sample_rate;
   plan.layout = LayoutOf(parameters.ch_layout, channels);
@@ -177,9 +183,7 @@ HRESULT AudioBranch::ConnectionType(const AudioRequest& request, MediaType& type
 std::string AudioBranch::DownmixNote(const AudioRequest& request) const {
   const AVChannelLayout& layout = stream_->codecpar->ch_layout;
   if (layout.nb_channels <= 2 || !Refusal(request).empty()) return {};
-  const int delivered = request.channels > 0 ? request.channels
-                        : Downmixes(request, layout.nb_channels) ? 2
-                                                                 : layout.nb_channels;
+  const int delivered = DeliveredChannels(request, layout.nb_channels);
   if (delivered >= layout.nb_channels) return {};
   char name[64] = {};
   const bool named = layout.order == AV_CHANNEL_ORDER_NATIVE && av_channel_layout_describe(&layout, name, sizeof name) > 0;

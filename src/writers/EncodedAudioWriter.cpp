@@ -10,7 +10,10 @@ namespace {
 constexpr int kIoBufferBytes = 64 * 1024;
 // Samples per frame for encoders that take any number.
 constexpr int kVariableFrameSamples = 4096;
-constexpr int kMaxChannels = 8;
+
+bool TakesChannels(const PcmShape& shape) {
+  return shape.Channels() >= 1 && shape.Channels() <= EncodedAudioWriter::kMaxChannels;
+}
 
 }  // namespace
 
@@ -22,7 +25,7 @@ EncodedAudioWriter::~EncodedAudioWriter() {
 
 bool EncodedAudioWriter::AcceptsFormat(const MediaType& type) const {
   const auto shape = ReadPcmShape(type);
-  return shape && shape->Channels() >= 1 && shape->Channels() <= kMaxChannels;
+  return shape && TakesChannels(*shape);
 }
 
 std::int32_t EncodedAudioWriter::Failure(std::int32_t result, const std::string& what, int error) {
@@ -33,7 +36,7 @@ std::int32_t EncodedAudioWriter::Failure(std::int32_t result, const std::string&
 std::int32_t EncodedAudioWriter::Open(const MediaType& type) {
   const auto shape = ReadPcmShape(type);
   if (!shape) return WriterResult::FormatNotAccepted;
-  if (!AcceptsFormat(type)) {
+  if (!TakesChannels(*shape)) {
     NoteProblem("the " + format_.displayName + " output takes at most " + std::to_string(kMaxChannels) +
                 " channels, not " + std::to_string(shape->Channels()));
     return WriterResult::FormatNotAccepted;

@@ -19,6 +19,9 @@ namespace quorvane {
 // those are added once the file is complete.
 class EncodedAudioWriter : public AudioFileWriter {
  public:
+  // The most channels the encoders take, each in its own place.
+  static constexpr int kMaxChannels = 8;
+
   explicit EncodedAudioWriter(EncodedFormat format);
   ~EncodedAudioWriter() override;
 

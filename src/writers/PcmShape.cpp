@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::size_t kExtensibleBytes = 40;
 constexpr std::size_t kChannelMaskOffset = 20;
-constexpr std::size_t kSubFormatOffset = 24;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -62,18 +61,16 @@ PcmShape::~PcmShape() { av_channel_layout_uninit(&layout); }
 
 std::optional<PcmShape> ReadPcmShape(const MediaType& type) {
   const auto wave = ReadWaveFormat(type);
-  if (!wave || wave->channels == 0 || wave->samplesPerSec == 0) return std::nullopt;
-  std::uint16_t tag = wave->formatTag;
+  const auto encoding = ReadPcmEncoding(type);
+  if (!wave || !encoding || wave->channels == 0 || wave->samplesPerSec == 0) return std::nullopt;
   std::uint32_t mask = 0;
-  if (tag == WAVE_FORMAT_EXTENSIBLE) {
+  if (wave->formatTag == WAVE_FORMAT_EXTENSIBLE) {
     if (type.format.size() < kExtensibleBytes) return std::nullopt;
     mask = ReadU32(type.format.data() + kChannelMaskOffset);
-    tag = static_cast<std::uint16_t>(type.format[kSubFormatOffset] | type.format[kSubFormatOffset + 1] << 8);
   }
-  if (tag != WAVE_FORMAT_PCM && tag != WAVE_FORMAT_IEEE_FLOAT) return std::nullopt;
 
   PcmShape shape;
-  shape.isFloat = tag == WAVE_FORMAT_IEEE_FLOAT;
+  shape.isFloat = *encoding == PcmEncoding::Float;
   shape.bitsPerSample = wave->bitsPerSample;
   const auto sampleFormat = SampleFormatOf(shape.isFloat, shape.bitsPerSample);
   if (!sampleFormat) return std::nullopt;

@@ -13,9 +13,8 @@ namespace quorvane {
 Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<OutputFailure>()) {}
 
 namespace {
-// LAME encodes mono and stereo input; the FFmpeg encoders take up to 8 channels.
+// LAME encodes mono and stereo input.
 constexpr int kMp3MaxChannels = 2;
-constexpr int kEncodedMaxChannels = 8;
 }  // namespace
 
 void Mp3Converter::RenderSource(const std::string& path) { RenderSourceOrRaise(*graph, path); }
@@ -56,7 +55,7 @@ void Mp3Converter::BuildGraph() {
   // channels than LAME takes are downmixed to stereo; the other encoders take up to eight, each
   // in its own place, and refuse more. WAV output keeps every channel.
   const AudioRequest request =
-      encodedFormat_ ? AudioRequest{0, 0, kEncodedMaxChannels, SampleFormats::NativeDepth, false}
+      encodedFormat_ ? AudioRequest{0, 0, EncodedAudioWriter::kMaxChannels, SampleFormats::NativeDepth, false}
       : mp3Output_   ? AudioRequest{0, 0, kMp3MaxChannels, SampleFormats::NativeDepth, true}
                      : AudioRequest{};
   // Every stream is checked before the first output is created.
