@@ -188,7 +188,7 @@ HRESULT MediaGraph::Run() {
   if (!format_) return E_FAIL;
   if (State() == GraphState::Running) return S_OK;
   if (const HRESULT sought = SeekToStart(); Failed(sought)) return sought;
-  delivery_.Start();
+  delivery_.Start(useClock_ ? DeliveryQueue::Wake::EachCall : DeliveryQueue::Wake::InRuns);
   for (auto& branch : branches_) {
     if (!branch->Dropped()) branch->BeginRun(window_, delivery_);
   }

@@ -14,11 +14,13 @@
 namespace quorvane {
 namespace {
 
-// A segment holds at least this much audio, so the pre-roll costs little.
-constexpr std::size_t kSegmentSeconds = 4;
+// A segment holds at least this much audio, so the pre-roll costs little (under 2 % of
+// the encoding at 44.1 kHz); longer segments would hold more memory per instance.
+constexpr std::size_t kSegmentSeconds = 8;
 // Frames encoded ahead of each segment and dropped: enough for the block switching and
 // the psychoacoustic model's smoothing to reach the state they have in one long run.
-constexpr std::size_t kPrerollFrames = 8;
+// Four already meet the seam tests at every rate they cover; six leave a margin.
+constexpr std::size_t kPrerollFrames = 6;
 // Segments queued or encoded but not yet written, per instance.
 constexpr std::size_t kSegmentsInFlightPerInstance = 2;
 
@@ -166,14 +168,22 @@ std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32
   if (streamFailure_ < 0) return streamFailure_;
   if (!encoder_) return WriterResult::WriteFailed;
   TraceChunks(count);
-  pending_.insert(pending_.end(), bytes, bytes + count);
-  while (streamFailure_ >= 0 && SegmentComplete()) SubmitSegment(false);
+  // Taken up to the end of a segment at a time, so the pending buffer keeps the room it was
+  // given and is never moved.
+  while (count > 0 && streamFailure_ >= 0) {
+    const std::uint32_t taken =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, SegmentCompleteBytes() - pending_.size()));
+    pending_.insert(pending_.end(), bytes, bytes + taken);
+    bytes += taken;
+    count -= taken;
+    if (pending_.size() == SegmentCompleteBytes()) SubmitSegment(false);
+  }
   return streamFailure_;
 }
 
-bool ParallelLameMp3Writer::SegmentComplete() const {
+std::size_t ParallelLameMp3Writer::SegmentCompleteBytes() const {
   // A segment is complete once the frame after it has arrived: its last frame reads ahead.
-  return pending_.size() >= (segmentStartFrame_ + segmentFrames_ + 1 - pendingStartFrame_) * BytesPerMp3Frame();
+  return (segmentStartFrame_ + segmentFrames_ + 1 - pendingStartFrame_) * BytesPerMp3Frame();
 }
 
 void ParallelLameMp3Writer::SubmitSegment(bool last) {

@@ -53,7 +53,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   void TraceChunks(std::size_t bytes);
   // A buffer for the next segment's samples: one an instance is done with, when there is one.
   std::vector<std::uint8_t> SpareBuffer();
-  bool SegmentComplete() const;
+  std::size_t SegmentCompleteBytes() const;
   // Hands the pending samples up to the current segment's end (and the frame after it, which
   // its last frame reads ahead into) to the instances, and keeps its last frames as the next
   // segment's pre-roll.

@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"Mono8000CbrThree", 8000, 1, false, 9.9, 3},
                     LengthCase{"Mono8000VbrOne", 8000, 1, true, 4.5, 1},
                     // Exactly two segments of 44.1 kHz frames, and shorter than one segment.
-                    LengthCase{"WholeSegmentsVbrTwo", 44100, 2, true, 2 * 153 * 1152 / 44100.0, 2},
+                    LengthCase{"WholeSegmentsVbrTwo", 44100, 2, true,
+                               2.0 * ParallelLameMp3Writer::SegmentFrames(44100, 1152) * 1152 / 44100, 2},
                     LengthCase{"ShorterThanASegmentCbrTwo", 44100, 2, false, 0.3, 2},
                     LengthCase{"EmptyVbrTwo", 44100, 2, true, 0.0, 2},
                     // Many segments in one Write.
@@ -309,7 +310,10 @@ class ParallelSeamTest : public ParallelLameMp3WriterTest, public testing::WithP
 // Where one segment's frames meet the next one's, the parallel file sounds as the serial one.
 TEST_P(ParallelSeamTest, JointsAreNoWorseThanTheSerialEncoding) {
   const SeamCase& c = GetParam();
-  const auto frames = static_cast<std::size_t>(c.rate) * 13;
+  const std::size_t frameSize = c.rate >= 32000 ? 1152 : 576;
+  const std::size_t segment = ParallelLameMp3Writer::SegmentFrames(static_cast<std::uint32_t>(c.rate), frameSize) * frameSize;
+  // Three joints, the last one a second before the end.
+  const auto frames = 3 * segment + static_cast<std::size_t>(c.rate);
   const auto pcm = Make(c.signal, frames, c.channels, c.rate);
   const auto settings = Settings(c.vbr, c.rate);
   ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
@@ -323,8 +327,6 @@ TEST_P(ParallelSeamTest, JointsAreNoWorseThanTheSerialEncoding) {
   EXPECT_GT(serialSnr, 5.0) << "the serial file is aligned with the source";
   EXPECT_GE(parallelSnr, serialSnr - 0.2);
 
-  const std::size_t frameSize = c.rate >= 32000 ? 1152 : 576;
-  const std::size_t segment = ParallelLameMp3Writer::SegmentFrames(static_cast<std::uint32_t>(c.rate), frameSize) * frameSize;
   const std::size_t window = static_cast<std::size_t>(c.rate) / 20;
   for (std::size_t joint = segment; joint + window < frames; joint += segment) {
     const std::size_t first = joint - window / 2;
@@ -447,7 +449,7 @@ TEST_F(ParallelLameMp3WriterTest, RefusesAStreamTheEncoderWouldResample) {
 // A full disk fails the segment being written and every later call, and the file keeps its
 // frames up to there.
 TEST_F(ParallelLameMp3WriterTest, LostWriteFailsEveryLaterWriteAndClose) {
-  const auto pcm = Make(Signal::NoiseAndTones, 44100 * 30, 2, 44100);
+  const auto pcm = Make(Signal::NoiseAndTones, 44100 * 60, 2, 44100);
   ParallelLameMp3Writer writer(2);
   const auto settings = Settings(false, 44100);
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
@@ -459,7 +461,7 @@ TEST_F(ParallelLameMp3WriterTest, LostWriteFailsEveryLaterWriteAndClose) {
   std::size_t at = 0;
   std::int32_t result = WriterResult::Ok;
   for (; at + kPiece <= pcm.size() * 2 && result == WriterResult::Ok; at += kPiece) result = writer.Write(bytes + at, kPiece);
-  ASSERT_EQ(result, WriterResult::WriteFailed) << "30 s at 128 kbit/s pass the limit";
+  ASSERT_EQ(result, WriterResult::WriteFailed) << "60 s at 128 kbit/s pass the limit";
   EXPECT_EQ(writer.Write(bytes + at, kPiece), WriterResult::WriteFailed);
   EXPECT_EQ(writer.Close(), WriterResult::WriteFailed);
 }
