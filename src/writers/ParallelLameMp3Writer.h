@@ -35,7 +35,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   static bool Suits(const Mp3EncoderSettings& settings, const MediaType& type);
 
   // The frames of each segment but the last, for a stream at `rate` with `frameSize` samples
-  // per channel in a frame: whole frames of about four seconds.
+  // per channel in a frame: whole frames of about eight seconds.
   static std::size_t SegmentFrames(std::uint32_t rate, std::size_t frameSize);
 
   std::int32_t Open(const MediaType& type) override;
