@@ -10,6 +10,7 @@
 
 #include "writers/EncoderTrace.h"
 #include "writers/LameEncoderSetup.h"
+#include "writers/SampleBufferStore.h"
 
 namespace quorvane {
 namespace {
@@ -65,8 +66,7 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   // The serial writer traces each chunk it encodes: one frame size per channel, per channel.
   traceChunkBytes_ = frameSize_ * channels_ * bytesPerSampleFrame_;
   traceFill_ = 0;
-  pending_.clear();
-  pending_.reserve((segmentFrames_ + prerollFrames_ + 1) * BytesPerMp3Frame());
+  pending_ = SampleBufferStore::Shared().Take(SegmentBufferBytes());
   pendingStartFrame_ = 0;
   segmentStartFrame_ = 0;
   sampleFrames_ = 0;
@@ -114,6 +114,8 @@ void ParallelLameMp3Writer::StopInstances() {
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
   finished_.clear();
+  for (auto& buffer : spareBuffers_) SampleBufferStore::Shared().Give(std::move(buffer));
+  spareBuffers_.clear();
 }
 
 void ParallelLameMp3Writer::RunInstance() {
@@ -156,12 +158,16 @@ void ParallelLameMp3Writer::TraceChunks(std::size_t bytes) {
 }
 
 std::vector<std::uint8_t> ParallelLameMp3Writer::SpareBuffer() {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  if (spareBuffers_.empty()) return {};
-  std::vector<std::uint8_t> spare = std::move(spareBuffers_.back());
-  spareBuffers_.pop_back();
-  spare.clear();
-  return spare;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!spareBuffers_.empty()) {
+      std::vector<std::uint8_t> spare = std::move(spareBuffers_.back());
+      spareBuffers_.pop_back();
+      spare.clear();
+      return spare;
+    }
+  }
+  return SampleBufferStore::Shared().Take(SegmentBufferBytes());
 }
 
 std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
@@ -205,7 +211,7 @@ void ParallelLameMp3Writer::SubmitSegment(bool last) {
     const std::size_t end = (nextStart + 1 - pendingStartFrame_) * BytesPerMp3Frame();
     const std::size_t nextPreroll = (nextStart - prerollFrames_ - pendingStartFrame_) * BytesPerMp3Frame();
     std::vector<std::uint8_t> next = SpareBuffer();
-    next.reserve((segmentFrames_ + prerollFrames_ + 1) * BytesPerMp3Frame());
+    next.reserve(SegmentBufferBytes());
     next.assign(pending_.begin() + static_cast<std::ptrdiff_t>(nextPreroll), pending_.end());
     segment.pcm = std::move(pending_);
     segment.pcm.resize(end);
@@ -279,6 +285,7 @@ std::int32_t ParallelLameMp3Writer::Close() {
     infoFrame = info_.Build(infoTemplate_, encoderDelay_, padding);
   }
   encoder_.reset();
+  SampleBufferStore::Shared().Give(std::move(pending_));
   pending_ = {};
   info_ = Mp3InfoFrame();
   infoTemplate_ = {};

@@ -46,12 +46,15 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
 
  private:
   std::size_t BytesPerMp3Frame() const { return frameSize_ * bytesPerSampleFrame_; }
+  // What a segment's samples take at most: its pre-roll, its frames and the frame after it.
+  std::size_t SegmentBufferBytes() const { return (segmentFrames_ + prerollFrames_ + 1) * BytesPerMp3Frame(); }
   // EncoderInitFailed when a thread can't be started.
   std::int32_t StartInstances(std::size_t count);
   void StopInstances();
   void RunInstance();
   void TraceChunks(std::size_t bytes);
-  // A buffer for the next segment's samples: one an instance is done with, when there is one.
+  // A buffer for the next segment's samples: one an instance is done with, or one a finished
+  // encoding left.
   std::vector<std::uint8_t> SpareBuffer();
   std::size_t SegmentCompleteBytes() const;
   // Hands the pending samples up to the current segment's end (and the frame after it, which

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LengthCase{"Mono8000VbrOne", 8000, 1, true, 4.5, 1},
                     // Exactly two segments of 44.1 kHz frames, and shorter than one segment.
                     LengthCase{"WholeSegmentsVbrTwo", 44100, 2, true,
-                               2.0 * ParallelLameMp3Writer::SegmentFrames(44100, 1152) * 1152 / 44100, 2},
+                               2.0 * static_cast<double>(ParallelLameMp3Writer::SegmentFrames(44100, 1152) * 1152) / 44100, 2},
                     LengthCase{"ShorterThanASegmentCbrTwo", 44100, 2, false, 0.3, 2},
                     LengthCase{"EmptyVbrTwo", 44100, 2, true, 0.0, 2},
                     // Many segments in one Write.
