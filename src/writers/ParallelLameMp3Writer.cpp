@@ -94,7 +94,6 @@ std::int32_t ParallelLameMp3Writer::StartInstances(std::size_t count) {
     failed_ = false;
     queue_.clear();
     finished_.clear();
-    spareBuffers_.clear();
   }
   try {
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
@@ -114,8 +113,6 @@ void ParallelLameMp3Writer::StopInstances() {
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
   finished_.clear();
-  for (auto& buffer : spareBuffers_) SampleBufferStore::Shared().Give(std::move(buffer));
-  spareBuffers_.clear();
 }
 
 void ParallelLameMp3Writer::RunInstance() {
@@ -142,11 +139,12 @@ void ParallelLameMp3Writer::RunInstance() {
         encoded.result = WriterResult::NoOutputBuffer;
       }
     }
+    // Back before the writer hears of it, so the next segment can take it.
+    SampleBufferStore::Shared().Give(std::move(segment.pcm));
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (encoded.result < 0) failed_ = true;
       finished_.emplace(segment.index, std::move(encoded));
-      spareBuffers_.push_back(std::move(segment.pcm));
     }
     segmentEncoded_.notify_all();
   }
@@ -157,19 +155,6 @@ void ParallelLameMp3Writer::TraceChunks(std::size_t bytes) {
   for (; traceFill_ >= traceChunkBytes_; traceFill_ -= traceChunkBytes_) trace_.AddChunk();
 }
 
-std::vector<std::uint8_t> ParallelLameMp3Writer::SpareBuffer() {
-  {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (!spareBuffers_.empty()) {
-      std::vector<std::uint8_t> spare = std::move(spareBuffers_.back());
-      spareBuffers_.pop_back();
-      spare.clear();
-      return spare;
-    }
-  }
-  return SampleBufferStore::Shared().Take(SegmentBufferBytes());
-}
-
 std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
   if (streamFailure_ < 0) return streamFailure_;
   if (!encoder_) return WriterResult::WriteFailed;
@@ -177,12 +162,12 @@ std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32
   // Taken up to the end of a segment at a time, so the pending buffer keeps the room it was
   // given and is never moved.
   while (count > 0 && streamFailure_ >= 0) {
-    const std::uint32_t taken =
-        static_cast<std::uint32_t>(std::min<std::size_t>(count, SegmentCompleteBytes() - pending_.size()));
+    const std::size_t room = SegmentCompleteBytes() - pending_.size();
+    const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(count, room));
     pending_.insert(pending_.end(), bytes, bytes + taken);
     bytes += taken;
     count -= taken;
-    if (pending_.size() == SegmentCompleteBytes()) SubmitSegment(false);
+    if (taken == room) SubmitSegment(false);
   }
   return streamFailure_;
 }
@@ -205,16 +190,13 @@ void ParallelLameMp3Writer::SubmitSegment(bool last) {
     segment.pcm = std::move(pending_);
     pending_ = {};
   } else {
-    // The segment takes the pending samples whole; only the next segment's pre-roll and what
-    // arrived after it are copied into the next pending buffer.
+    // The segment takes the pending samples whole (Write stops at its end); only the next
+    // segment's pre-roll and first frame are copied into the next pending buffer.
     const std::size_t nextStart = segmentStartFrame_ + segmentFrames_;
-    const std::size_t end = (nextStart + 1 - pendingStartFrame_) * BytesPerMp3Frame();
     const std::size_t nextPreroll = (nextStart - prerollFrames_ - pendingStartFrame_) * BytesPerMp3Frame();
-    std::vector<std::uint8_t> next = SpareBuffer();
-    next.reserve(SegmentBufferBytes());
+    std::vector<std::uint8_t> next = SampleBufferStore::Shared().Take(SegmentBufferBytes());
     next.assign(pending_.begin() + static_cast<std::ptrdiff_t>(nextPreroll), pending_.end());
     segment.pcm = std::move(pending_);
-    segment.pcm.resize(end);
     pending_ = std::move(next);
     sampleFrames_ += segmentFrames_ * frameSize_;
     pendingStartFrame_ = nextStart - prerollFrames_;

@@ -53,9 +53,6 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   void StopInstances();
   void RunInstance();
   void TraceChunks(std::size_t bytes);
-  // A buffer for the next segment's samples: one an instance is done with, or one a finished
-  // encoding left.
-  std::vector<std::uint8_t> SpareBuffer();
   std::size_t SegmentCompleteBytes() const;
   // Hands the pending samples up to the current segment's end (and the frame after it, which
   // its last frame reads ahead into) to the instances, and keeps its last frames as the next
@@ -95,7 +92,6 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   std::condition_variable segmentEncoded_;
   std::deque<Mp3Segment> queue_;
   std::map<std::size_t, EncodedSegment> finished_;
-  std::vector<std::vector<std::uint8_t>> spareBuffers_;
   bool stopping_ = false;
   bool failed_ = false;
   std::vector<std::thread> threads_;
