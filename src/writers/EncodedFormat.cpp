@@ -108,7 +108,7 @@ EncodedFormat OpusFormat(int kbps) {
 }
 
 EncodedFormat M4aFormat(int kbps) {
-  EncodedFormat format{"M4A", "aac", "ipod", true, {}};
+  EncodedFormat format{"M4A", "aac", "ipod", false, {}};
   format.setups.push_back([kbps](AVCodecContext& encoder, const PcmShape& input) {
     encoder.sample_fmt = AV_SAMPLE_FMT_FLTP;
     SetRate(encoder, RateFor(*encoder.codec, input.sampleRate));

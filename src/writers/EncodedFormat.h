@@ -15,7 +15,8 @@ struct EncodedFormat {
   std::string encoderName;  // FFmpeg's name of the encoder, "libvorbis"
   std::string muxerName;    // FFmpeg's name of the container, "ogg"
   // Whether a file of headers alone, without a sample, can be read back. An Ogg stream can't
-  // (readers find its streams from the first audio page), so such a file is not kept.
+  // (readers find its streams from the first audio page), nor can an MP4 track without a
+  // sample (readers pass it over), so such a file is not kept.
   bool readableWithoutAudio;
   // Sets the rate, sample format, channel layout and rate control of an allocated encoder for
   // PCM of the given shape. Returns why the source can't be encoded; empty when it can.

@@ -99,9 +99,11 @@ TEST(StopAtRandom, EveryStoppedRunEndsWithAValidOutput) {
       ok = runner.ConvertFile(test::MediaPath(c.source), output, "-1", "-1");
     }
     EXPECT_TRUE(ok) << what << ": a stopped run counts as converted";
-    // Stopped before the first sample, an Ogg output (headers alone can't be read) is not kept.
-    const bool ogg = c.outputFormat == 3 || c.outputFormat == 5;
-    if (ogg && !fs::exists(output)) continue;
+    // Stopped before the first sample, an Ogg or M4A output (headers alone can't be read) is
+    // not kept.
+    const auto task = FormatRowOfCode(c.outputFormat)->task;
+    const bool keptOnlyWithAudio = task == FormatTask::OggVorbis || task == FormatTask::Opus || task == FormatTask::M4a;
+    if (keptOnlyWithAudio && !fs::exists(output)) continue;
     std::string why;
     EXPECT_TRUE(test::OutputIsValid(output, &why)) << what << ": " << why;
     if (fs::exists(output) && fs::file_size(output) < c.wholeBytes) ++shorter;

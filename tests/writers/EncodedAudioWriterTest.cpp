@@ -154,8 +154,9 @@ TEST(EncodedAudioWriter, AFullDiskFailsTheFileWithTheSystemsWords) {
   }
 }
 
-// Stopped before the first sample: FLAC and M4A keep a file of no length that reads back;
-// an Ogg file of headers alone can't be read back, so none is kept.
+// Stopped before the first sample: FLAC keeps a file of no length whose stream reads back;
+// an Ogg file of headers alone and an MP4 track without a sample can't be read back (an
+// M4A file would show no stream at all), so none is kept.
 TEST(EncodedAudioWriter, AStreamWithoutSamplesLeavesAReadableFileOrNone) {
   test::TempDir dir;
   for (const auto& format : kFormats) {
@@ -165,8 +166,10 @@ TEST(EncodedAudioWriter, AStreamWithoutSamplesLeavesAReadableFileOrNone) {
     ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 0)), WriterResult::Ok);
     ASSERT_EQ(writer.Close(), WriterResult::Ok) << format.extension << ": " << writer.OutputProblem();
     if (format.make().readableWithoutAudio) {
-      const auto r = test::RunProcess({"ffprobe", "-v", "error", path});
+      const auto r = test::RunProcess(
+          {"ffprobe", "-v", "error", "-show_entries", "format=nb_streams", "-of", "csv=p=0", path});
       EXPECT_EQ(r.exitCode, 0) << format.extension << ": " << r.errors;
+      EXPECT_EQ(r.output, "1\n") << format.extension;
     } else {
       EXPECT_FALSE(fs::exists(path)) << format.extension;
     }
