@@ -4,8 +4,8 @@
 #include <QIcon>
 
 #include "app/CommandLineFiles.h"
-#include "app/PathText.h"
-#include "app/ProductInfo.h"
+#include "ui/common/PathText.h"
+#include "ui/common/ProductInfo.h"
 #include "settings/ConfigLocation.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/MainDialog.h"

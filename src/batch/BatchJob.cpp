@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane {
 

@@ -4,7 +4,7 @@
 #include "engine/GraphHelpers.h"
 #include "engine/MediaGraph.h"
 #include "output/OutputNames.h"
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane {
 

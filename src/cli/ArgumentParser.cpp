@@ -6,7 +6,7 @@
 #include <map>
 #include <thread>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 #include "cli/TerminalText.h"
 #include "engine/ClockTime.h"
 #include "engine/converters/WmConstants.h"

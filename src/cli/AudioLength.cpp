@@ -1,6 +1,6 @@
 #include "cli/AudioLength.h"
 
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 
 namespace quorvane::cli {
 

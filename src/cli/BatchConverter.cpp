@@ -19,7 +19,7 @@
 #include "cli/ProgressView.h"
 #include "cli/TerminalText.h"
 #include "output/OutputNames.h"
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/MediaSinks.h"
-#include "engine/MediaType.h"
+#include "media/MediaType.h"
 #include "engine/PcmBatchPool.h"
 #include "engine/StreamBranch.h"
 

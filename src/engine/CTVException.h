@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/HResult.h"
+#include "media/HResult.h"
 
 namespace quorvane {
 

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 #include "engine/EncodedTask.h"
 #include "engine/Mp3Task.h"
 #include "engine/WavTask.h"

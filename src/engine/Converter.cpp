@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "engine/ClockTime.h"
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 
 namespace quorvane {
 namespace {

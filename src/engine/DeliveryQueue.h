@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/HResult.h"
+#include "media/HResult.h"
 
 namespace quorvane {
 

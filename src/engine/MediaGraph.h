@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/DeliveryQueue.h"
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 #include "engine/GraphEventQueue.h"
 #include "engine/MediaSeeking.h"
 #include "engine/MediaSinks.h"
-#include "engine/MediaType.h"
+#include "media/MediaType.h"
 #include "engine/SourceInput.h"
 #include "engine/StreamBranch.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/HResult.h"
+#include "media/HResult.h"
 
 extern "C" {
 #include <libavutil/frame.h>

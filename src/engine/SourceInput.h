@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/FFmpegHandles.h"
-#include "settings/RegularFile.h"
+#include "media/FFmpegHandles.h"
+#include "media/RegularFile.h"
 
 namespace quorvane {
 

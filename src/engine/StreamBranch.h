@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "engine/DeliveryQueue.h"
-#include "engine/FFmpegHandles.h"
-#include "engine/HResult.h"
+#include "media/FFmpegHandles.h"
+#include "media/HResult.h"
 
 namespace quorvane {
 

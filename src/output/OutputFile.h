@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "writers/FileDescriptor.h"
+#include "media/FileDescriptor.h"
 
 namespace quorvane {
 

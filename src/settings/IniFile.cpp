@@ -1,6 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "settings/RegularFile.h"
+#include "media/RegularFile.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MediaType.h"
+#include "media/MediaType.h"
 #include "output/OutputFile.h"
 #include "writers/WriterCodes.h"
 

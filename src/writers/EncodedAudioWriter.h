@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 #include "writers/AudioFileWriter.h"
 #include "writers/EncodedFormat.h"
-#include "writers/PcmShape.h"
+#include "media/PcmShape.h"
 
 namespace quorvane {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/FFmpegHandles.h"
-#include "writers/PcmShape.h"
+#include "media/FFmpegHandles.h"
+#include "media/PcmShape.h"
 
 namespace quorvane {
 

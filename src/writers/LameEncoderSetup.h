@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/MediaType.h"
+#include "media/MediaType.h"
 #include "writers/Mp3EncoderSettings.h"
 
 struct lame_global_struct;

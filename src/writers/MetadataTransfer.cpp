@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "writers/AsfTags.h"
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 #include "writers/TagBlock.h"
 #include "writers/Mp3Tags.h"
 #include "writers/Mp4Tags.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/MediaType.h"
+#include "media/MediaType.h"
 #include "writers/LameEncoderSetup.h"
 #include "writers/Mp3EncoderSettings.h"
 #include "writers/WriterCodes.h"

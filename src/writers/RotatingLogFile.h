@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "writers/FileDescriptor.h"
+#include "media/FileDescriptor.h"
 
 namespace quorvane {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "writers/FileDescriptor.h"
-#include "writers/FormatLookup.h"
+#include "media/FileDescriptor.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "CommandLineTest.h"
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 #include "batch/MediaFileName.h"
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane {
 namespace {

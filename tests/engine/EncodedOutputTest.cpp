@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 #include "engine/ConversionRunner.h"
 #include "support/TestMedia.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <thread>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 #include "engine/ConversionRunner.h"
 #include "support/OutputChecks.h"
 #include "support/TestMedia.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/BatchNaming.h"
+#include "batch/BatchNaming.h"
 #include "ui/progress/BatchRequest.h"
 #include "ui/progress/CompletionSound.h"
 #include "ui/progress/FinishNotice.h"

@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "UiTestSupport.h"
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 #include "ui/main/FileClipboard.h"
 
 namespace quorvane {

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 #include "ui/main/FileCommandPrompts.h"
 #include "ui/main/FileTransfer.h"
 #include "ui/main/SafeFileMove.h"

@@ -1,5 +1,5 @@
 // The listing's rules without a window: which files are taken, their order, size texts and
-// sort values, the column definition text and the command line.
+// sort values and the column definition text.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,50 +7,15 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
-#include "app/CommandLineFiles.h"
 #include "ui/main/ColumnDefinition.h"
 #include "ui/main/DestinationSearch.h"
 #include "ui/main/FileSizeText.h"
-#include "batch/MediaFileName.h"
 #include "ui/main/MediaFolderScan.h"
 
 namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(MediaFileName, TheExtensionAfterTheLastDotCountsWhateverItsCase) {
-  const struct {
-    const char* path;
-    bool taken;
-  } cases[] = {
-      {"/m/a.RM", true},         {"/m/b.mp3", true},        {"/m/c.txt", false},      {"/m/x.rmvb", true},
-      {"/m/x.MPEG", true},       {"/m/x.wma", true},        {"/m/x.wav", true},       {"/m/x.mpg", true},
-      {"/m/x.avi", true},        {"/m/x.wmv", true},        {"/m/x.mov", true},       {"/m/x.asf", true},
-      {"/m/x.ram", true},        {"/m/x.ogg", true},        {"/m/x.FLAC", true},      {"/m/x.mp4", true},
-      {"/m/x.Opus", true},       {"/m/x.m2ts", true},       {"/m/x.w64", true},       {"/m/x.voc", true},
-      {"/m/x.ts", true},         {"/m/x.flac.txt", false},  {"/m/x.m4", false},       {"/m/x.ogv", false},
-      {"/m/alarmflac", false},   {"/m/.opus", false},
-      {"/m/a.b.mp3", true},      {"/m/x.mp3.part", false},  {"", false},              {"m", false},
-      // Names that merely end like an extension.
-      {"/m/alarm", false},       {"/m/camera", false},      {"/usr/bin/rm", false},   {"/usr/bin/colrm", false},
-      {"/proc/sys/net/ipv6/conf/all/accept_ra", false},     {"/m/xmp3", false},       {"/m/.rm", false},
-      {"/m.wav/readme", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsMediaFileName(c.path), c.taken) << c.path;
-}
-
-TEST(MediaFileName, OnlyTheClassicTypesKeepTheListsImages) {
-  for (const char* path : {"/m/a.RM", "/m/b.mp3", "/m/c.Mov", "/m/d.asf"}) EXPECT_TRUE(IsClassicMediaFileName(path)) << path;
-  for (const char* path : {"/m/a.flac", "/m/b.opus", "/m/c.mkv", "/m/alarm"}) {
-    EXPECT_FALSE(IsClassicMediaFileName(path)) << path;
-  }
-}
-
-TEST(MediaFileName, RealMediaTypesIgnoreCase) {
-  for (const char* type : {"rm", "RA", "Ram", "rmvb"}) EXPECT_TRUE(IsRealMediaType(type)) << type;
-  for (const char* type : {"mp3", "rmv", "", "arm"}) EXPECT_FALSE(IsRealMediaType(type)) << type;
-}
 
 TEST(FileSizeText, UnitsAndOneDecimal) {
   const struct {
@@ -97,27 +62,6 @@ TEST(ColumnDefinition, ReadsTheListsDefinitionAndStopsAtAMalformedEntry) {
   EXPECT_EQ(ParseColumnDefinitions("A,0,10;B,0;C,0,30;").size(), 1u);
   EXPECT_EQ(ParseColumnDefinitions("A,0,10;B,0,20").size(), 1u);  // the last is not ended
   EXPECT_TRUE(ParseColumnDefinitions("").empty());
-}
-
-TEST(CommandLineFiles, StarIsSpaceQuestionMarkSeparatesEmptyPiecesDrop) {
-  const struct {
-    QStringList arguments;
-    QStringList files;
-    bool given;
-  } cases[] = {
-      {{}, {}, false},
-      {{"/My*Songs/x.rm"}, {"/My Songs/x.rm"}, true},
-      {{"/a*b.rm?/c.rm"}, {"/a b.rm", "/c.rm"}, true},
-      {{"?" "?/a.rm?"}, {"/a.rm"}, true},
-      {{"--verbose", "-x", "/a.rm", "/ignored.rm"}, {"/a.rm"}, true},
-      {{"-only-switches"}, {}, false},
-      {{"relative.mp3"}, {"relative.mp3"}, true},
-  };
-  for (const auto& c : cases) {
-    const CommandLineFiles parsed = ParseCommandLineFiles(c.arguments);
-    EXPECT_EQ(parsed.files, c.files) << c.arguments.join(' ').toStdString();
-    EXPECT_EQ(parsed.filesGiven, c.given) << c.arguments.join(' ').toStdString();
-  }
 }
 
 TEST(DestinationSearch, PrefixSearchStartsAtTheSecondItemAndWraps) {

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "UiTestSupport.h"
-#include "app/AboutDialog.h"
-#include "app/ProductInfo.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/common/ProductInfo.h"
 #include "settings/EncoderSettingsFile.h"
 #include "ui/ControlIds.h"
 #include "ui/dialogs/HyperlinkStatic.h"

@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "BatchTestSupport.h"
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 #include "ui/ControlIds.h"
 #include "ui/main/FolderTreeView.h"
 #include "ui/main/MainDialog.h"

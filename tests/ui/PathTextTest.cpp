@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "UiTestSupport.h"
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 
 namespace quorvane {
 namespace {

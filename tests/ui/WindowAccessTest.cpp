@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "UiTestSupport.h"
-#include "app/AboutDialog.h"
+#include "ui/dialogs/AboutDialog.h"
 #include "settings/EncoderSettings.h"
 #include "ui/ControlIds.h"
 #include "ui/dialogs/CTimeEditDlg.h"

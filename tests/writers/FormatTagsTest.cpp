@@ -10,7 +10,7 @@
 
 #include "TagTestSupport.h"
 #include "support/TestMedia.h"
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 #include "writers/MetadataTransfer.h"
 
 namespace quorvane {

@@ -1,6 +1,6 @@
 #include "engine/converters/AsfConverter.h"
 
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
 
 namespace quorvane {

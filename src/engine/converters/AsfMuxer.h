@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 #include "engine/converters/DescriptorIo.h"
 #include "engine/converters/AsfWriteState.h"
 #include "engine/converters/WmProfile.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "engine/converters/Mp3Converter.h"
 
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
 #include "output/OutputNames.h"
 #include "writers/EncodedAudioWriter.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/HResult.h"
+#include "media/HResult.h"
 
 namespace quorvane {
 

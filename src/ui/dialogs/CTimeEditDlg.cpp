@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
-#include "app/PathText.h"
-#include "app/ProductInfo.h"
+#include "ui/common/PathText.h"
+#include "ui/common/ProductInfo.h"
 #include "engine/CTVException.h"
 #include "engine/TimeSpanText.h"
 #include "settings/EncoderSettings.h"

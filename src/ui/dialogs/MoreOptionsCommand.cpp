@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 
 #include "ui/dialogs/Mp3OptionsDialog.h"
 #include "ui/dialogs/NumberOptionDialog.h"

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 
 namespace quorvane {
 namespace {

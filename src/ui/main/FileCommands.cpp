@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/FileClipboard.h"
 #include "ui/main/FileCommandPrompts.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 #include "ui/main/FileCommandPrompts.h"
 #include "ui/main/SafeFileMove.h"
 

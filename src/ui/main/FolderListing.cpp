@@ -3,7 +3,7 @@
 #include <QMimeDatabase>
 #include <vector>
 
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 #include "ui/main/MediaFolderScan.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MediaListModel.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <system_error>
 
-#include "app/AboutDialog.h"
-#include "app/PathText.h"
-#include "app/ProductInfo.h"
-#include "app/SettingsKeys.h"
-#include "app/SettingsStore.h"
-#include "batch/FormatTable.h"
+#include "ui/dialogs/AboutDialog.h"
+#include "ui/common/PathText.h"
+#include "ui/common/ProductInfo.h"
+#include "ui/common/SettingsKeys.h"
+#include "ui/common/SettingsStore.h"
+#include "media/FormatTable.h"
 #include "settings/ConfigLocation.h"
 #include "settings/EncoderSettingsFile.h"
 #include "ui/dialogs/CFolderDialog.h"

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <climits>
 
-#include "app/SettingsKeys.h"
-#include "app/SettingsStore.h"
+#include "ui/common/SettingsKeys.h"
+#include "ui/common/SettingsStore.h"
 
 namespace quorvane {
 namespace {

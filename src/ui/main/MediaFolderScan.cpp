@@ -8,7 +8,7 @@
 
 #include "ui/main/FileSizeText.h"
 #include "batch/MediaFileName.h"
-#include "writers/MediaInfo.h"
+#include "media/MediaInfo.h"
 
 namespace quorvane {
 namespace {

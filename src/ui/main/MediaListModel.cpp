@@ -1,6 +1,6 @@
 #include "ui/main/MediaListModel.h"
 
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 
 #include <QMimeDatabase>
 

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "app/PathText.h"
-#include "app/ProductInfo.h"
+#include "ui/common/PathText.h"
+#include "ui/common/ProductInfo.h"
 
 namespace quorvane {
 

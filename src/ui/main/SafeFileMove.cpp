@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/PathText.h"
-#include "writers/FileDescriptor.h"
+#include "ui/common/PathText.h"
+#include "media/FileDescriptor.h"
 
 namespace quorvane {
 namespace {

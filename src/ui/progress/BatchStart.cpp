@@ -2,13 +2,13 @@
 
 #include <QMessageBox>
 
-#include "app/ProductInfo.h"
-#include "app/SettingsKeys.h"
-#include "app/SettingsStore.h"
+#include "ui/common/ProductInfo.h"
+#include "ui/common/SettingsKeys.h"
+#include "ui/common/SettingsStore.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/progress/ProgressDialog.h"
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane {
 

@@ -2,7 +2,7 @@
 
 #include "batch/BatchRunner.h"
 #include "batch/CoreShare.h"
-#include "engine/BatchNaming.h"
+#include "batch/BatchNaming.h"
 
 namespace quorvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "app/ProductInfo.h"
+#include "ui/common/ProductInfo.h"
 
 namespace quorvane {
 namespace {

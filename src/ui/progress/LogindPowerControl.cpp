@@ -5,7 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 
-#include "app/ProductInfo.h"
+#include "ui/common/ProductInfo.h"
 
 namespace quorvane {
 namespace {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/PathText.h"
-#include "app/ProductInfo.h"
-#include "app/SettingsKeys.h"
-#include "app/SettingsStore.h"
+#include "ui/common/PathText.h"
+#include "ui/common/ProductInfo.h"
+#include "ui/common/SettingsKeys.h"
+#include "ui/common/SettingsStore.h"
 #include "engine/Converter.h"
 #include "engine/TimeSpanText.h"
 #include "ui/dialogs/UrlOpener.h"

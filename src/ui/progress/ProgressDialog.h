@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "batch/BatchJob.h"
-#include "engine/BatchNaming.h"
+#include "batch/BatchNaming.h"
 #include "engine/ProgressReceiver.h"
 #include "ui/progress/BatchRequest.h"
 #include "ui/progress/BatchView.h"

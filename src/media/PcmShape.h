@@ -1,8 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "engine/FFmpegHandles.h"
-#include "engine/MediaType.h"
+#include "media/FFmpegHandles.h"
+#include "media/MediaType.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "engine/FFmpegHandles.h"
+#include "media/FFmpegHandles.h"
 
 namespace quorvane {
 

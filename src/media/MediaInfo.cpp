@@ -1,6 +1,6 @@
-#include "writers/MediaInfo.h"
+#include "media/MediaInfo.h"
 
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 namespace quorvane {
 

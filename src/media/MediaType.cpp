@@ -1,4 +1,4 @@
-#include "engine/MediaType.h"
+#include "media/MediaType.h"
 
 #include <algorithm>
 #include <array>

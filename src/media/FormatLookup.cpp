@@ -1,8 +1,8 @@
-#include "writers/FormatLookup.h"
+#include "media/FormatLookup.h"
 
 #include <algorithm>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 
 namespace quorvane {
 namespace {

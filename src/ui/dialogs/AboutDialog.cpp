@@ -1,8 +1,8 @@
-#include "app/AboutDialog.h"
+#include "ui/dialogs/AboutDialog.h"
 
 #include <QIcon>
 
-#include "app/ProductInfo.h"
+#include "ui/common/ProductInfo.h"
 #include "ui/dialogs/DialogFrame.h"
 #include "ui/dialogs/HyperlinkStatic.h"
 #include "ui_AboutDialog.h"

@@ -1,4 +1,4 @@
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 
 #include <algorithm>
 

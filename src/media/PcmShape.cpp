@@ -1,4 +1,4 @@
-#include "writers/PcmShape.h"
+#include "media/PcmShape.h"
 
 #include <bitset>
 

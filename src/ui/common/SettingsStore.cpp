@@ -1,4 +1,4 @@
-#include "app/SettingsStore.h"
+#include "ui/common/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "settings/RegularFile.h"
+#include "media/RegularFile.h"
 
 namespace quorvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "writers/FormatLookup.h"
-#include "writers/MediaInfo.h"
+#include "media/FormatLookup.h"
+#include "media/MediaInfo.h"
 
 namespace quorvane {
 namespace {

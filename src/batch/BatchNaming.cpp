@@ -1,4 +1,4 @@
-#include "engine/BatchNaming.h"
+#include "batch/BatchNaming.h"
 
 #include <cstdio>
 #include <filesystem>

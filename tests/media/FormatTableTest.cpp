@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/FormatTable.h"
+#include "media/FormatTable.h"
 
 namespace quorvane {
 namespace {

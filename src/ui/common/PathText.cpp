@@ -1,4 +1,4 @@
-#include "app/PathText.h"
+#include "ui/common/PathText.h"
 
 namespace quorvane {
 namespace {
