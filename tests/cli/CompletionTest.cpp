@@ -21,7 +21,7 @@ std::string TextOf(const std::string& path) {
 
 // Every long option the program's help lists.
 std::set<std::string> LongOptions() {
-  const auto help = RunProcess({QUORVANE_CONVERT_PATH, "--help"});
+  const auto help = RunProcess({test::ConvertProgramPath(), "--help"});
   std::set<std::string> options;
   const std::regex option("(^|[ ,])(--[a-z][a-z0-9-]*)");
   for (std::sregex_iterator it(help.output.begin(), help.output.end(), option), end; it != end; ++it)

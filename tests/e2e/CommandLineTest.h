@@ -26,7 +26,7 @@ class CommandLineTest : public testing::Test {
   void SetUp() override { WriteFileBytes(config, {}); }
 
   std::vector<std::string> Command(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {QUORVANE_CONVERT_PATH, "--config", config});
+    arguments.insert(arguments.begin(), {test::ConvertProgramPath(), "--config", config});
     return arguments;
   }
   // Runs to its end; a run that outlasts the bound fails the test.

@@ -18,7 +18,7 @@ class ConvertCommand : public testing::Test {
   void SetUp() override { test::WriteFileBytes(config, {}); }
 
   test::ProcessResult Convert(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {QUORVANE_CONVERT_PATH, "--config", config});
+    arguments.insert(arguments.begin(), {test::ConvertProgramPath(), "--config", config});
     return RunProcess(arguments);
   }
   void WriteConfig(const std::string& text) const {

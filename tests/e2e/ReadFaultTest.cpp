@@ -72,7 +72,7 @@ class SourceReadFault : public testing::TestWithParam<ReadFaultCase> {
       environment = {"LD_PRELOAD=" + PreloadList(), "QUORVANE_READ_FAULT_PATH=" + fs::canonical(source).string(),
                      "QUORVANE_READ_FAULT_AFTER=" + std::to_string(*failAfter)};
     }
-    test::BackgroundProcess process({QUORVANE_CONVERT_PATH, "--config", config, "-f", GetParam().format, "-o", folder,
+    test::BackgroundProcess process({test::ConvertProgramPath(), "--config", config, "-f", GetParam().format, "-o", folder,
                                      "--on-exists", "overwrite", source},
                                     {}, environment);
     auto result = process.Wait(kTimeBound);

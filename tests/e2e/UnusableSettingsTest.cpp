@@ -47,7 +47,7 @@ TEST(UnusableSettings, TheCommandLineWarnsAndConvertsWithTheDefaults) {
     test::TempDir dir;
     const std::string config = c.make(dir);
     test::BackgroundProcess process(
-        {QUORVANE_CONVERT_PATH, "--config", config, "-o", dir.path().string(), MediaPath("pcm16.wav")});
+        {test::ConvertProgramPath(), "--config", config, "-o", dir.path().string(), MediaPath("pcm16.wav")});
     const auto r = process.Wait(30s);
     ASSERT_TRUE(r) << c.name << ": no end within the bound";
     EXPECT_EQ(r->exitCode, 0) << c.name << ": " << r->errors;

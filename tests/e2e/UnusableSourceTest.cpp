@@ -68,7 +68,7 @@ class UnusableSource : public testing::Test {
     fs::create_directory(out);
   }
   test::ProcessResult Convert(const std::string& format, const std::string& source) const {
-    test::BackgroundProcess process({QUORVANE_CONVERT_PATH, "--config", config, "-f", format, "-o", out, source});
+    test::BackgroundProcess process({test::ConvertProgramPath(), "--config", config, "-f", format, "-o", out, source});
     auto result = process.Wait(kTimeBound);
     if (!result) ADD_FAILURE() << source << " to " << format << ": no end within the bound";
     return result.value_or(test::ProcessResult{});

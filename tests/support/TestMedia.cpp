@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 std::string MediaPath(const std::string& name) { return (fs::path(QUORVANE_TEST_MEDIA_DIR) / name).string(); }
 
+std::string ConvertProgramPath() { return QUORVANE_CONVERT_PATH; }
+
 TempDir::TempDir() {
   std::random_device random;
   path_ = fs::temp_directory_path() / ("quorvane-test-" + std::to_string(random()) + std::to_string(getpid()));

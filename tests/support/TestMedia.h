@@ -9,6 +9,9 @@ namespace quorvane::test {
 // A generated fixture, by file name.
 std::string MediaPath(const std::string& name);
 
+// The command-line program under test.
+std::string ConvertProgramPath();
+
 // A fresh folder removed with everything in it when the object goes.
 class TempDir {
  public:
