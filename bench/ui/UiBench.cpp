@@ -37,7 +37,7 @@ constexpr int kEndingCount = sizeof(kEndings) / sizeof(kEndings[0]);
 
 class NoOpener final : public UrlOpener {
  public:
-  void Open(const QUrl&) override {}
+  bool Open(const QUrl&) override { return true; }
 };
 
 class NoPower final : public PowerControl {

@@ -522,6 +522,16 @@ TEST_F(ConversionBatch, ABatchThatEndsWhileTheUserIsElsewhereIsToldByANotice) {
     doubles_.notice.openDestination();
     ASSERT_EQ(doubles_.opener.opened.size(), 1u);
     EXPECT_EQ(doubles_.opener.opened.front(), QUrl::fromLocalFile(QString::fromStdString(out_)));
+    // Where no application opens folders, the action says so, without the dialog.
+    doubles_.opener.fails = true;
+    QString warning;
+    test::WithModal<QMessageBox>(
+        [&](QMessageBox& box) {
+          warning = box.text();
+          box.accept();
+        },
+        [&] { doubles_.notice.openDestination(); });
+    EXPECT_EQ(warning, QStringLiteral("No application is set to open \"%1\".").arg(QString::fromStdString(out_)));
   }
 }
 

@@ -23,11 +23,16 @@ class MainDialog;
 
 namespace quorvane::test {
 
-// Remembers the addresses it is asked to open instead of opening them.
+// Remembers the addresses it is asked to open instead of opening them. With `fails` set it
+// answers as a desktop with no application for them does.
 class RecordingOpener final : public UrlOpener {
  public:
-  void Open(const QUrl& url) override { opened.push_back(url); }
+  bool Open(const QUrl& url) override {
+    opened.push_back(url);
+    return !fails;
+  }
   std::vector<QUrl> opened;
+  bool fails = false;
 };
 
 // A fresh settings store, program folder (for Config.ini) and home folder per test.

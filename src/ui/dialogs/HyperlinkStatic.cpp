@@ -55,7 +55,7 @@ void HyperlinkStatic::OpenLink() {
   // Only a well-formed absolute address is handed on; anything else would be guessed at.
   const QUrl target(url(), QUrl::StrictMode);
   if (!target.isValid() || target.isRelative()) return;
-  opener_->Open(target);
+  OpenOrWarn(*opener_, target, window());
 }
 
 void HyperlinkStatic::ApplyLinkLook() {

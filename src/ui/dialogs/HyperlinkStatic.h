@@ -6,9 +6,9 @@ namespace quorvane {
 class UrlOpener;
 
 // A label that is a web link: blue underlined text, a link cursor, the address as tooltip; a
-// click, or Space while it has the focus, opens the address with the desktop's default handler
-// (Enter is left to the dialog's default button). Without an address the label's
-// text is the address; without a text the address is shown.
+// click, or Space while it has the focus, opens the address with the desktop's default handler,
+// or says that there is none (Enter is left to the dialog's default button). Without an
+// address the label's text is the address; without a text the address is shown.
 class HyperlinkStatic : public QLabel {
   Q_OBJECT
 

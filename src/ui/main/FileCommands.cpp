@@ -43,7 +43,7 @@ bool FileCommands::Run(MediaListCommand command, const QString& folder) {
 void FileCommands::OnPlay() {
   const QStringList paths = SelectedPaths(list_);
   // A local file, never read as an address: a file name cannot start a program.
-  if (!paths.isEmpty()) opener_.Open(LocalFileUrl(paths.front()));
+  if (!paths.isEmpty()) Open(LocalFileUrl(paths.front()));
 }
 
 void FileCommands::OnCopy() {
@@ -78,7 +78,11 @@ bool FileCommands::OnPaste(const QString& folder) {
 }
 
 void FileCommands::OnBrowseByExplorer(const QString& folder) {
-  if (!folder.isEmpty()) opener_.Open(LocalFileUrl(folder));
+  if (!folder.isEmpty()) Open(LocalFileUrl(folder));
+}
+
+void FileCommands::Open(const QUrl& url) {
+  if (!opener_.Open(url)) prompts_.ReportFailure(NoApplicationMessage(url));
 }
 
 }  // namespace quorvane

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QUrl;
+
 namespace quorvane {
 
 class FileCommandPrompts;
@@ -28,6 +30,9 @@ class FileCommands {
   void OnBrowseByExplorer(const QString& folder);
 
  private:
+  // Opens a file or folder with the desktop's handler, and reports it when there is none.
+  void Open(const QUrl& url);
+
   const MediaListCtrl& list_;
   UrlOpener& opener_;
   FileTrash& trash_;

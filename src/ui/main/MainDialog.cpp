@@ -322,10 +322,10 @@ void MainDialog::OnOpenDestination() {
   const QString destination = destinationText();
   const QString folder = destination == SettingsKey::OriginalDirectory ? currentFolder() : destination;
   // A local folder, never read as an address: a destination text cannot start a program.
-  if (!folder.isEmpty()) opener_.Open(LocalFileUrl(folder));
+  if (!folder.isEmpty()) OpenOrWarn(opener_, LocalFileUrl(folder), this);
 }
 
-void MainDialog::OnHelp() { opener_.Open(QUrl::fromLocalFile(HelpPage(programFolder()))); }
+void MainDialog::OnHelp() { OpenOrWarn(opener_, QUrl::fromLocalFile(HelpPage(programFolder())), this); }
 
 void MainDialog::OnAbout() {
   AboutDialog about(opener_, this);

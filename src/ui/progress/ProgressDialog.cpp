@@ -293,15 +293,16 @@ void ProgressDialog::NotifyFinish() {
   const QString folder = ResultFolder();
   UrlOpener* opener = services_.opener;
   // The notice may be answered after this dialog has gone: it keeps what it needs.
+  // So its warning belongs to no window.
   services_.notice->Show(ui_->labelBatch_1080->text(), [folder, opener] {
-    if (!folder.isEmpty() && opener) opener->Open(LocalFileUrl(folder));
+    if (!folder.isEmpty() && opener) OpenOrWarn(*opener, LocalFileUrl(folder), nullptr);
   });
 }
 
 void ProgressDialog::OnViewResult() {
   const QString folder = ResultFolder();
   // A local folder, never read as an address.
-  if (!folder.isEmpty()) services_.opener->Open(LocalFileUrl(folder));
+  if (!folder.isEmpty()) OpenOrWarn(*services_.opener, LocalFileUrl(folder), this);
 }
 
 QString ProgressDialog::ResultFolder() const {
