@@ -1,12 +1,90 @@
 #include "batch/BatchRunner.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "batch/CoreShare.h"
+#include "batch/ParallelEach.h"
+#include "engine/ClockTime.h"
 #include "engine/ConversionRunner.h"
+#include "engine/FailureReason.h"
 #include "engine/GraphHelpers.h"
 #include "engine/MediaGraph.h"
-#include "output/OutputNames.h"
 #include "media/FormatLookup.h"
+#include "output/OutputNames.h"
+#include "settings/DecimalText.h"
 
 namespace quorvane {
+namespace {
+
+constexpr double kUnitsPerSecond = 10'000'000.0;
+constexpr auto kBatchProgressInterval = std::chrono::milliseconds(250);
+
+// The audio seconds of the source's range in a source of `duration` (100-ns units, -1 unknown).
+double RangeSeconds(const BatchSource& source, std::int64_t duration) {
+  if (duration <= 0) return 0;
+  std::int64_t begin = 0;
+  std::int64_t end = duration;
+  if (source.startTime != -1 || source.endTime != -1) {
+    if (source.startTime != -1) begin = source.startTime;
+    if (source.endTime != -1) end = std::min(source.endTime, duration);
+  } else {
+    const auto scaled = [duration](std::int64_t tenThousandths) {
+      return static_cast<std::int64_t>(static_cast<double>(duration) * static_cast<double>(tenThousandths) * 0.0001);
+    };
+    if (const std::int64_t from = ParseInt64(source.rangeBegin); from != -1) begin = scaled(from);
+    if (const std::int64_t to = ParseInt64(source.rangeEnd); to != -1) end = scaled(to);
+  }
+  return end > begin ? static_cast<double>(end - begin) / kUnitsPerSecond : 0;
+}
+
+// "Stopped at 0:51 of 10:00; the part converted is kept".
+std::string StopText(const RunAccount& account, bool kept, bool wroteAny) {
+  std::string text = account.reached >= 0 && account.length > 0
+                         ? "Stopped at " + FormatPlayTime(account.reached) + " of " + FormatPlayTime(account.length)
+                         : std::string("Stopped before the end");
+  if (!kept) return text + "; the existing file was kept as it was";
+  return text + (wroteAny ? "; the part converted is kept" : "; nothing was converted");
+}
+
+// Passes a file's progress to the front end and keeps the batch's estimate with it.
+class FileProgressRelay final : public ProgressReceiver {
+ public:
+  FileProgressRelay(BatchObserver& observer, unsigned slot, BatchEstimate& estimate)
+      : observer_(observer), front_(observer.FileProgress(slot)), estimate_(estimate) {}
+
+  void Begin(std::size_t index) { index_ = index; }
+  void ResetProgress() override { front_.ResetProgress(); }
+  bool ReportProgress(double percent, const Converter& converter) override {
+    if (percent >= 0) estimate_.Progressed(index_, percent);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastShown_ >= kBatchProgressInterval) {
+      lastShown_ = now;
+      observer_.BatchProgressed(estimate_.Now(now));
+    }
+    const bool goOn = front_.ReportProgress(percent, converter);
+    return goOn && !observer_.StopRequested();
+  }
+
+ private:
+  BatchObserver& observer_;
+  ProgressReceiver& front_;
+  BatchEstimate& estimate_;
+  std::size_t index_ = 0;
+  std::chrono::steady_clock::time_point lastShown_;
+};
+
+FileResult SkippedResult(const std::string& existing) {
+  FileResult result;
+  result.outcome = FileOutcome::Skipped;
+  result.reason = existing + " exists";
+  return result;
+}
+
+}  // namespace
 
 std::vector<std::string> PlannedSource::Names() const {
   std::vector<std::string> names;
@@ -16,56 +94,163 @@ std::vector<std::string> PlannedSource::Names() const {
   return names;
 }
 
-int CountOutputs(const std::string& sourcePath, int outputFormat) {
-  if (outputFormat == FormatCode::Wma) return 1;
+SourceProbe ProbeSource(const BatchSource& source, int outputFormat) {
+  SourceProbe probe;
   MediaGraph graph;
-  if (Failed(graph.RenderFile(sourcePath))) return 1;
+  if (Failed(graph.RenderFile(source.path))) return probe;
+  std::int64_t duration = -1;
+  if (Failed(graph.GetDuration(duration))) duration = -1;
+  probe.seconds = RangeSeconds(source, duration);
+  if (outputFormat == FormatCode::Wma) return probe;
   std::vector<RendererId> video;
   std::vector<RendererId> audio;
-  if (Failed(FindRenderers(graph, video, audio)) || audio.empty()) return 1;
-  return static_cast<int>(audio.size());
+  if (!Failed(FindRenderers(graph, video, audio)) && !audio.empty()) probe.outputs = static_cast<int>(audio.size());
+  return probe;
 }
 
 BatchRunner::BatchRunner(BatchJob job, ExistingFileRule rule, OutputPlan::StaleTemporaries stale)
     : job_(std::move(job)), plan_(std::make_shared<OutputPlan>(std::move(rule), stale)) {}
 
-std::optional<PlannedSource> BatchRunner::Plan(std::size_t index, std::optional<int> outputCount) {
-  const std::string& source = job_.sources.at(index).path;
-  const std::string first = FirstOutputPath(job_, job_.sources.at(index));
+std::optional<PlannedSource> BatchRunner::Plan(std::size_t index) {
+  const BatchSource& source = job_.sources.at(index);
+  const std::string first = FirstOutputPath(job_, source);
   std::vector<PlannedOutput> planned;
-  const int count = outputCount ? *outputCount : CountOutputs(source, job_.settings.General.OutputFormat);
+  const int count = index < probes_.size() ? probes_[index].outputs
+                                           : ProbeSource(source, job_.settings.General.OutputFormat).outputs;
   for (int stream = 1; stream <= count; ++stream) {
     const auto claimed = plan_->Claim(stream == 1 ? first : StreamOutputName(planned.front().path, stream));
     if (!claimed) return std::nullopt;
-    if (stream == 1 && claimed->path.empty()) return PlannedSource{};
+    if (stream == 1 && claimed->path.empty()) return PlannedSource{nullptr, first};
     planned.push_back(*claimed);
   }
   const std::weak_ptr<OutputPlan> plan = plan_;
   return PlannedSource{std::make_shared<SourceOutputs>(
-      std::move(planned), [plan](const std::string& path) -> std::optional<PlannedOutput> {
-        if (const auto owner = plan.lock()) return owner->Claim(path);
-        return std::nullopt;
-      })};
+                           std::move(planned),
+                           [plan](const std::string& path) -> std::optional<PlannedOutput> {
+                             if (const auto owner = plan.lock()) return owner->Claim(path);
+                             return std::nullopt;
+                           }),
+                       {}};
 }
 
-FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned, ProgressReceiver* receiver,
-                                const MetadataLog& log) const {
-  FileResult result;
-  if (planned.Skipped()) {
-    result.outcome = FileResult::Outcome::Skipped;
-    return result;
-  }
+FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned, ProgressReceiver* receiver) const {
+  if (planned.Skipped()) return SkippedResult(planned.existing);
   const BatchSource& source = job_.sources.at(index);
   ConversionRunner runner(job_.settings, receiver);
-  if (log) runner.SetMetadataLog(log);
+  if (metadataLog_) runner.SetMetadataLog(metadataLog_);
   runner.SetEncoderInstances(encoderInstances_);
   runner.SetTimes(source.startTime, source.endTime);
-  const bool converted = runner.ConvertInto(source.path, planned.outputs, source.rangeBegin, source.rangeEnd);
-  result.outcome = converted ? FileResult::Outcome::Completed : FileResult::Outcome::Failed;
+  runner.ConvertInto(source.path, planned.outputs, source.rangeBegin, source.rangeEnd);
+  const RunAccount& account = runner.Account();
+  FileResult result;
   result.written = runner.WrittenOutputs();
+  result.notes = account.notes;
   result.failure = runner.LastFailure();
-  result.notes = runner.Notes();
+  const bool reachedTheEnd = account.length > 0 && account.reached >= account.length;
+  if (result.failure && result.failure->kind == ExceptionKind::OutputStopped) {
+    result.outcome = FileOutcome::Stopped;
+    result.reason = StopText(account, false, false);
+  } else if (result.failure) {
+    result.outcome = FileOutcome::Failed;
+    result.reason = FailureReason(*result.failure);
+  } else if (account.stopped && !reachedTheEnd) {
+    result.outcome = FileOutcome::Stopped;
+    result.reason = StopText(account, true, !result.written.empty());
+  } else {
+    result.outcome = FileOutcome::Completed;
+    result.warnings = account.warnings;
+  }
   return result;
+}
+
+void BatchRunner::ProbeAll(const BatchObserver& observer) {
+  const int format = job_.settings.General.OutputFormat;
+  probes_.assign(job_.sources.size(), SourceProbe{});
+  ForEachInParallel(
+      job_.sources.size(), AvailableCores(), [&observer] { return observer.StopRequested(); },
+      [this, format](std::size_t index) { probes_[index] = ProbeSource(job_.sources[index], format); });
+}
+
+BatchSummary BatchRunner::Run(BatchObserver& observer, unsigned jobs, std::vector<PlannedSource> planned) {
+  const std::size_t total = job_.sources.size();
+  if (probes_.size() != total) ProbeAll(observer);
+  std::vector<double> seconds;
+  for (const auto& probe : probes_) seconds.push_back(probe.seconds);
+  BatchEstimate estimate(std::move(seconds));
+  const bool plannedAlready = !planned.empty();
+
+  BatchSummary summary;
+  std::mutex summaryMutex;
+  const auto finish = [&](unsigned slot, std::size_t index, const std::vector<std::string>& names,
+                          const FileResult& result) {
+    {
+      const std::lock_guard lock(summaryMutex);
+      summary.Count(result);
+    }
+    observer.FileFinished(slot, index, names, result);
+  };
+  if (plannedAlready) {
+    for (std::size_t index = 0; index < total; ++index) {
+      if (!planned[index].Skipped()) continue;
+      estimate.Dropped(index);
+      finish(0, index, {}, SkippedResult(planned[index].existing));
+    }
+  }
+
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> cancelled{false};
+  std::mutex planning;
+  const auto work = [&](unsigned slot) {
+    FileProgressRelay relay(observer, slot, estimate);
+    while (!cancelled && !observer.StopRequested()) {
+      const std::size_t index = next++;
+      if (index >= total) return;
+      PlannedSource source;
+      if (plannedAlready) {
+        if (planned[index].Skipped()) continue;
+        source = std::move(planned[index]);
+      } else {
+        const std::lock_guard lock(planning);
+        auto settled = Plan(index);
+        if (!settled) {
+          // Cancel in the rule's question: this file is skipped, the rest left out.
+          cancelled = true;
+          estimate.Dropped(index);
+          finish(slot, index, {}, SkippedResult(FirstOutputPath(job_, job_.sources[index])));
+          return;
+        }
+        source = std::move(*settled);
+        if (source.Skipped()) {
+          estimate.Dropped(index);
+          finish(slot, index, {}, SkippedResult(source.existing));
+          continue;
+        }
+      }
+      const std::vector<std::string> names = source.Names();
+      estimate.Started(index);
+      relay.Begin(index);
+      observer.FileStarted(slot, index, names);
+      observer.BatchProgressed(estimate.Now());
+      const FileResult result = Convert(index, source, &relay);
+      estimate.Finished(index);
+      // What the file's conversion held is let go, so memory does not grow with the batch.
+      source.outputs.reset();
+      finish(slot, index, names, result);
+    }
+  };
+  std::vector<std::thread> others;
+  for (unsigned slot = 1; slot < std::max(1u, jobs); ++slot) others.emplace_back(work, slot);
+  work(0);
+  for (auto& other : others) other.join();
+
+  for (std::size_t index = std::min<std::size_t>(next, total); index < total; ++index) {
+    if (plannedAlready && planned[index].Skipped()) continue;
+    ++summary.leftOut;
+  }
+  // A stop that came once every file had ended changed nothing.
+  summary.stopRequested = cancelled || (observer.StopRequested() && (summary.stopped > 0 || summary.leftOut > 0));
+  observer.BatchFinished(summary);
+  return summary;
 }
 
 }  // namespace quorvane

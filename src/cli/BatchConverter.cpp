@@ -3,43 +3,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <mutex>
-#include <thread>
 
 #include "batch/BatchRunner.h"
 #include "batch/CoreShare.h"
-#include "cli/AudioLength.h"
+#include "batch/ParallelEach.h"
+#include "cli/BatchLines.h"
 #include "cli/JsonRecords.h"
 #include "cli/OutputLayout.h"
 #include "cli/PlanReport.h"
-#include "cli/ProgressView.h"
 #include "cli/TerminalText.h"
-#include "output/OutputNames.h"
 #include "media/FormatLookup.h"
+#include "output/OutputNames.h"
 
 namespace quorvane::cli {
 namespace {
-
-// Reports one job's progress to the view and passes the stop request on.
-class JobReceiver : public ProgressReceiver {
- public:
-  JobReceiver(ProgressView& view, unsigned slot, const std::atomic<bool>& stopRequested)
-      : view_(view), slot_(slot), stopRequested_(stopRequested) {}
-  void ResetProgress() override { view_.Progress(slot_, 0); }
-  bool ReportProgress(double percent, const Converter&) override {
-    view_.Progress(slot_, percent);
-    return !stopRequested_;
-  }
-
- private:
-  ProgressView& view_;
-  unsigned slot_;
-  const std::atomic<bool>& stopRequested_;
-};
 
 constexpr char kFolderRefusal[] = "it is a folder (use -r)";
 constexpr std::size_t kPlanningStep = 100;
@@ -55,27 +35,6 @@ void ShowPlanning(std::size_t planned, std::size_t total) {
     return;
   }
   std::fflush(stderr);
-}
-
-std::string DescribeFailure(const CTVException& error) {
-  switch (error.kind) {
-    case ExceptionKind::NothingToConvert:
-      return "it has no audio stream that can be decoded";
-    case ExceptionKind::SourceMissing:
-    case ExceptionKind::SourceUnusable:
-    case ExceptionKind::AudioUnsupported:
-    case ExceptionKind::SourceReadFailed:
-    case ExceptionKind::EmptyRange:
-    case ExceptionKind::OutputFailed:
-    case ExceptionKind::OutputStopped:
-      return error.message;
-    default: {
-      char code[16];
-      std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(error.code));
-      const std::string detail = error.message.empty() ? "" : error.message + ", ";
-      return "it cannot be decoded or its output cannot be written (" + detail + code + ")";
-    }
-  }
 }
 
 ExistingChoice ChoiceFor(OnExists onExists) {
@@ -107,52 +66,6 @@ BatchJob JobFrom(const CommandLineOptions& options) {
   return job;
 }
 
-// Runs `each` once for every index below `count` on `threads` threads; no index is begun
-// once a stop is asked.
-void ForEachInParallel(std::size_t count, unsigned threads, const std::atomic<bool>& stopRequested,
-                       const std::function<void(std::size_t)>& each) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t index = next++; index < count && !stopRequested; index = next++) each(index);
-  };
-  std::vector<std::thread> others;
-  for (unsigned thread = 1; thread < threads; ++thread) others.emplace_back(work);
-  work();
-  for (auto& other : others) other.join();
-}
-
-const char* StatusText(FileResult::Outcome outcome) {
-  switch (outcome) {
-    case FileResult::Outcome::Completed:
-      return "completed";
-    case FileResult::Outcome::Skipped:
-      return "skipped";
-    case FileResult::Outcome::Failed:
-      break;
-  }
-  return "failed";
-}
-
-// What was done to the audio, after the status: " (downmixed 5.1 to stereo)".
-std::string NotesText(const std::vector<std::string>& notes) {
-  std::string text;
-  for (const auto& note : notes) text += (text.empty() ? " (" : ", ") + note;
-  return text.empty() ? text : text + ")";
-}
-
-// One line per file written; a file that wrote nothing is named by its planned output.
-std::string FinishedLines(const std::string& source, const PlannedSource& planned, const FileResult& result) {
-  const std::string status = result.outcome == FileResult::Outcome::Completed
-                                 ? "Converting complete!" + NotesText(result.notes) + "\n"
-                                 : "Converting failed! (Unknown reason!)\n";
-  std::vector<std::string> outputs = result.written;
-  if (outputs.empty()) outputs.push_back(planned.Names().front());
-  std::string lines;
-  for (const auto& output : outputs)
-    lines += EscapeControlCharacters(source) + " -> " + EscapeControlCharacters(output) + ": " + status;
-  return lines;
-}
-
 }  // namespace
 
 BatchConverter::BatchConverter(CommandLineOptions options, const std::atomic<bool>& stopRequested)
@@ -163,38 +76,45 @@ int BatchConverter::Run() {
   for (const auto& folder : options_.unreadableFolders)
     std::fprintf(stderr, "%s\n", EscapeControlCharacters(folder).c_str());
   for (const auto& folder : options_.refusedFolders) {
-    std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(folder).c_str(), kFolderRefusal);
+    // A folder named as a source is a file of the batch that fails; a dry run only warns of it.
+    if (options_.dryRun)
+      std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(folder).c_str(), kFolderRefusal);
+    else
+      std::fprintf(lines, "%s: Converting failed: %s\n", EscapeControlCharacters(folder).c_str(), kFolderRefusal);
     if (options_.json && !options_.dryRun)
-      std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, 0, 0}).c_str(), stdout);
+      std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, {}, 0, 0}).c_str(), stdout);
   }
   const int refused = static_cast<int>(options_.refusedFolders.size());
   const int unreadable = static_cast<int>(options_.unreadableFolders.size());
   // Every output is settled before anything runs, in command-line order, so that the batch
   // writes the same files whatever the number of jobs, and a dry run shows just those.
-  // Planning opens every source (its tags for --name, its streams for their outputs), on
-  // every job at once; a stop during it leaves out every file.
+  // Planning opens every source once (its tags for --name, its streams for their outputs, its
+  // length for the estimate), on every job at once; a stop during it leaves out every file.
   const bool terminal = isatty(STDERR_FILENO) == 1;
   BatchJob job = JobFrom(options_);
   const std::size_t total = job.sources.size();
   const int format = options_.settings.General.OutputFormat;
   const std::string extension = FormatName(format);
-  std::vector<int> outputCounts(total, 1);
+  std::vector<SourceProbe> probes(total);
   std::atomic<std::size_t> prepared{0};
   std::mutex planningView;
-  ForEachInParallel(total, std::max(1u, options_.jobs), stopRequested_, [&](std::size_t index) {
-    BatchSource& source = job.sources[index];
-    source.outputStem = OutputStem(options_, options_.sources[index], extension);
-    outputCounts[index] = CountOutputs(source.path, format);
-    if (terminal) {
-      const std::lock_guard<std::mutex> lock(planningView);
-      ShowPlanning(++prepared, total);
-    }
-  });
+  ForEachInParallel(
+      total, std::max(1u, options_.jobs), [this] { return stopRequested_.load(); },
+      [&](std::size_t index) {
+        BatchSource& source = job.sources[index];
+        source.outputStem = OutputStem(options_, options_.sources[index], extension);
+        probes[index] = ProbeSource(source, format);
+        if (terminal) {
+          const std::lock_guard<std::mutex> lock(planningView);
+          ShowPlanning(++prepared, total);
+        }
+      });
   // A library's worth of sources is held once, in the job, from here on.
   std::vector<FoundSource>().swap(options_.sources);
   const ExistingChoice choice = ChoiceFor(options_.onExists);
   BatchRunner runner(std::move(job), [choice](const std::string&) { return choice; },
                      options_.dryRun ? OutputPlan::StaleTemporaries::Leave : OutputPlan::StaleTemporaries::Remove);
+  runner.SetProbes(std::move(probes));
   std::vector<PlannedSource> plans;
   plans.reserve(total);
   for (std::size_t index = 0; index < total && !stopRequested_; ++index) {
@@ -206,12 +126,22 @@ int BatchConverter::Run() {
       std::error_code ignored;
       std::filesystem::create_directories(FolderOf(source.outputStem), ignored);
     }
-    plans.push_back(*runner.Plan(index, outputCounts[index]));
+    plans.push_back(*runner.Plan(index));
   }
   if (options_.dryRun) {
     stopped_ = stopRequested_;
     if (!stopped_) PrintPlan(runner.Job(), plans, lines, options_.json);
     return refused + unreadable;
+  }
+  if (stopRequested_) {
+    // Stopped while planning: nothing was begun.
+    BatchSummary summary;
+    summary.leftOut = static_cast<int>(total);
+    summary.stopRequested = true;
+    BatchLines view(runner.Job(), 1, stopRequested_, {lines, options_.json, terminal, refused});
+    view.BatchFinished(summary);
+    stopped_ = true;
+    return view.Summary().failed + unreadable;
   }
 
   const auto toConvert = static_cast<unsigned>(
@@ -219,61 +149,11 @@ int BatchConverter::Run() {
   const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
   // The cores are shared between the files converted at once and the segments of each.
   runner.SetEncoderInstances(EncoderInstancesPerJob(jobs));
-  ProgressView view(plans.size(), jobs, terminal, lines);
-  std::atomic<int> completed{0};
-  std::atomic<int> failed{refused};
-  std::atomic<std::size_t> started{0};
-  std::size_t skipped = 0;
-  for (std::size_t index = 0; index < plans.size(); ++index) {
-    if (!plans[index].Skipped()) continue;
-    ++skipped;
-    const std::string& source = runner.Job().sources[index].path;
-    view.Finished(0, EscapeControlCharacters(source) + ": skipped, its output exists\n",
-                  options_.json ? FileRecordJson({source, {}, "skipped", "its output exists", 0, 0}) : std::string());
-  }
-
-  std::atomic<std::size_t> next{0};
-  const MetadataLog quiet = [](const std::string&) {};
-  const auto work = [&](unsigned slot) {
-    JobReceiver receiver(view, slot, stopRequested_);
-    for (;;) {
-      if (stopRequested_) return;
-      const std::size_t index = next++;
-      if (index >= plans.size()) return;
-      if (plans[index].Skipped()) continue;
-      const std::string& source = runner.Job().sources[index].path;
-      ++started;
-      view.Started(slot, std::filesystem::path(source).filename().string());
-      const auto begun = std::chrono::steady_clock::now();
-      const FileResult result = runner.Convert(index, plans[index], &receiver, options_.verbose ? MetadataLog() : quiet);
-      const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - begun;
-      (result.outcome == FileResult::Outcome::Completed ? completed : failed)++;
-      const bool failedWithReason = result.failure && result.outcome == FileResult::Outcome::Failed;
-      const std::string reason = failedWithReason ? DescribeFailure(*result.failure) : std::string();
-      if (failedWithReason)
-        std::fprintf(stderr, "%s: cannot convert: %s\n", EscapeControlCharacters(source).c_str(),
-                     EscapeControlCharacters(reason).c_str());
-      std::string record;
-      if (options_.json) {
-        const double audio = result.written.empty() ? 0 : AudioSeconds(result.written.front());
-        record = FileRecordJson({source, result.written, StatusText(result.outcome), reason, audio, wall.count()});
-      }
-      view.Finished(slot, FinishedLines(source, plans[index], result), record);
-      // What the file's conversion held is let go, so memory does not grow with the batch.
-      plans[index].outputs.reset();
-    }
-  };
-  std::vector<std::thread> workers;
-  for (unsigned slot = 1; slot < jobs; ++slot) workers.emplace_back(work, slot);
-  work(0);
-  for (auto& worker : workers) worker.join();
-
-  std::fprintf(lines, "Conversion finished: Completed:%d, Failed:%d.\n", completed.load(), failed.load());
-  stopped_ = stopRequested_;
-  const std::size_t leftOut = stopped_ ? total - skipped - started : 0;
-  if (stopped_) std::fprintf(lines, "Stopped: %zu %s left out.\n", leftOut, leftOut == 1 ? "file" : "files");
-  if (options_.json) std::fputs(SummaryJson(completed, failed, skipped, leftOut, stopped_).c_str(), stdout);
-  return failed + unreadable;
+  if (!options_.verbose) runner.SetMetadataLog([](const std::string&) {});
+  BatchLines view(runner.Job(), jobs, stopRequested_, {lines, options_.json, terminal, refused});
+  runner.Run(view, jobs, std::move(plans));
+  stopped_ = view.Summary().stopRequested;
+  return view.Summary().failed + unreadable;
 }
 
 }  // namespace quorvane::cli

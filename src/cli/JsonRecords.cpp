@@ -25,14 +25,16 @@ std::string FileRecordJson(const FileRecord& record) {
   return "{\"type\":\"file\",\"source\":" + JsonString(record.source) + ",\"outputs\":" + StringList(record.outputs) +
          ",\"status\":" + JsonString(record.status) +
          ",\"reason\":" + (record.reason.empty() ? std::string("null") : JsonString(record.reason)) +
-         ",\"audio_seconds\":" + Number(record.audioSeconds) + ",\"wall_seconds\":" + Number(record.wallSeconds) +
-         "}\n";
+         ",\"warnings\":" + StringList(record.warnings) + ",\"audio_seconds\":" + Number(record.audioSeconds) +
+         ",\"wall_seconds\":" + Number(record.wallSeconds) + "}\n";
 }
 
-std::string SummaryJson(int completed, int failed, std::size_t skipped, std::size_t leftOut, bool stopped) {
-  return "{\"type\":\"summary\",\"completed\":" + std::to_string(completed) + ",\"failed\":" + std::to_string(failed) +
-         ",\"skipped\":" + std::to_string(skipped) + ",\"left_out\":" + std::to_string(leftOut) +
-         ",\"stopped\":" + (stopped ? "true" : "false") + "}\n";
+std::string SummaryJson(const BatchSummary& summary) {
+  return "{\"type\":\"summary\",\"completed\":" + std::to_string(summary.completed) +
+         ",\"failed\":" + std::to_string(summary.failed) + ",\"stopped_files\":" + std::to_string(summary.stopped) +
+         ",\"skipped\":" + std::to_string(summary.skipped) + ",\"left_out\":" + std::to_string(summary.leftOut) +
+         ",\"with_warnings\":" + std::to_string(summary.withWarnings) +
+         ",\"stopped\":" + (summary.stopRequested ? "true" : "false") + "}\n";
 }
 
 std::string PlanRecordJson(const std::string& source, bool skipped, const std::vector<PlannedRecordOutput>& outputs) {

@@ -2,24 +2,28 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchSummary.h"
+
 namespace quorvane::cli {
 
 // One finished file as a JSON line: {"type":"file","source":...,"outputs":[...],
-// "status":"completed"|"failed"|"skipped","reason":...|null,"audio_seconds":...,
-// "wall_seconds":...}.
+// "status":"completed"|"stopped"|"failed"|"skipped","reason":...|null,"warnings":[...],
+// "audio_seconds":...,"wall_seconds":...}.
 struct FileRecord {
   std::string source;
   std::vector<std::string> outputs;
   std::string status;
   std::string reason;  // empty: null
+  std::vector<std::string> warnings;
   double audioSeconds = 0;
   double wallSeconds = 0;
 };
 std::string FileRecordJson(const FileRecord& record);
 
-// The end of a batch: {"type":"summary","completed":N,"failed":N,"skipped":N,"left_out":N,
-// "stopped":true|false}.
-std::string SummaryJson(int completed, int failed, std::size_t skipped, std::size_t leftOut, bool stopped);
+// The end of a batch: {"type":"summary","completed":N,"failed":N,"stopped_files":N,
+// "skipped":N,"left_out":N,"with_warnings":N,"stopped":true|false}; "stopped" tells whether
+// the batch was stopped, "stopped_files" how many files Stop cut short.
+std::string SummaryJson(const BatchSummary& summary);
 
 // One output of a planned source: its path and what happens there ("new", "replace", or
 // "rename" when the name asked for is taken).

@@ -40,6 +40,11 @@ void ProgressView::Progress(unsigned slot, double percent) {
   if (terminal_) DrawIfDue();
 }
 
+void ProgressView::Batch(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  batchText_ = text;
+}
+
 void ProgressView::Finished(unsigned slot, const std::string& line, const std::string& record) {
   std::lock_guard lock(mutex_);
   slots_[slot].busy = false;
@@ -76,10 +81,8 @@ void ProgressView::Draw() {
   const double share = totalFiles_ == 0 ? 1.0 : done / static_cast<double>(totalFiles_);
   const auto elapsed = std::chrono::steady_clock::now() - start_;
   const auto elapsedTime = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 10;
-  const auto estimated = share > 0 ? static_cast<std::int64_t>(static_cast<double>(elapsedTime) * (1 - share) / share) : 0;
-  std::fprintf(stderr, "%s %3.0f%%  %zu/%zu files  Elapsed: %s, Estimated: %s\n", Bar(share * 100).c_str(),
-               share * 100, finishedFiles_, totalFiles_, FormatTimeSpan(elapsedTime).c_str(),
-               FormatTimeSpan(estimated).c_str());
+  std::fprintf(stderr, "%s %3.0f%%  %s  Elapsed: %s\n", Bar(share * 100).c_str(), share * 100, batchText_.c_str(),
+               FormatTimeSpan(elapsedTime).c_str());
   ++drawnLines_;
   std::fflush(stderr);
   lastDraw_ = std::chrono::steady_clock::now();

@@ -8,7 +8,7 @@
 namespace quorvane::cli {
 
 // What the batch shows while it runs. On a terminal: a bar per running file and the overall
-// progress with elapsed and estimated time, redrawn in place; otherwise only one line per
+// progress with the batch's line and the elapsed time, redrawn in place; otherwise only one line per
 // finished file, on `lines`. Safe to call from every job.
 class ProgressView {
  public:
@@ -17,6 +17,8 @@ class ProgressView {
   // The title is shown with its control characters escaped; finished lines come escaped.
   void Started(unsigned slot, const std::string& title);
   void Progress(unsigned slot, double percent);
+  // The whole batch's line: "File 23 of 40, about 0:35 left".
+  void Batch(const std::string& text);
   // `record`, when given, goes to standard output as it is (the line for scripts).
   void Finished(unsigned slot, const std::string& line, const std::string& record = {});
 
@@ -36,6 +38,7 @@ class ProgressView {
   std::FILE* const lines_;
   std::vector<Slot> slots_;
   std::size_t finishedFiles_ = 0;
+  std::string batchText_;
   int drawnLines_ = 0;
   const std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDraw_;

@@ -209,6 +209,9 @@ void AudioBranch::BeginRun(const RunWindow& window, DeliveryQueue& delivery) {
   batches_.Reclaim();
   filling_ = nullptr;
   nextSample_ = -1;
+  samplesDelivered_ = 0;
+  rejectedPackets_ = 0;
+  lastDecodeError_ = 0;
   resampler_.reset();
 }
 
@@ -246,9 +249,21 @@ HRESULT AudioBranch::Drain() {
 }
 
 HRESULT AudioBranch::DecodeAndDeliver(const AVPacket* packet) {
-  // A packet the decoder rejects is skipped, as players do.
-  if (avcodec_send_packet(decoder_.get(), packet) < 0 && packet) return S_OK;
-  while (avcodec_receive_frame(decoder_.get(), frame_.get()) >= 0) {
+  // A packet the decoder rejects is skipped, as players do, and counted.
+  if (const int sent = avcodec_send_packet(decoder_.get(), packet); sent < 0 && packet) {
+    ++rejectedPackets_;
+    lastDecodeError_ = sent;
+    return S_OK;
+  }
+  for (;;) {
+    const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
+    if (received < 0) {
+      if (received != AVERROR(EAGAIN) && received != AVERROR_EOF) {
+        ++rejectedPackets_;
+        lastDecodeError_ = received;
+      }
+      break;
+    }
     const HRESULT result = DeliverFrame(*frame_);
     av_frame_unref(frame_.get());
     if (Failed(result)) return result;
@@ -277,6 +292,7 @@ HRESULT AudioBranch::DeliverSamples(std::int64_t firstSample, const std::uint8_t
   if (from < to) {
     const int skip = static_cast<int>(from - firstSample);
     const int take = static_cast<int>(to - from);
+    samplesDelivered_ += take;
     lastSampleTime_ = static_cast<double>(from) / shape.sampleRate;
     if (plan_.fromPackets) {
       const std::uint8_t* data = planes[0] + static_cast<std::size_t>(skip) * bytesPerFrame_;

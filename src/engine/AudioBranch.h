@@ -34,6 +34,12 @@ class AudioBranch : public StreamBranch {
   HRESULT Drain() override;
   void ReleaseSink() override { sink_.reset(); }
 
+  // What the last run decoded: samples handed to the sink, packets the decoder rejected (they
+  // are skipped) and the decoder's last error, 0 when it reported none.
+  std::int64_t SamplesDelivered() const { return samplesDelivered_; }
+  int RejectedPackets() const { return rejectedPackets_; }
+  int LastDecodeError() const { return lastDecodeError_; }
+
  private:
   struct Delivery {
     AVSampleFormat sampleFormat = AV_SAMPLE_FMT_S16;
@@ -84,6 +90,9 @@ class AudioBranch : public StreamBranch {
   AVChannelLayout usualLayout_{};
   std::vector<const std::uint8_t*> shiftedPlanes_;
   std::int64_t nextSample_ = -1;  // at the input rate; -1 until the first frame of a run
+  std::int64_t samplesDelivered_ = 0;
+  int rejectedPackets_ = 0;
+  int lastDecodeError_ = 0;
   double lastSampleTime_ = 0;
   PcmBatchPool batches_;
   PcmBatch* filling_ = nullptr;

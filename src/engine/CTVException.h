@@ -22,6 +22,8 @@ constexpr std::uint32_t EmptyRange = 0x8000000Eu;  // the range ends where it be
 constexpr std::uint32_t OutputFailed = 0x80000010u;
 // A stopped run that would have replaced a file; the file was kept.
 constexpr std::uint32_t OutputStopped = 0x80000011u;
+// The run went to the end of the source without decoding a sample; nothing of it is kept.
+constexpr std::uint32_t NothingDecoded = 0x80000012u;
 }  // namespace ExceptionKind
 
 // The engine's error type: a kind, the failing code, a short message and where it was raised.

@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output, std::vector<std::string>& notes) {
+RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output) {
   ReportingConverter<Mp3Converter> converter(task.progressReceiver);
   converter.SetMp3Output(output.mp3 != nullptr);
   if (output.mp3) converter.SetMp3Settings(*output.mp3);
@@ -19,8 +19,9 @@ bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& outpu
   converter.SetTimes(task.startTime, task.endTime);
   converter.DisableClock();
   converter.Run();
-  notes = converter.Notes();
-  return converter.Stopped();
+  RunAccount account = converter.Account();
+  account.stopped = converter.Stopped();
+  return account;
 }
 
 }  // namespace quorvane

@@ -17,8 +17,7 @@ struct CaptureOutput {
   unsigned encoderInstances = 1;
 };
 
-// Runs the capture converter with a task's paths and range. Returns true when the receiver
-// stopped the run early; `notes` receives the converter's notes.
-bool RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output, std::vector<std::string>& notes);
+// Runs the capture converter with a task's paths and range and tells what the run did.
+RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output);
 
 }  // namespace quorvane

@@ -74,4 +74,19 @@ std::string FormatClockTime(std::int64_t time) {
   return text;
 }
 
+std::string FormatPlayTime(std::int64_t time, bool tenths) {
+  const std::int64_t tenthsOfSecond = std::max<std::int64_t>(time, 0) / (kUnitsPerMillisecond * 100);
+  const std::int64_t seconds = tenthsOfSecond / 10;
+  char text[48];
+  if (seconds >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+  }
+  std::string result = text;
+  if (tenths) result += "." + std::to_string(tenthsOfSecond % 10);
+  return result;
+}
+
 }  // namespace quorvane

@@ -16,4 +16,8 @@ std::optional<std::int64_t> ParseClockTime(std::string_view text);
 // millisecond.
 std::string FormatClockTime(std::int64_t time);
 
+// A length as a listener reads it: "0:51", "10:00", "1:02:03", or with tenths "0:09.0".
+// Whole seconds are rounded down, so a part never shows as long as the whole.
+std::string FormatPlayTime(std::int64_t time, bool tenths = false);
+
 }  // namespace quorvane

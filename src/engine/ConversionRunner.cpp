@@ -97,8 +97,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
                                    const std::string& rangeBegin, const std::string& rangeEnd) {
   lastFailure_.reset();
   written_.clear();
-  notes_.clear();
-  stopped_ = false;
+  account_ = RunAccount{};
   auto task = CreateTask(settings_.General.OutputFormat);
   if (!task) {
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_NOTIMPL, "no task writes this output format",
@@ -120,8 +119,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
   } catch (const std::exception& failure) {
     lastFailure_ = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
   }
-  stopped_ = task->Stopped();
-  notes_ = task->Notes();
+  account_ = task->Account();
   task.reset();
   FinishOutputs(sourcePath, *outputs);
   return !lastFailure_;
@@ -129,7 +127,12 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
 
 void ConversionRunner::FinishOutputs(const std::string& sourcePath, SourceOutputs& outputs) {
   const auto& files = outputs.Opened();
-  const bool complete = !lastFailure_ && !stopped_;
+  const bool complete = !lastFailure_ && !account_.stopped;
+  // Nothing of a source without a single decoded sample is kept: an empty file is no output.
+  if (lastFailure_ && lastFailure_->kind == ExceptionKind::NothingDecoded) {
+    for (const auto& file : files) file->Discard();
+    return;
+  }
   bool keptReplaced = false;
   // Tags go in before any output takes its name; a file whose tags could not be written is
   // not trusted, and neither are the other outputs of that run.

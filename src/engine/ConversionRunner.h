@@ -36,11 +36,8 @@ class ConversionRunner {
   const std::optional<CTVException>& LastFailure() const { return lastFailure_; }
   // The files the last conversion wrote, under the names they took, in stream order.
   const std::vector<std::string>& WrittenOutputs() const { return written_; }
-  // True when the last conversion was stopped before its end.
-  bool Stopped() const { return stopped_; }
-  // What the last conversion did to the audio that its log line should say
-  // ("downmixed 5.1 to stereo").
-  const std::vector<std::string>& Notes() const { return notes_; }
+  // What the last conversion did: stopped or not, how far it got, its notes and warnings.
+  const RunAccount& Account() const { return account_; }
 
   // LAME instances that may encode one MP3 output at once (the cores this conversion has).
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
@@ -67,8 +64,7 @@ class ConversionRunner {
 
   std::optional<CTVException> lastFailure_;
   std::vector<std::string> written_;
-  std::vector<std::string> notes_;
-  bool stopped_ = false;
+  RunAccount account_;
   std::int64_t startTime_ = -1;
   std::int64_t endTime_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ProgressReceiver.h"
+#include "engine/RunAccount.h"
 #include "output/SourceOutputs.h"
 
 namespace quorvane {
@@ -15,10 +16,7 @@ class ConversionTask {
   virtual ~ConversionTask() = default;
   virtual std::string Name() const = 0;
   virtual void Run() = 0;
-  // True when the receiver stopped the run before its end.
-  bool Stopped() const { return stopped; }
-  // What the run did to the audio that the file's log line should say.
-  const std::vector<std::string>& Notes() const { return notes; }
+  const RunAccount& Account() const { return account; }
 
   std::string sourcePath;
   std::string destinationPath;
@@ -33,8 +31,7 @@ class ConversionTask {
   std::shared_ptr<SourceOutputs> outputs;
 
  protected:
-  bool stopped = false;
-  std::vector<std::string> notes;
+  RunAccount account;
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "engine/ClockTime.h"
 #include "media/FFmpegHandles.h"
@@ -43,7 +44,7 @@ HRESULT Converter::UseSeekingOf(std::shared_ptr<MediaSeeking> object) {
 }
 
 void Converter::DisableClock() {
-  if (!graph) CTV_CHECK_RESULT(E_POINTER);
+  if (!graph) CTV_CHECK_RESULT(E_POINTER, "the conversion has no source");
   graph->SetSyncSource(false);
 }
 
@@ -59,7 +60,8 @@ void Converter::ReleaseGraph() {
 }
 
 void Converter::AddNote(const std::string& note) {
-  if (!note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end()) notes_.push_back(note);
+  auto& notes = account_.notes;
+  if (!note.empty() && std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(note);
 }
 
 void Converter::OnRunStarting() {}
@@ -86,7 +88,9 @@ std::int64_t Converter::CurrentPosition() {
 
 void Converter::Run() {
   startTick = TickCount();
-  CTV_CHECK_RESULT(UseSeekingOf(graph));
+  account_ = RunAccount{};
+  stopAsked_ = false;
+  CTV_CHECK_RESULT(UseSeekingOf(graph), "the source can't report its position");
   OnRunStarting();
   ApplyRange();
   try {
@@ -97,31 +101,65 @@ void Converter::Run() {
   }
   AdjustRange();
   HRESULT result = E_FAIL;
+  std::optional<CTVException> loopFailure;
   try {
     result = RunLoop();
-  } catch (...) {
-    result = E_FAIL;
+  } catch (const CTVException& failure) {
+    loopFailure = failure;
+  } catch (const std::exception& failure) {
+    loopFailure = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
   }
   const HRESULT readResult = graph->SourceReadResult();
+  AccountForRun();
+  const std::int64_t samples = graph->AudioSamplesDelivered();
+  const std::string decodeProblem = graph->AudioDecodeProblem();
   ReleaseGraph();
   OnRunFinished();
+  if (loopFailure) throw *loopFailure;
   // Outputs made from part of a source that could not be read to its end are no conversion.
   if (Failed(readResult)) {
     throw CTVException(ExceptionKind::SourceReadFailed, readResult,
                        "reading the source failed: " + AvErrorText(readResult), CTV_LOCATION());
   }
   if (!Failed(result)) result = OutputResult();
-  if (!Failed(result)) return;
-  if (const std::string problem = OutputProblem(); !problem.empty())
-    throw CTVException(ExceptionKind::OutputFailed, result, problem, CTV_LOCATION());
-  CTV_CHECK_RESULT(result);
+  if (Failed(result)) {
+    if (const std::string problem = OutputProblem(); !problem.empty())
+      throw CTVException(ExceptionKind::OutputFailed, result, problem, CTV_LOCATION());
+    CTV_CHECK_RESULT(result, "the conversion could not run to its end");
+  }
+  // A run that went to its end without a single sample made nothing of the source.
+  if (samples == 0 && !stopAsked_) {
+    CTV_RAISE_KIND(ExceptionKind::NothingDecoded, decodeProblem.empty()
+                                                      ? "no audio could be decoded from it"
+                                                      : "no audio could be decoded from it: " + decodeProblem);
+  }
+}
+
+void Converter::AccountForRun() {
+  const std::int64_t end = rangeEnd == -1 ? Duration() : rangeEnd;
+  const std::int64_t begin = std::max<std::int64_t>(rangeBegin, 0);
+  if (end > begin) {
+    account_.length = end - begin;
+    const std::int64_t position = CurrentPosition();
+    if (position >= 0) account_.reached = std::clamp<std::int64_t>(position - begin, 0, account_.length);
+  }
+  if (stopAsked_) return;
+  if (const auto early = graph->EndedEarly()) {
+    account_.warnings.push_back("the source ended at " + FormatPlayTime(early->reached, true) + " of the " +
+                                FormatPlayTime(early->declared, true) + " it declares");
+  }
+  if (const int rejected = graph->RejectedAudioPackets(); rejected > 0 && graph->AudioSamplesDelivered() > 0) {
+    account_.warnings.push_back("the decoder skipped " + std::to_string(rejected) + " damaged " +
+                                (rejected == 1 ? "block" : "blocks") + " of the source (" +
+                                graph->AudioDecodeProblem() + ")");
+  }
 }
 
 void Converter::ApplyRange() {
   const bool timesGiven = timeBegin != -1 || timeEnd != -1;
   if (rangeBegin == -1 && rangeEnd == -1 && !timesGiven) return;
   const std::int64_t duration = Duration();
-  if (duration == -1) CTV_CHECK_RESULT(E_NOTIMPL, "the duration is unknown");
+  if (duration == -1) CTV_CHECK_RESULT(E_NOTIMPL, "the source's length is unknown, so no part of it can be chosen");
   if (timesGiven) {
     ApplyTimes(duration);
     return;
@@ -133,7 +171,7 @@ void Converter::ApplyRange() {
   const std::int64_t end = rangeEnd == -1 ? duration : scaled(rangeEnd);
   // Raised before the graph is built, so an empty range never leaves an output behind.
   if (end <= begin) CTV_RAISE_KIND(ExceptionKind::EmptyRange, "the chosen range is empty");
-  CTV_CHECK_RESULT(seeking->SetPositions(begin, end));
+  CTV_CHECK_RESULT(seeking->SetPositions(begin, end), "the chosen range can't be set on the source");
   knownDuration = duration;
   rangeBegin = begin;
   rangeEnd = end;
@@ -150,7 +188,7 @@ void Converter::ApplyTimes(std::int64_t duration) {
     CTV_RAISE_KIND(ExceptionKind::EmptyRange,
                    "the end " + FormatClockTime(end) + " lies past the end of the source (" + FormatClockTime(duration) + ")");
   if (end <= begin) CTV_RAISE_KIND(ExceptionKind::EmptyRange, "the chosen range is empty");
-  CTV_CHECK_RESULT(seeking->SetPositions(begin, end));
+  CTV_CHECK_RESULT(seeking->SetPositions(begin, end), "the chosen range can't be set on the source");
   knownDuration = duration;
   rangeBegin = begin;
   rangeEnd = end;
@@ -183,7 +221,10 @@ HRESULT Converter::RunLoop() {
   int waitMs = kSlowPollMs;
   for (;;) {
     const std::int64_t position = CurrentPosition();
-    if (!OnProgress(position, rangeBegin, rangeEnd)) break;
+    if (!OnProgress(position, rangeBegin, rangeEnd)) {
+      stopAsked_ = true;
+      break;
+    }
     waitMs = NextPollInterval(waitMs, rangeEnd, position);
     if (rangeEnd != -1 && position >= rangeEnd) break;
     // Every event the graph posts (complete, user abort, error abort) ends the run.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/CTVException.h"
+#include "engine/RunAccount.h"
 #include "engine/MediaGraph.h"
 
 namespace quorvane {
@@ -46,8 +47,9 @@ class Converter {
   // The cause of a failed OutputResult in words, when the outputs know it.
   virtual std::string OutputProblem() const;
 
-  // What the run did to the audio that its log line should say ("downmixed 5.1 to stereo").
-  const std::vector<std::string>& Notes() const { return notes_; }
+  // What the run did: its notes and warnings, how far it got of how much. `stopped` is the
+  // reporting converter's to tell.
+  const RunAccount& Account() const { return account_; }
 
   // The poll interval of the run loop: 1000 ms, and 20 ms from the last 10 s before a known end on.
   static int NextPollInterval(int currentMs, std::int64_t rangeEnd, std::int64_t position);
@@ -69,7 +71,11 @@ class Converter {
   std::shared_ptr<MediaSeeking> seeking;
 
  private:
-  std::vector<std::string> notes_;
+  void AccountForRun();
+  void RaiseWhenNothingDecoded() const;
+
+  RunAccount account_;
+  bool stopAsked_ = false;
 };
 
 // Milliseconds of a steady 32-bit tick counter.

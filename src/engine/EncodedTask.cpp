@@ -4,6 +4,6 @@
 
 namespace quorvane {
 
-void EncodedTask::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{&format_}, notes); }
+void EncodedTask::Run() { account = RunCaptureConversion(*this, CaptureOutput{&format_}); }
 
 }  // namespace quorvane

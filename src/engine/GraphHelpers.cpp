@@ -14,7 +14,10 @@ HRESULT FindRenderers(const MediaGraph& graph, std::vector<RendererId>& videoRen
 void RenderSourceOrRaise(MediaGraph& graph, const std::string& path) {
   const HRESULT rendered = graph.RenderFile(path);
   if (const auto& refusal = graph.Refusal()) CTV_RAISE_KIND(refusal->kind, refusal->reason);
-  CTV_CHECK_RESULT(rendered, rendered == VFW_E_CANNOT_RENDER ? "no stream can be decoded" : AvErrorText(rendered));
+  if (rendered == AVERROR_INVALIDDATA) CTV_RAISE_KIND(ExceptionKind::SourceUnusable, "not a media file FFmpeg recognises");
+  if (rendered == VFW_E_CANNOT_RENDER)
+    CTV_RAISE_KIND(ExceptionKind::NothingToConvert, "it has no audio stream that can be decoded");
+  CTV_CHECK_RESULT(rendered, "opening it failed: " + AvErrorText(rendered));
 }
 
 void CheckAudioOrRaise(const MediaGraph& graph, RendererId audio, const AudioRequest& request) {

@@ -90,6 +90,7 @@ HRESULT MediaGraph::RenderFile(const std::string& path) {
   if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) return error;
 
   const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
+  bool anyMedia = false;
   for (unsigned i = 0; i < format_->nb_streams; ++i) {
     AVStream* stream = format_->streams[i];
     stream->discard = AVDISCARD_ALL;
@@ -97,6 +98,12 @@ HRESULT MediaGraph::RenderFile(const std::string& path) {
     // Cover art travels as a one-picture video stream; it is not part of the media.
     const bool picture = (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
     if ((type != AVMEDIA_TYPE_AUDIO && type != AVMEDIA_TYPE_VIDEO) || picture) continue;
+    // A demuxer that takes any bytes (raw MP3 by its name) leaves a stream without a rate or
+    // channels when the bytes are no media at all.
+    const bool described = type == AVMEDIA_TYPE_VIDEO || (stream->codecpar->sample_rate > 0 &&
+                                                          stream->codecpar->ch_layout.nb_channels > 0);
+    if (stream->codecpar->codec_id == AV_CODEC_ID_NONE || !described) continue;
+    anyMedia = true;
     CodecContextPtr decoder = OpenDecoder(*stream);
     if (!decoder) continue;
     const std::int64_t origin = av_rescale_q(fileStart, AV_TIME_BASE_Q, stream->time_base);
@@ -106,6 +113,7 @@ HRESULT MediaGraph::RenderFile(const std::string& path) {
     else
       branches_.push_back(std::make_unique<VideoBranch>(stream, std::move(decoder), origin));
   }
+  if (!anyMedia) return AVERROR_INVALIDDATA;
   return branches_.empty() ? VFW_E_CANNOT_RENDER : S_OK;
 }
 
@@ -163,6 +171,64 @@ void MediaGraph::ReleaseSinks() {
   for (auto& branch : branches_) branch->ReleaseSink();
 }
 
+std::int64_t MediaGraph::DeclaredLength() const {
+  if (format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) return -1;
+  // The used streams' own lengths: a film's picture may run on after its sound.
+  std::int64_t longest = -1;
+  for (const auto& branch : branches_) {
+    if (branch->Dropped()) continue;
+    const AVStream* stream = format_->streams[branch->StreamIndex()];
+    if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0) {
+      longest = -1;
+      break;
+    }
+    longest = std::max(longest, av_rescale_q(stream->duration, stream->time_base, kMediaTimeBase));
+  }
+  if (longest >= 0) return longest;
+  std::int64_t duration = -1;
+  return Failed(GetDuration(duration)) ? -1 : duration;
+}
+
+std::optional<EarlyEnd> MediaGraph::EndedEarly() const {
+  // Half a second and a hundredth of the length: container lengths are rounded and the
+  // last packet's duration is not always stated.
+  constexpr std::int64_t kTolerance = 5'000'000;
+  if (!format_ || !endedAtEndOfData_ || dataEnd_.load() < 0) return std::nullopt;
+  const std::int64_t declared = DeclaredLength();
+  if (declared <= 0) return std::nullopt;
+  const std::int64_t expected = window_.stop == RunWindow::kOpenEnd ? declared : std::min(window_.stop, declared);
+  const std::int64_t reached = dataEnd_.load();
+  if (expected - reached <= std::max(kTolerance, expected / 100)) return std::nullopt;
+  return EarlyEnd{reached, declared};
+}
+
+std::int64_t MediaGraph::AudioSamplesDelivered() const {
+  std::int64_t samples = 0;
+  for (const auto& branch : branches_) {
+    if (branch->Kind() == RendererKind::Audio && !branch->Dropped())
+      samples += static_cast<const AudioBranch&>(*branch).SamplesDelivered();
+  }
+  return samples;
+}
+
+int MediaGraph::RejectedAudioPackets() const {
+  int rejected = 0;
+  for (const auto& branch : branches_) {
+    if (branch->Kind() == RendererKind::Audio && !branch->Dropped())
+      rejected += static_cast<const AudioBranch&>(*branch).RejectedPackets();
+  }
+  return rejected;
+}
+
+std::string MediaGraph::AudioDecodeProblem() const {
+  for (const auto& branch : branches_) {
+    if (branch->Kind() != RendererKind::Audio || branch->Dropped()) continue;
+    if (const int error = static_cast<const AudioBranch&>(*branch).LastDecodeError(); error != 0)
+      return AvErrorText(error);
+  }
+  return {};
+}
+
 bool MediaGraph::CanGetDuration() const { return format_ && format_->duration != AV_NOPTS_VALUE; }
 
 HRESULT MediaGraph::GetDuration(std::int64_t& duration) const {
@@ -196,6 +262,8 @@ HRESULT MediaGraph::Run() {
   sourceReadResult_ = S_OK;
   stopRequested_ = false;
   streamEnded_ = false;
+  dataEnd_ = -1;
+  endedAtEndOfData_ = false;
   position_ = window_.start;
   hasRun_ = true;
   streaming_ = std::thread([this] { Stream(); });
@@ -257,6 +325,7 @@ GraphEvent MediaGraph::ReadAndDeliver(HRESULT& readFailure) {
       const HRESULT delivered = delivery_.Finish();
       readFailure = InputFailure(*format_, read);
       const bool clean = read == AVERROR_EOF && !Failed(readFailure) && !Failed(drained) && !Failed(delivered);
+      endedAtEndOfData_ = clean;
       return clean ? GraphEvent::Complete : GraphEvent::ErrorAbort;
     }
     StreamBranch* branch = nullptr;
@@ -300,6 +369,7 @@ std::int64_t MediaGraph::PacketEndTime(const AVPacket& packet) const {
 
 void MediaGraph::AdvancePosition(const AVPacket& packet) {
   const std::int64_t end = PacketEndTime(packet);
+  if ((packet.pts != AV_NOPTS_VALUE || packet.dts != AV_NOPTS_VALUE) && end > dataEnd_.load()) dataEnd_ = end;
   // The stop position is reported only once every branch got there.
   const std::int64_t limit = window_.stop == RunWindow::kOpenEnd ? end : window_.stop - 1;
   const std::int64_t clamped = std::clamp(end, window_.start, std::max(window_.start, limit));

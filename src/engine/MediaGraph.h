@@ -25,6 +25,12 @@ using RendererId = int;
 
 enum class GraphState { Stopped, Running };
 
+// A source whose data ended before the length its header declares.
+struct EarlyEnd {
+  std::int64_t reached;   // media time the data reached, 100-ns units
+  std::int64_t declared;  // the length the source declares
+};
+
 // The decoding framework the converters run on. RenderFile gives every decodable stream a
 // branch that ends in a default renderer; a converter then drops branches or puts its own
 // sinks in their place, sets the run's window and runs the graph. A streaming thread reads
@@ -73,6 +79,16 @@ class MediaGraph : public MediaSeeking {
   // itself (a device or network error), not the end of the data or data the demuxer rejects.
   HRESULT SourceReadResult() const { return sourceReadResult_.load(); }
 
+  // Set when the last run read to the end of the data and that end lies clearly before the
+  // length the used streams declare (a cut file). Lengths estimated from the bitrate are no
+  // declaration.
+  std::optional<EarlyEnd> EndedEarly() const;
+  // What the audio decoders did in the last run, over the connected audio streams.
+  std::int64_t AudioSamplesDelivered() const;
+  int RejectedAudioPackets() const;
+  // The last decoding error in words; empty when the decoders reported none.
+  std::string AudioDecodeProblem() const;
+
   bool CanGetDuration() const override;
   HRESULT GetDuration(std::int64_t& duration) const override;
   HRESULT GetCurrentPosition(std::int64_t& position) const override;
@@ -86,6 +102,7 @@ class MediaGraph : public MediaSeeking {
   HRESULT DrainBranches();
   bool AllBranchesFinished() const;
   std::int64_t PacketEndTime(const AVPacket& packet) const;
+  std::int64_t DeclaredLength() const;
   void AdvancePosition(const AVPacket& packet);
   bool WaitForClock(std::int64_t mediaTime);
 
@@ -100,6 +117,10 @@ class MediaGraph : public MediaSeeking {
   std::atomic<std::int64_t> position_{0};
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> streamEnded_{false};
+  // Where the packets of the used streams ended, before the end of a complete run is taken as
+  // the position; -1 until a packet with a time was read.
+  std::atomic<std::int64_t> dataEnd_{-1};
+  std::atomic<bool> endedAtEndOfData_{false};
   std::atomic<HRESULT> sourceReadResult_{S_OK};
   std::mutex clockMutex_;
   std::condition_variable clockWake_;

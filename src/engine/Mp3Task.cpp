@@ -9,6 +9,6 @@ Mp3Task::Mp3Task() {
   settings.ChannelMode = static_cast<std::int8_t>(255);
 }
 
-void Mp3Task::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{nullptr, &settings, encoderInstances}, notes); }
+void Mp3Task::Run() { account = RunCaptureConversion(*this, CaptureOutput{nullptr, &settings, encoderInstances}); }
 
 }  // namespace quorvane

@@ -4,6 +4,6 @@
 
 namespace quorvane {
 
-void WavTask::Run() { stopped = RunCaptureConversion(*this, CaptureOutput{}, notes); }
+void WavTask::Run() { account = RunCaptureConversion(*this, CaptureOutput{}); }
 
 }  // namespace quorvane

@@ -23,8 +23,8 @@ void WmaTask::Run() {
   else
     converter.UseBuiltInProfile("PROFILE_AV9");
   converter.Run();
-  stopped = converter.Stopped();
-  notes = converter.Notes();
+  account = converter.Account();
+  account.stopped = converter.Stopped();
 }
 
 }  // namespace quorvane

@@ -94,7 +94,7 @@ TEST_F(ConvertCommand, AnEmptyRangeFailsTheFileWithItsReasonAndWritesNothing) {
   for (const char* range : {"5000:5000", "10000:-1"}) {
     const auto r = Convert({"-f", "mp3", "-o", out, "--range", range, MediaPath("tone.mp3")});
     EXPECT_EQ(r.exitCode, 1) << range;
-    EXPECT_TRUE(Contains(r.errors, "tone.mp3: cannot convert: the chosen range is empty\n")) << r.errors;
+    EXPECT_TRUE(Contains(r.output, "tone.mp3: Converting failed: the chosen range is empty\n")) << r.errors;
     EXPECT_TRUE(Contains(r.output, "Conversion finished: Completed:0, Failed:1.\n")) << r.output;
     EXPECT_FALSE(fs::exists(dir.File("tone.mp3"))) << range;
   }
@@ -105,9 +105,9 @@ TEST_F(ConvertCommand, BadFilesFailClearlyAndTheOthersStillConvert) {
                           MediaPath("video_only.avi"), MediaPath("pcm8.wav")});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.output, "Conversion finished: Completed:1, Failed:3.\n")) << r.output;
-  EXPECT_TRUE(Contains(r.errors, "no_such_file.mp3: cannot convert: it cannot be opened: No such file or directory"));
-  EXPECT_TRUE(Contains(r.errors, "video_only.avi: cannot convert: it has no audio stream"));
-  EXPECT_TRUE(Contains(r.errors, "empty.mp3: cannot convert"));
+  EXPECT_TRUE(Contains(r.output, "no_such_file.mp3: Converting failed: it cannot be opened: No such file or directory"));
+  EXPECT_TRUE(Contains(r.output, "video_only.avi: Converting failed: it has no audio stream"));
+  EXPECT_TRUE(Contains(r.output, "empty.mp3: Converting failed: "));
   EXPECT_TRUE(fs::exists(dir.File("pcm8.wav")));
   EXPECT_FALSE(fs::exists(dir.File("video_only.wav")));
 }

@@ -34,17 +34,19 @@ using test::MediaPath;
 
 using CommandLineFaults = test::CommandLineTest;
 
-// The per-file lines of a batch's output.
+// The per-file lines of a batch's output: converted, failed or stopped.
 std::size_t FinishedFiles(const std::string& output) {
   std::size_t lines = 0;
-  for (std::size_t at = 0; (at = output.find(": Converting ", at)) != std::string::npos; ++at) ++lines;
+  for (const char* status : {": Converting ", ": Stopped at "}) {
+    for (std::size_t at = 0; (at = output.find(status, at)) != std::string::npos; ++at) ++lines;
+  }
   return lines;
 }
 
-// N of the line "Stopped: N files left out.", empty without one.
+// The files left out, as the summary's second line counts them; empty without that line.
 std::optional<std::size_t> LeftOut(const std::string& output) {
   std::smatch found;
-  static const std::regex line(R"((?:^|\n)Stopped: (\d+) files? left out\.\n)");
+  static const std::regex line(R"((?:^|\n)Stopped: \d+, skipped: \d+, left out: (\d+), with warnings: \d+\.\n)");
   if (!std::regex_search(output, found, line)) return std::nullopt;
   return std::stoul(found[1]);
 }
@@ -69,7 +71,7 @@ TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItCo
   for (const std::string& format : test::kEveryFormat) {
     const auto r = Convert({"-f", format, "-o", out, "--on-exists", "overwrite", source});
     EXPECT_EQ(r.exitCode, 1) << format << ": " << r.output << r.errors;
-    EXPECT_TRUE(Contains(r.output, "Converting failed! (Unknown reason!)")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(r.output, "Converting failed: ")) << format << ": " << r.output;
     EXPECT_FALSE(Contains(r.output, "Converting complete!")) << format << ": " << r.output;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << format << ": " << r.output;
   }
@@ -96,9 +98,9 @@ TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
     auto r = Convert({"-f", format, "-o", out, MediaPath("tone.mp3"), MediaPath("clip.rm")});
     EXPECT_EQ(r.exitCode, 1) << format;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:2.")) << format << ": " << r.output;
-    EXPECT_TRUE(Contains(r.errors, "tone.mp3: cannot convert: cannot create a file in the folder")) << r.errors;
+    EXPECT_TRUE(Contains(r.output, "tone.mp3: Converting failed: cannot create a file in the folder")) << r.errors;
     if (mountOut.Mounted()) {
-      EXPECT_TRUE(Contains(r.errors, "Read-only file system")) << r.errors;
+      EXPECT_TRUE(Contains(r.output, "Read-only file system")) << r.output;
     }
     r = Convert({"-f", format, besideSource + "/tone.mp3"});
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << format << ": " << r.output;
@@ -144,9 +146,11 @@ TEST_F(CommandLineFaults, SourcesDeletedOrTruncatedDuringTheBatch) {
 
   EXPECT_EQ(r->exitCode, 1);
   EXPECT_TRUE(Contains(r->output, first + " -> " + firstOutput + ": Converting complete!")) << r->output;
-  EXPECT_TRUE(Contains(r->output, deleted + " -> " + out + "/deleted.mp3: Converting failed!")) << r->output;
-  EXPECT_TRUE(Contains(r->errors, "deleted.mp3: cannot convert: it cannot be opened: No such file or directory")) << r->errors;
-  EXPECT_TRUE(Contains(r->output, overwritten + " -> " + out + "/overwritten.mp3: Converting failed!")) << r->output;
+  // No line names an output that was never written.
+  EXPECT_FALSE(Contains(r->output, deleted + " -> ")) << r->output;
+  EXPECT_TRUE(Contains(r->output, "deleted.mp3: Converting failed: it cannot be opened: No such file or directory")) << r->errors;
+  EXPECT_TRUE(Contains(r->output, overwritten + ": Converting failed: ")) << r->output;
+  EXPECT_FALSE(fs::exists(out + "/overwritten.mp3")) << "nothing was decoded, so nothing is kept";
   EXPECT_TRUE(Contains(r->output, intact + " -> " + out + "/intact.mp3: Converting complete!")) << r->output;
   // What is left of the truncated WAV is converted: 500 samples of 60 seconds.
   EXPECT_TRUE(Contains(r->output, truncated + " -> " + out + "/truncated.mp3: Converting complete!")) << r->output;
@@ -239,7 +243,11 @@ TEST_F(CommandLineFaults, ASignalMidBatchStopsWithItsExitStatusAndCountsTheFiles
     const auto r = process.Wait(kTimeBound);
     ASSERT_TRUE(r) << what << ": no end within the bound";
     EXPECT_EQ(r->exitCode, c.exitCode) << what << ": " << r->errors;
-    EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:1, Failed:0.\n")) << what << ": " << r->output;
+    // The cut-short file is stopped, not completed.
+    EXPECT_TRUE(Contains(r->output, "Conversion finished: Completed:0, Failed:0.\n")) << what << ": " << r->output;
+    EXPECT_TRUE(Contains(r->output, "Stopped: 1, skipped: 0, left out: 2, with warnings: 0.\n")) << what << r->output;
+    EXPECT_TRUE(Contains(r->output, longSource + " -> " + out + "/long.mp3: Stopped at ")) << what << r->output;
+    EXPECT_TRUE(Contains(r->output, "; the part converted is kept\n")) << what << r->output;
     EXPECT_EQ(LeftOut(r->output), std::optional<std::size_t>(2)) << what << ": " << r->output;
     EXPECT_FALSE(fs::exists(out + "/tone.mp3")) << what;
     ExpectOnlyValidOutputs(out, what);
@@ -360,10 +368,8 @@ TEST_F(CommandLineFaults, ControlCharactersInNamesPrintEscaped) {
     EXPECT_TRUE(fs::exists(out + "/" + name + ".wav")) << printed << ": the output keeps the name's bytes";
   }
   const std::string printedBroken = "broken \\x1b]0;title\\x07";
-  EXPECT_TRUE(Contains(r.errors, in + "/" + printedBroken + ".mp3: cannot convert: ")) << r.errors;
-  EXPECT_TRUE(Contains(r.output, in + "/" + printedBroken + ".mp3 -> " + out + "/" + printedBroken +
-                                     ".wav: Converting failed! (Unknown reason!)\n"))
-      << r.output;
+  EXPECT_TRUE(Contains(r.output, in + "/" + printedBroken + ".mp3: Converting failed: ")) << r.errors;
+  EXPECT_FALSE(Contains(r.output, in + "/" + printedBroken + ".mp3 -> ")) << "no output was kept: " << r.output;
   for (const char control : {'\x1b', '\x07', '\r', '\x7f', '\x9b'}) {
     EXPECT_FALSE(Contains(r.output, std::string(1, control))) << int(control);
     EXPECT_FALSE(Contains(r.errors, std::string(1, control))) << int(control);
@@ -372,7 +378,8 @@ TEST_F(CommandLineFaults, ControlCharactersInNamesPrintEscaped) {
   arguments.insert(arguments.begin(), {"--on-exists", "skip"});
   r = Convert(arguments);
   for (const auto& [name, printed] : names)
-    EXPECT_TRUE(Contains(r.output, in + "/" + printed + ".mp3: skipped, its output exists\n")) << printed;
+    EXPECT_TRUE(Contains(r.output, in + "/" + printed + ".mp3: skipped: " + out + "/" + printed + ".wav exists\n"))
+        << printed;
   EXPECT_FALSE(Contains(r.output, "\x1b"));
 }
 

@@ -271,14 +271,14 @@ TEST_F(LibraryCommand, JsonRecordsReadBackWithEveryFactOfTheRun) {
   EXPECT_EQ(converted.reason, "");
 
   EXPECT_EQ(files[dir.File("music/a/02.mp3")].status, "skipped");
-  EXPECT_EQ(files[dir.File("music/a/02.mp3")].reason, "its output exists");
+  EXPECT_EQ(files[dir.File("music/a/02.mp3")].reason, out + "/02.wav exists");
   const auto& missing = files[dir.File("music/missing.wav")];
   EXPECT_EQ(missing.status, "failed");
   EXPECT_TRUE(Contains(missing.reason, "No such file or directory")) << missing.reason;
   EXPECT_TRUE(missing.outputs.empty());
 
-  const std::map<std::string, long> counts{{"completed", 1}, {"failed", 1}, {"skipped", 1}, {"left_out", 0},
-                                           {"stopped", 0}};
+  const std::map<std::string, long> counts{{"completed", 1},    {"failed", 1}, {"skipped", 1},      {"left_out", 0},
+                                           {"stopped_files", 0}, {"stopped", 0}, {"with_warnings", 0}};
   EXPECT_EQ(summary.counts, counts);
 }
 
@@ -310,7 +310,7 @@ TEST_F(LibraryCommand, StartAndEndCutToTheSample) {
     const auto output = out + "/" + rate + "_" + channels + ".wav";
     if (c.samples < 0) {
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_TRUE(Contains(r.errors, "cannot convert: the start 1:00:00.000 is not before the end of the source (0:02.000)"))
+      EXPECT_TRUE(Contains(r.output, "Converting failed: the start 1:00:00.000 is not before the end of the source (0:02.000)"))
           << r.errors;
       EXPECT_FALSE(fs::exists(output));
       continue;
@@ -327,7 +327,7 @@ TEST_F(LibraryCommand, AnEndPastTheSourceFailsItAndTheOthersConvert) {
   fs::create_directories(out);
   const auto r = Convert({"-f", "wav", "-o", out, "--end", "2", shortOne, longOne});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.errors, "short.wav: cannot convert: the end 0:02.000 lies past the end of the source (0:01.000)"))
+  EXPECT_TRUE(Contains(r.output, "short.wav: Converting failed: the end 0:02.000 lies past the end of the source (0:01.000)"))
       << r.errors;
   EXPECT_EQ(ReadAudioFacts(out + "/long.wav").samples, 88200);
   EXPECT_FALSE(fs::exists(out + "/short.wav"));
@@ -364,7 +364,7 @@ TEST_F(LibraryCommand, AFolderWithoutRecursiveFailsAndTheOtherFilesConvert) {
                             dir.path().string());
   const auto r = process.Wait(kTimeBound).value_or(ProcessResult{});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.errors, "music/b: cannot convert: it is a folder (use -r)\n")) << r.errors;
+  EXPECT_TRUE(Contains(r.errors, "music/b: Converting failed: it is a folder (use -r)\n")) << r.errors;
   EXPECT_TRUE(Contains(r.errors, "Conversion finished: Completed:1, Failed:1.")) << r.errors;
   EXPECT_TRUE(fs::exists(out + "/01.wav"));
   const auto records = ParseRecords(dir, r.output);

@@ -162,8 +162,7 @@ TEST_F(OutputSafety, ATagThatCannotBeWrittenFailsTheFileAndKeepsWhatItWouldRepla
     r = Convert({"-f", "mp3", "--on-exists", "overwrite", source});
   }
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_TRUE(Contains(r.output, "Converting failed!")) << r.output;
-  EXPECT_TRUE(Contains(r.errors, "writing the tags")) << r.errors;
+  EXPECT_TRUE(Contains(r.output, "Converting failed: writing the tags")) << r.output;
   EXPECT_EQ(test::ReadFileBytes(source), before);
   EXPECT_TRUE(TemporariesIn(dir.path().string()).empty());
 }
@@ -186,7 +185,7 @@ TEST_F(OutputSafety, StoppingAnOverwriteKeepsTheOldFileAndSaysSo) {
       ASSERT_TRUE(r);
       EXPECT_NE(r->exitCode, 0);
       EXPECT_FALSE(Contains(r->output, "Converting complete!")) << r->output;
-      EXPECT_TRUE(Contains(r->errors, "the existing file was kept")) << r->errors;
+      EXPECT_TRUE(Contains(r->output, "the existing file was kept")) << r->errors;
       EXPECT_EQ(test::ReadFileBytes(existing), Bytes("the old file"));
       EXPECT_TRUE(TemporariesIn(dir.path().string()).empty());
     }
@@ -203,8 +202,8 @@ TEST_F(OutputSafety, ADestinationFolderRemovedDuringTheRunFailsTheFileWithItsRea
   const auto r = process.Wait(kTimeBound);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->exitCode, 1) << r->output;
-  EXPECT_TRUE(Contains(r->output, "Converting failed!")) << r->output;
-  EXPECT_TRUE(Contains(r->errors, "No such file or directory")) << r->errors;
+  EXPECT_TRUE(Contains(r->output, "Converting failed: ")) << r->output;
+  EXPECT_TRUE(Contains(r->output, "No such file or directory")) << r->errors;
   EXPECT_FALSE(fs::exists(out));
 }
 
@@ -223,12 +222,12 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
     if (mount.Mounted()) {
       const auto r = Convert({"-f", format, "-o", readOnly, source});
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_TRUE(Contains(r.errors, "Read-only file system")) << r.errors;
+      EXPECT_TRUE(Contains(r.output, "Read-only file system")) << r.errors;
     }
     // "name_001.ext" does not fit in a name: renaming fails, replacing works.
     auto r = Convert({"-f", format, longSource});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.errors, "File name too long")) << r.errors;
+    EXPECT_TRUE(Contains(r.output, "File name too long")) << r.errors;
     if (format != "wav") {
       r = Convert({"-f", format, "--on-exists", "overwrite", longSource});
       EXPECT_EQ(r.exitCode, 0) << r.errors;

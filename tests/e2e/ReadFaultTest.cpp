@@ -88,10 +88,10 @@ class SourceReadFault : public testing::TestWithParam<ReadFaultCase> {
   void ExpectReportedFailed(const test::ProcessResult& r) const {
     const std::string what = GetParam().source + " to " + GetParam().format + ": ";
     EXPECT_EQ(r.exitCode, 1) << what << r.output << r.errors;
-    EXPECT_TRUE(Contains(r.output, "Converting failed! (Unknown reason!)")) << what << r.output;
+    EXPECT_TRUE(Contains(r.output, "Converting failed: ")) << what << r.output;
     EXPECT_FALSE(Contains(r.output, "Converting complete!")) << what << r.output;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << what << r.output;
-    EXPECT_TRUE(Contains(r.errors, "cannot convert: reading the source failed: Input/output error"))
+    EXPECT_TRUE(Contains(r.output, "Converting failed: reading the source failed: Input/output error"))
         << what << r.errors;
   }
 

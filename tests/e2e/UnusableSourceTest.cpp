@@ -78,7 +78,7 @@ class UnusableSource : public testing::Test {
     for (const std::string& format : test::kEveryFormat) {
       const auto r = Convert(format, source);
       EXPECT_EQ(r.exitCode, 1) << source << " to " << format;
-      EXPECT_TRUE(Contains(r.errors, source + ": cannot convert: " + reason))
+      EXPECT_TRUE(Contains(r.output, source + ": Converting failed: " + reason))
           << source << " to " << format << ": " << r.errors;
       EXPECT_TRUE(fs::is_empty(out)) << source << " to " << format << " left an output";
     }
@@ -164,7 +164,7 @@ TEST_F(UnusableSource, SampleRatesOutsideTheRangeFailBeforeAnyOutputInBoundedMem
     for (const std::string& format : test::kEveryFormat) {
       const auto r = Convert(format, source);
       EXPECT_EQ(r.exitCode, 1) << c.rate << " Hz to " << format;
-      EXPECT_TRUE(Contains(r.errors, source + ": cannot convert: " + c.reason)) << r.errors;
+      EXPECT_TRUE(Contains(r.output, source + ": Converting failed: " + c.reason)) << r.errors;
       EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << c.rate << " Hz to " << format;
       EXPECT_TRUE(fs::is_empty(out)) << c.rate << " Hz to " << format << " left an output";
     }

@@ -173,7 +173,7 @@ TEST(WmaOutput, ADownmixIsNotedForTheLogLine) {
     test::TempDir dir;
     AsfConverter converter;
     ConvertToWma(converter, MediaPath(c.source), dir.File("out.wma"), c.index);
-    EXPECT_EQ(converter.Notes(), c.notes) << c.source;
+    EXPECT_EQ(converter.Account().notes, c.notes) << c.source;
   }
 }
 
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailureCase{"video_only_profile", "clip.wmv", 22, ExceptionKind::NothingToConvert},
                     FailureCase{"video_only_source", "video_only.avi", 21, ExceptionKind::NothingToConvert},
                     FailureCase{"missing_source", "no_such_file.mp3", 21, ExceptionKind::SourceMissing},
-                    FailureCase{"undecodable_source", "not_media.wav", 21, ExceptionKind::PlatformFailure}),
+                    FailureCase{"undecodable_source", "not_media.wav", 21, ExceptionKind::SourceUnusable}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(WmaOutput, AWriteThatFailsFailsTheConversionAndSaysWhy) {

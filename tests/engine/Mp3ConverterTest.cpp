@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, WavFailureTest,
                          testing::Values(FailureCase{"video_only.avi", ExceptionKind::NothingToConvert},
                                          FailureCase{"no_such_file.mp3", ExceptionKind::SourceMissing},
                                          FailureCase{"empty.mp3", ExceptionKind::PlatformFailure},
-                                         FailureCase{"truncated_header.wav", ExceptionKind::PlatformFailure},
-                                         FailureCase{"not_media.wav", ExceptionKind::PlatformFailure}),
+                                         FailureCase{"truncated_header.wav", ExceptionKind::SourceUnusable},
+                                         FailureCase{"not_media.wav", ExceptionKind::SourceUnusable}),
                          [](const auto& p) { return test::TestName(p.param.file); });
 
 TEST(WavOutput, ADestinationThatFillsUpFailsTheConversion) {

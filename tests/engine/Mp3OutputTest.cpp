@@ -188,7 +188,7 @@ TEST(Mp3Output, ADownmixIsNotedForTheLogLine) {
     converter.SetOutputPath(dir.File("x.mp3"));
     converter.DisableClock();
     converter.Run();
-    EXPECT_EQ(converter.Notes(), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{}) << c.file;
+    EXPECT_EQ(converter.Account().notes, c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{}) << c.file;
   }
 }
 

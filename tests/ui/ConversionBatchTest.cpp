@@ -49,7 +49,7 @@ std::string Block(const std::string& source, const std::string& destination, boo
          (ok ? "Converting complete!\n\n" : "Converting failed! (Unknown reason!)\n" + reason + "\n");
 }
 
-constexpr char kUndecodable[] = "Invalid data found when processing input\n";
+constexpr char kUndecodable[] = "not a media file FFmpeg recognises\n";
 
 std::string Summary(int completed, int failed) {
   return "Conversion finished: Completed:" + std::to_string(completed) + ", Failed:" + std::to_string(failed) + ".";
@@ -266,11 +266,10 @@ TEST_F(ConversionBatch, StopNeverReplacesAnExistingFile) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->batchFinished(); }, 30000));
   EXPECT_EQ(ReadText(longOut), "old");
   EXPECT_EQ(FilesIn(out_), std::vector<std::string>{"long.mp3"});
-  EXPECT_EQ(dialog->logText().toStdString(),
-            "From: " + longSource + "\nTo:   " + longOut +
-                "\nConverting failed! (Unknown reason!)\nstopped before the end; the existing file was kept as it "
-                "was\n\n" +
-                Summary(0, 1));
+  // A stop is neither a completion nor a failure: it says where it came and what was kept.
+  const std::regex stopped("From: .*\nTo:   .*\nStopped at \\d+:\\d\\d of 10:00; the existing file was kept as it was\n\n" +
+                           Summary(0, 0) + "\nStopped: 1, skipped: 0, left out: 0, with warnings: 0\\.");
+  EXPECT_TRUE(std::regex_match(dialog->logText().toStdString(), stopped)) << dialog->logText().toStdString();
 }
 
 TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {

@@ -24,6 +24,8 @@ class BatchView {
   virtual ~BatchView() = default;
   virtual void ShowBatchLine(const std::string& text) = 0;
   virtual void ShowCurrentFile(const std::string& text) = 0;
+  // The whole batch's progress: "File 23 of 40, about 0:35 left".
+  virtual void ShowBatchProgress(const std::string& text) = 0;
   // Sets the current file's progress where the converter's own reports do not: 0 before a
   // file starts, 100 once it is complete.
   virtual void ShowFilePercent(int percent) = 0;

@@ -1,8 +1,9 @@
 #include "ui/progress/ConversionWorker.h"
 
+#include "batch/BatchNaming.h"
 #include "batch/BatchRunner.h"
 #include "batch/CoreShare.h"
-#include "batch/BatchNaming.h"
+#include "batch/OutcomeText.h"
 
 namespace quorvane {
 namespace {
@@ -38,43 +39,39 @@ ConversionWorker::ConversionWorker(BatchJob job, BatchView& view, ProgressReceiv
     : job_(std::move(job)), view_(view), receiver_(receiver) {}
 
 void ConversionWorker::Run() {
-  const int total = static_cast<int>(job_.sources.size());
-  int completed = 0;
-  int failed = 0;
   BatchRunner runner(job_, [this](const std::string& destination) { return Decide(destination); });
   // One file at a time, so each file's encoding has every core.
   runner.SetEncoderInstances(AvailableCores());
-  for (int index = 0; index < total; ++index) {
-    // After Stop the files not yet started are left alone, and so are their destinations.
-    if (view_.StopRequested()) break;
-    const auto planned = runner.Plan(static_cast<std::size_t>(index));
-    if (!planned) break;
-    const std::string& source = job_.sources[static_cast<std::size_t>(index)].path;
-    const std::vector<std::string> names = planned->Names();
-    view_.ShowBatchLine("Converting (" + std::to_string(index + 1) + "/" + std::to_string(total) + ") ...");
-    view_.ShowCurrentFile("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(names.front()) + "\n");
-    view_.AppendLog("From: " + source + "\n" + DestinationLines(names));
-    view_.ShowFilePercent(0);
-    const FileResult result = runner.Convert(static_cast<std::size_t>(index), *planned, &receiver_, MetadataLog());
-    const std::string renamed = RenamedLines(names, result.written);
-    if (result.outcome == FileResult::Outcome::Completed) {
-      view_.ShowFilePercent(100);
-      std::string notes;
-      for (const auto& note : result.notes) notes += note + "\n";
-      view_.AppendLog(renamed + "Converting complete!\n" + notes + "\n");
-      ++completed;
-    } else {
-      const std::string reason = result.failure && !result.failure->message.empty()
-                                     ? result.failure->message + "\n"
-                                     : std::string();
-      view_.AppendLog(renamed + "Converting failed! (Unknown reason!)\n" + reason + "\n");
-      ++failed;
-    }
+  runner.Run(*this, 1);
+}
+
+void ConversionWorker::FileStarted(unsigned, std::size_t index, const std::vector<std::string>& outputs) {
+  const std::string& source = job_.sources[index].path;
+  view_.ShowBatchLine("Converting (" + std::to_string(index + 1) + "/" + std::to_string(job_.sources.size()) +
+                      ") ...");
+  view_.ShowCurrentFile("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(outputs.front()) + "\n");
+  view_.AppendLog("From: " + source + "\n" + DestinationLines(outputs));
+  view_.ShowFilePercent(0);
+}
+
+void ConversionWorker::BatchProgressed(const BatchProgress& progress) { view_.ShowBatchProgress(progress.Text()); }
+
+void ConversionWorker::FileFinished(unsigned, std::size_t index, const std::vector<std::string>& planned,
+                                    const FileResult& result) {
+  if (result.outcome == FileOutcome::Skipped) {
+    view_.AppendLog("From: " + job_.sources[index].path + "\n" + LogLines(result) + "\n");
+    return;
   }
-  const std::string summary =
-      "Conversion finished: Completed:" + std::to_string(completed) + ", Failed:" + std::to_string(failed) + ".";
-  view_.ShowBatchLine(summary);
-  view_.AppendLog(summary);
+  if (result.outcome == FileOutcome::Completed) view_.ShowFilePercent(100);
+  view_.AppendLog(RenamedLines(planned, result.written) + LogLines(result) + "\n");
+}
+
+void ConversionWorker::BatchFinished(const BatchSummary& summary) {
+  const std::string finished = summary.FinishedLine();
+  const std::string detail = summary.DetailLine();
+  view_.ShowBatchLine(finished);
+  view_.ShowCurrentFile(detail);
+  view_.AppendLog(detail.empty() ? finished : finished + "\n" + detail);
   view_.BatchFinished();
 }
 

@@ -140,10 +140,14 @@ bool ProgressDialog::ReportProgress(double percent, const Converter& converter) 
 
 void ProgressDialog::ShowProgress(double percent, std::int64_t elapsedMs, std::int64_t estimatedMs) {
   constexpr std::int64_t kTicksPerMs = 10000;
+  // Below this, the time so far says nothing yet of the time left.
+  constexpr std::int64_t kFirstEstimateMs = 1000;
   SetPercent(static_cast<int>(std::lround(percent)));
-  ui_->labelTimes_1082->setText(QStringLiteral("Elapsed: %1, Estimated: %2")
-                                    .arg(FromUtf8(FormatTimeSpan(elapsedMs * kTicksPerMs)),
-                                         FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
+  const QString elapsed = FromUtf8(FormatTimeSpan(elapsedMs * kTicksPerMs));
+  ui_->labelTimes_1082->setText(
+      elapsedMs < kFirstEstimateMs && percent < 100
+          ? QStringLiteral("Elapsed: %1").arg(elapsed)
+          : QStringLiteral("Elapsed: %1, Estimated: %2").arg(elapsed, FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
 }
 
 // The bar and the figure beside it always show the same whole percent.
@@ -162,6 +166,10 @@ void ProgressDialog::ShowBatchLine(const std::string& text) {
 
 void ProgressDialog::ShowCurrentFile(const std::string& text) {
   CallOnThreadOf(this, [&] { ui_->labelFile_1060->setText(FromUtf8(text)); });
+}
+
+void ProgressDialog::ShowBatchProgress(const std::string& text) {
+  CallOnThreadOf(this, [&] { ui_->labelBatchProgress->setText(FromUtf8(text)); });
 }
 
 void ProgressDialog::AppendLog(const std::string& line) {

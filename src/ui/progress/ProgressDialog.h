@@ -52,6 +52,7 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   // BatchView, called by the worker.
   void ShowBatchLine(const std::string& text) override;
   void ShowCurrentFile(const std::string& text) override;
+  void ShowBatchProgress(const std::string& text) override;
   void ShowFilePercent(int percent) override;
   void AppendLog(const std::string& line) override;
   ExistingFileAnswer AskAboutExistingFile(const std::string& message) override;
