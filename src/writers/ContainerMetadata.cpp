@@ -10,6 +10,8 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
+#include "writers/ApePictures.h"
+
 namespace quorvane {
 namespace {
 
@@ -76,6 +78,16 @@ std::string MimeTypeOfCodec(AVCodecID codec) {
   }
 }
 
+// An ID3v2 picture names its type in the stream's comment; an APE tag's picture in the key its
+// file name is kept under, the name of the item it came from.
+int PictureTypeOfStream(const AVDictionary* metadata) {
+  const AVDictionaryEntry* entry = nullptr;
+  while ((entry = av_dict_get(metadata, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    if (const auto type = PictureTypeOfApeItem(entry->key)) return *type;
+  }
+  return PictureTypeNamed(MetadataText(metadata, "comment"));
+}
+
 }  // namespace
 
 std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path) {
@@ -113,7 +125,7 @@ std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path) {
     EmbeddedPicture picture;
     const std::string mimeType = MetadataText(stream.metadata, "mimetype");
     picture.mimeType = mimeType.empty() ? MimeTypeOfCodec(stream.codecpar->codec_id) : mimeType;
-    picture.type = PictureTypeNamed(MetadataText(stream.metadata, "comment"));
+    picture.type = PictureTypeOfStream(stream.metadata);
     picture.description = MetadataText(stream.metadata, "title");
     const AVPacket& packet = stream.attached_pic;
     picture.data.assign(packet.data, packet.data + packet.size);

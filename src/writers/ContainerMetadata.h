@@ -21,9 +21,10 @@ struct TextAttribute {
 std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path);
 
 // The pictures libavformat shows as attached-picture streams (a Matroska cover attachment, an
-// MP4 cover, an ID3v2 picture), in stream order. Their type is the one the stream's comment
-// names ("Cover (front)", as libavformat names the ID3v2 types), else the front cover; their
-// description is the stream's title. Empty when there are none or the file is no media.
+// MP4 cover, an ID3v2 picture, an APE tag's picture), in stream order. Their type is the one
+// the stream's comment names ("Cover (front)", as libavformat names the ID3v2 types) or the
+// APE item it came from ("Cover Art (Back)"), else the front cover; their description is the
+// stream's title. Empty when there are none or the file is no media.
 std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path);
 
 }  // namespace quorvane

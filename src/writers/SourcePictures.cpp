@@ -1,6 +1,8 @@
 #include "writers/SourcePictures.h"
 
 #include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -8,11 +10,14 @@
 #include <taglib/flacpicture.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
+#include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
 #include <taglib/trueaudiofile.h>
 #include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
+#include "writers/ApePictures.h"
 #include "writers/ContainerMetadata.h"
 #include "writers/Id3v2Frames.h"
 
@@ -45,9 +50,14 @@ std::vector<EmbeddedPicture> FromId3v2Tag(const ID3v2::Tag* tag) {
   return FromFrames(std::vector<const ID3v2::Frame*>(list.begin(), list.end()));
 }
 
-// Every ID3v2 tag of an MP3 in file order, read as its tags are: a damaged frame costs only
-// that frame.
-std::vector<EmbeddedPicture> FromMpeg(const std::string& path) {
+std::vector<EmbeddedPicture> FromApeTag(const TagLib::APE::Tag* tag) {
+  if (!tag) return {};
+  return ReadApePictures(*tag);
+}
+
+// Every ID3v2 tag of an MP3 in file order, read as its tags are (a damaged frame costs only
+// that frame), then its APE tag.
+std::vector<EmbeddedPicture> FromMpeg(const std::string& path, TagLib::MPEG::File& file) {
   for (const auto& tag : ReadId3v2Tags(path)) {
     const auto owned = ReadId3v2Frames(tag);
     std::vector<const ID3v2::Frame*> frames;
@@ -55,7 +65,7 @@ std::vector<EmbeddedPicture> FromMpeg(const std::string& path) {
     auto pictures = FromFrames(frames);
     if (!pictures.empty()) return pictures;
   }
-  return {};
+  return FromApeTag(file.APETag());
 }
 
 std::vector<EmbeddedPicture> FromFlacPictures(const TagLib::List<TagLib::FLAC::Picture*>& list) {
@@ -108,7 +118,7 @@ std::vector<EmbeddedPicture> TagLibPictures(const std::string& path) {
   const TagLib::FileRef source(path.c_str(), false);
   if (source.isNull()) return {};
   TagLib::File* file = source.file();
-  if (dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(path);
+  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(path, *mpeg);
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
   if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
@@ -116,6 +126,9 @@ std::vector<EmbeddedPicture> TagLibPictures(const std::string& path) {
   if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) return FromId3v2Tag(wav->ID3v2Tag());
   if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) return FromId3v2Tag(aiff->tag());
   if (auto* trueAudio = dynamic_cast<TagLib::TrueAudio::File*>(file)) return FromId3v2Tag(trueAudio->ID3v2Tag());
+  if (auto* ape = dynamic_cast<TagLib::APE::File*>(file)) return FromApeTag(ape->APETag());
+  if (auto* wavPack = dynamic_cast<TagLib::WavPack::File*>(file)) return FromApeTag(wavPack->APETag());
+  if (auto* musepack = dynamic_cast<TagLib::MPC::File*>(file)) return FromApeTag(musepack->APETag());
   return {};
 }
 

@@ -10,8 +10,9 @@ namespace quorvane {
 // tags count for ReadSourceTags: ID3v2 attached pictures (MP3, WAV, AIFF, TrueAudio, an ID3v2
 // tag in FLAC), FLAC picture blocks, Vorbis comments' METADATA_BLOCK_PICTURE (Ogg Vorbis,
 // Opus, Ogg FLAC), MP4 cover atoms (front covers without a description), Windows Media
-// WM/Picture attributes. A file where the tag library finds none gives the attached-picture
-// streams libavformat shows (Matroska covers among them). Empty when there are none.
+// WM/Picture attributes, APE tags' "Cover Art (...)" items (MP3, Monkey's Audio, WavPack,
+// Musepack). A file where the tag library finds none gives the attached-picture streams
+// libavformat shows (Matroska covers among them). Empty when there are none.
 std::vector<EmbeddedPicture> ReadSourcePictures(const std::string& path);
 
 }  // namespace quorvane

@@ -204,5 +204,35 @@ TEST_F(TaggedInputTest, AFlacsTagsAndCoverReachTheMp3AndTheWma) {
   }
 }
 
+TEST_F(TaggedInputTest, AWavPacksApeBackCoverReachesTheMp3AndTheWmaAsABackCover) {
+  const auto cover = dir.File("back.png");
+  ASSERT_EQ(RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=1",
+                        "-frames:v", "1", cover})
+                .exitCode,
+            0);
+  const auto source = dir.File("tagged.wv");
+  const auto made = RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "sine=duration=2", "-c:a",
+                                "wavpack", "-metadata", "title=Night Train", source});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  // An APE tag item holds the image's file name, a zero byte, then the image.
+  const auto tagged = RunProcess({"/usr/bin/python3", "-c", R"py(
+import sys
+from mutagen.apev2 import APEv2, APEValue, BINARY
+t = APEv2(sys.argv[1])
+t["Cover Art (Back)"] = APEValue(b"back.png\0" + open(sys.argv[2], "rb").read(), BINARY)
+t.save(sys.argv[1]))py",
+                                  source, cover});
+  ASSERT_EQ(tagged.exitCode, 0) << tagged.errors;
+  for (const char* format : {"mp3", "wma"}) {
+    SCOPED_TRACE(format);
+    const auto out = Folder(format);
+    const auto r = Convert({"-f", format, "-o", out, source});
+    ASSERT_EQ(r.exitCode, 0) << r.output << r.errors;
+    const auto read =
+        RunProcess({"/usr/bin/python3", "-c", kTitleAndPictures, out + "/tagged." + format, cover});
+    EXPECT_EQ(read.output, "Night Train\nimage/png 4 True\n") << read.errors;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

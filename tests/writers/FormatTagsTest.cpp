@@ -88,10 +88,13 @@ def block():
     p.data, p.mime, p.type, p.desc = data, mime, ptype, desc
     return p
 if kind == "id3":
-    from mutagen.id3 import ID3, APIC
-    t = ID3(path)
-    t.add(APIC(encoding=1, mime=mime, type=ptype, desc=desc, data=data))
-    t.save(path, v2_version=3)
+    import mutagen
+    from mutagen.id3 import APIC
+    f = mutagen.File(path)
+    if f.tags is None:
+        f.add_tags()
+    f.tags.add(APIC(encoding=1, mime=mime, type=ptype, desc=desc, data=data))
+    f.save(v2_version=3)
 elif kind == "flac":
     from mutagen.flac import FLAC
     f = FLAC(path)
@@ -100,7 +103,7 @@ elif kind == "flac":
 elif kind == "xiph":
     import mutagen
     f = mutagen.File(path)
-    f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(block().write()).decode()]
+    f["METADATA_BLOCK_PICTURE"] = f.get("METADATA_BLOCK_PICTURE", []) + [base64.b64encode(block().write()).decode()]
     f.save()
 elif kind == "mp4":
     from mutagen.mp4 import MP4, MP4Cover
@@ -112,8 +115,21 @@ elif kind == "asf":
     blob = (struct.pack("<BI", ptype, len(data)) + mime.encode("utf-16-le") + b"\0\0" +
             desc.encode("utf-16-le") + b"\0\0" + data)
     f = ASF(path)
-    f["WM/Picture"] = [ASFByteArrayAttribute(blob)]
+    f["WM/Picture"] = f.get("WM/Picture", []) + [ASFByteArrayAttribute(blob)]
     f.save()
+)";
+
+// Adds a binary item to a file's APE tag: path, item name, the image's file name, image.
+const char* const kAddApeItem = R"(
+import sys
+from mutagen.apev2 import APEv2, APENoHeaderError, APEValue, BINARY
+path, name, file_name, image = sys.argv[1:5]
+try:
+    t = APEv2(path)
+except APENoHeaderError:
+    t = APEv2()
+t[name] = APEValue(file_name.encode() + b"\0" + open(image, "rb").read(), BINARY)
+t.save(path)
 )";
 
 const char* const kSha1 = "import sys, hashlib; print(hashlib.sha1(open(sys.argv[1], 'rb').read()).hexdigest())";
@@ -270,9 +286,9 @@ std::string Sha1(const std::string& path) {
 }
 
 // A small PNG image, as covers come.
-std::string MakeCover(const TempDir& dir, const std::string& name = "cover.png") {
+std::string MakeCover(const TempDir& dir, const std::string& name = "cover.png", const std::string& size = "64x48") {
   const auto path = dir.File(name);
-  Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1", "-frames:v", "1", path});
+  Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=" + size + ":rate=1", "-frames:v", "1", path});
   return path;
 }
 
@@ -359,6 +375,168 @@ TEST(PictureTransfer, PicturesPastTheBoundOrThatAnMp4CoverCantHoldAreLeftOutAndT
     const std::string webp = "image/webp\t5\tWebp\t" + sha1;
     EXPECT_EQ(SortedLines(RunProcess({kPython, "-c", kDumpPictures, output}).output),
               SortedLines(mp4 ? small : small + "\n" + webp));
+  });
+}
+
+std::string DumpPictures(const std::string& path) {
+  const auto result = RunProcess({kPython, "-c", kDumpPictures, path});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  return result.output;
+}
+
+// The line kDumpPictures prints for a picture of this type and description: an MP4 cover atom
+// keeps neither, and stands for a front cover.
+std::string PictureLine(const OutputKind& kind, int type, const std::string& description, const std::string& sha1) {
+  const bool mp4 = kind.code == FormatCode::M4a;
+  return "image/png\t" + std::to_string(mp4 ? 3 : type) + "\t" + (mp4 ? "" : description) + "\t" + sha1 + "\n";
+}
+
+struct PictureKindCase {
+  const char* name;
+  const char* extension;
+  std::vector<std::string> encoding;
+  const char* pictureKind;  // how kAddPicture adds the pictures
+};
+
+void PrintTo(const PictureKindCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureTypesTest : public testing::TestWithParam<PictureKindCase> {};
+
+TEST_P(PictureTypesTest, EachPictureKeepsItsTypeInEveryOutputThatHoldsOne) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto cover = MakeCover(dir);
+  const auto source = MakeTone(dir, std::string("in.") + c.extension, c.encoding);
+  const std::pair<int, const char*> kPictures[] = {{0, "Other"}, {4, "Back"}, {6, "Media"}, {20, "Publisher logo"}};
+  for (const auto& [type, description] : kPictures) {
+    RunOrFail(
+        {kPython, "-c", kAddPicture, c.pictureKind, source, cover, "image/png", std::to_string(type), description});
+  }
+  const std::string sha1 = Sha1(cover);
+
+  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output, const std::string& log) {
+    EXPECT_EQ(log, "");
+    std::string expected;
+    for (const auto& [type, description] : kPictures) expected += PictureLine(kind, type, description, sha1);
+    EXPECT_EQ(SortedLines(DumpPictures(output)), SortedLines(expected));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SourceTagKinds, PictureTypesTest,
+    testing::Values(PictureKindCase{"Mp3Id3v2", "mp3", {"-c:a", "libmp3lame"}, "id3"},
+                    PictureKindCase{"WavId3Chunk", "wav", {"-c:a", "pcm_s16le"}, "id3"},
+                    PictureKindCase{"AiffId3Chunk", "aiff", {"-c:a", "pcm_s16be"}, "id3"},
+                    PictureKindCase{"TrueAudioId3v2", "tta", {"-c:a", "tta"}, "id3"},
+                    PictureKindCase{"FlacPictureBlocks", "flac", {"-c:a", "flac"}, "flac"},
+                    PictureKindCase{"OggVorbisComment", "ogg", {"-c:a", "libvorbis"}, "xiph"},
+                    PictureKindCase{"OpusComment", "opus", {"-c:a", "libopus"}, "xiph"},
+                    PictureKindCase{"OggFlacComment", "oga", {"-c:a", "flac", "-f", "ogg"}, "xiph"},
+                    PictureKindCase{"WmaPictures", "wma", {"-c:a", "wmav2"}, "asf"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct ApeCoverCase {
+  const char* itemName;
+  int type;
+};
+
+void PrintTo(const ApeCoverCase& c, std::ostream* os) { *os << c.itemName; }
+
+class ApeCoverNameTest : public testing::TestWithParam<ApeCoverCase> {};
+
+TEST_P(ApeCoverNameTest, TheItemsNameGivesThePictureTypeInEveryOutput) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto cover = MakeCover(dir);
+  const auto source = MakeTone(dir, "in.wv", {"-c:a", "wavpack"});
+  RunOrFail({kPython, "-c", kAddApeItem, source, c.itemName, "cover.png", cover});
+  const std::string sha1 = Sha1(cover);
+
+  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output, const std::string& log) {
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(DumpPictures(output), PictureLine(kind, c.type, "", sha1));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ApeCoverNameTest,
+    testing::Values(ApeCoverCase{"Cover Art (Other)", 0}, ApeCoverCase{"Cover Art (Png Icon)", 1},
+                    ApeCoverCase{"Cover Art (Icon)", 2}, ApeCoverCase{"Cover Art (Front)", 3},
+                    ApeCoverCase{"Cover Art (Back)", 4}, ApeCoverCase{"Cover Art (Leaflet)", 5},
+                    ApeCoverCase{"Cover Art (Media)", 6}, ApeCoverCase{"Cover Art (Lead Artist)", 7},
+                    ApeCoverCase{"Cover Art (Artist)", 8}, ApeCoverCase{"Cover Art (Conductor)", 9},
+                    ApeCoverCase{"Cover Art (Band)", 10}, ApeCoverCase{"Cover Art (Composer)", 11},
+                    ApeCoverCase{"Cover Art (Lyricist)", 12}, ApeCoverCase{"Cover Art (Recording Location)", 13},
+                    ApeCoverCase{"Cover Art (During Recording)", 14},
+                    ApeCoverCase{"Cover Art (During Performance)", 15},
+                    ApeCoverCase{"Cover Art (Video Capture)", 16}, ApeCoverCase{"Cover Art (Fish)", 17},
+                    ApeCoverCase{"Cover Art (Illustration)", 18}, ApeCoverCase{"Cover Art (Band Logotype)", 19},
+                    ApeCoverCase{"Cover Art (Publisher Logotype)", 20},
+                    // A cover under a name no type has is still a cover.
+                    ApeCoverCase{"Cover Art (Inlay)", 3}),
+    [](const auto& p) { return TestName(p.param.itemName); });
+
+struct ApeSourceCase {
+  const char* name;
+  std::string (*make)(const TempDir& dir);  // an untagged source
+};
+
+void PrintTo(const ApeSourceCase& c, std::ostream* os) { *os << c.name; }
+
+class ApeTaggedSourceTest : public testing::TestWithParam<ApeSourceCase> {};
+
+TEST_P(ApeTaggedSourceTest, TheBackCoverReachesEveryOutputAsABackCover) {
+  TempDir dir;
+  const auto back = MakeCover(dir, "back.png");
+  const auto source = GetParam().make(dir);
+  RunOrFail({kPython, "-c", kAddApeItem, source, "Cover Art (Back)", "back.png", back});
+  const std::string sha1 = Sha1(back);
+
+  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output, const std::string& log) {
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(DumpPictures(output), PictureLine(kind, 4, "", sha1));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, ApeTaggedSourceTest,
+    testing::Values(
+        ApeSourceCase{"WavPack", [](const TempDir& dir) { return MakeTone(dir, "in.wv", {"-c:a", "wavpack"}); }},
+        // The ID3v2 tag ffmpeg writes, with no picture, ahead of the frames.
+        ApeSourceCase{"Mp3", [](const TempDir& dir) { return MakeTone(dir, "in.mp3", {"-c:a", "libmp3lame"}); }},
+        ApeSourceCase{"Musepack",
+                      [](const TempDir& dir) {
+                        const auto wav = MakeTone(dir, "tone.wav", {"-c:a", "pcm_s16le"});
+                        RunOrFail({"mpcenc", "--silent", wav, dir.File("in.mpc")});
+                        return dir.File("in.mpc");
+                      }},
+        // ADTS AAC, which only libavformat reads.
+        ApeSourceCase{"Aac", [](const TempDir& dir) { return MakeTone(dir, "in.aac", {"-c:a", "aac"}); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The description mutagen shows for the n-th (from 0) of an MP3's pictures without one: it
+// tells pictures of one description apart by spaces it adds.
+std::string NthEmptyDescription(const OutputKind& kind, int n) {
+  return kind.code == FormatCode::Mp3 ? std::string(n, ' ') : "";
+}
+
+// The tag library gives an APE tag's items in name order: back, front, other.
+TEST(PictureTransfer, TheFrontCoverOfAnApeTagComesFirstAndTheOthersByType) {
+  TempDir dir;
+  const auto back = MakeCover(dir, "back.png");
+  const auto front = MakeCover(dir, "front.png", "32x32");
+  const auto other = MakeCover(dir, "other.png", "48x48");
+  const auto source = MakeTone(dir, "in.wv", {"-c:a", "wavpack"});
+  RunOrFail({kPython, "-c", kAddApeItem, source, "Cover Art (Back)", "back.png", back});
+  RunOrFail({kPython, "-c", kAddApeItem, source, "Cover Art (Front)", "front.png", front});
+  RunOrFail({kPython, "-c", kAddApeItem, source, "Cover Art (Other)", "other.png", other});
+  const std::string backSha1 = Sha1(back), frontSha1 = Sha1(front), otherSha1 = Sha1(other);
+
+  TransferIntoEveryOutput(source, [&](const OutputKind& kind, const std::string& output, const std::string& log) {
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(DumpPictures(output), PictureLine(kind, 3, NthEmptyDescription(kind, 0), frontSha1) +
+                                        PictureLine(kind, 0, NthEmptyDescription(kind, 1), otherSha1) +
+                                        PictureLine(kind, 4, NthEmptyDescription(kind, 2), backSha1));
   });
 }
 
