@@ -18,15 +18,15 @@ constexpr std::size_t kFileBufferBytes = 256 * 1024;
 constexpr std::size_t kWritebackBytes = 8 * 1024 * 1024;
 }  // namespace
 
-std::int32_t AudioFileWriter::Open(const MediaType& type) {
-  if (!AcceptsFormat(type)) return WriterResult::FormatNotAccepted;
+WriterStatus AudioFileWriter::Open(const MediaType& type) {
+  if (!AcceptsFormat(type)) return WriterStatus::FormatNotAccepted;
   mediaType_ = type;
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t AudioFileWriter::Close() {
+WriterStatus AudioFileWriter::Close() {
   mediaType_.reset();
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
 bool AudioFileWriter::AcceptsFormat(const MediaType& type) const {
@@ -39,7 +39,7 @@ void AudioFileWriter::SetText(std::uint32_t code, const std::string& text) {
   if (code == WriterParam::ParamOutputFileName) outputFileName_ = text;
 }
 
-std::int32_t AudioFileWriter::SetBlock(std::uint32_t, const void*, std::size_t) { return WriterResult::Ok; }
+WriterStatus AudioFileWriter::SetBlock(std::uint32_t, const void*, std::size_t) { return WriterStatus::Ok; }
 
 std::int64_t AudioFileWriter::GetNumber(std::uint32_t) const { return 0; }
 
@@ -49,14 +49,14 @@ std::string AudioFileWriter::GetText(std::uint32_t code) const {
 
 std::size_t AudioFileWriter::GetBlock(std::uint32_t, std::vector<std::uint8_t>&) const { return 0; }
 
-std::int32_t AudioFileWriter::CreateOutputFile() {
+WriterStatus AudioFileWriter::CreateOutputFile() {
   if (!output_) {
     OutputStatus status;
     output_ = OutputFile::CreateReplacing(outputFileName_, status);
     ownsOutput_ = output_ != nullptr;
     if (!output_) {
       outputProblem_ = status.reason;
-      return WriterResult::CreateFailed;
+      return WriterStatus::CreateFailed;
     }
   }
   // The stream gets its own descriptor: closing the stream leaves the output open.
@@ -65,31 +65,31 @@ std::int32_t AudioFileWriter::CreateOutputFile() {
   if (!outputFile_) {
     outputProblem_ = std::string("cannot write \"") + output_->FinalPath() + "\": " + std::strerror(errno);
     if (descriptor >= 0) close(descriptor);
-    return WriterResult::CreateFailed;
+    return WriterStatus::CreateFailed;
   }
   std::setvbuf(outputFile_.get(), nullptr, _IOFBF, kFileBufferBytes);
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t AudioFileWriter::WriteBytes(const void* bytes, std::size_t count) {
-  if (!outputFile_) return WriterResult::WriteFailed;
-  if (count == 0) return WriterResult::Ok;
+WriterStatus AudioFileWriter::WriteBytes(const void* bytes, std::size_t count) {
+  if (!outputFile_) return WriterStatus::WriteFailed;
+  if (count == 0) return WriterStatus::Ok;
   if (std::fwrite(bytes, 1, count, outputFile_.get()) == count) {
     writtenSinceWriteback_ += count;
     if (writtenSinceWriteback_ >= kWritebackBytes) {
       output_->StartWriteback();
       writtenSinceWriteback_ = 0;
     }
-    return WriterResult::Ok;
+    return WriterStatus::Ok;
   }
   NoteWriteError(errno);
-  return WriterResult::WriteFailed;
+  return WriterStatus::WriteFailed;
 }
 
-std::int32_t AudioFileWriter::SeekTo(std::uint64_t offset) {
-  if (!outputFile_) return WriterResult::SeekFailed;
-  return fseeko(outputFile_.get(), static_cast<off_t>(offset), SEEK_SET) == 0 ? WriterResult::Ok
-                                                                                : WriterResult::SeekFailed;
+WriterStatus AudioFileWriter::SeekTo(std::uint64_t offset) {
+  if (!outputFile_) return WriterStatus::SeekFailed;
+  return fseeko(outputFile_.get(), static_cast<off_t>(offset), SEEK_SET) == 0 ? WriterStatus::Ok
+                                                                                : WriterStatus::SeekFailed;
 }
 
 std::optional<std::uint64_t> AudioFileWriter::FlushedFileLength() {
@@ -100,17 +100,17 @@ std::optional<std::uint64_t> AudioFileWriter::FlushedFileLength() {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::int32_t AudioFileWriter::TruncateTo(std::uint64_t length) {
-  if (!outputFile_) return WriterResult::WriteFailed;
+WriterStatus AudioFileWriter::TruncateTo(std::uint64_t length) {
+  if (!outputFile_) return WriterStatus::WriteFailed;
   // Bytes the stream could not write wait in its buffer; dropped here, they can't land behind
   // the cut once the cut has made room and the next seek flushes.
   __fpurge(outputFile_.get());
-  return ftruncate(fileno(outputFile_.get()), static_cast<off_t>(length)) == 0 ? WriterResult::Ok
-                                                                                : WriterResult::WriteFailed;
+  return ftruncate(fileno(outputFile_.get()), static_cast<off_t>(length)) == 0 ? WriterStatus::Ok
+                                                                                : WriterStatus::WriteFailed;
 }
 
-std::int32_t AudioFileWriter::CloseOutputFile() {
-  if (!outputFile_) return WriterResult::CloseFailed;
+WriterStatus AudioFileWriter::CloseOutputFile() {
+  if (!outputFile_) return WriterStatus::CloseFailed;
   std::FILE* file = outputFile_.release();
   const bool flushed = std::fflush(file) == 0;
   const int flushError = errno;
@@ -118,24 +118,24 @@ std::int32_t AudioFileWriter::CloseOutputFile() {
   const bool closed = std::fclose(file) == 0;
   if (!flushed || !closed) {
     NoteWriteError(flushed ? errno : flushError);
-    return WriterResult::CloseFailed;
+    return WriterStatus::CloseFailed;
   }
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t AudioFileWriter::FinishOutputFile(std::int32_t result) {
+WriterStatus AudioFileWriter::FinishOutputFile(WriterStatus result) {
   const std::shared_ptr<OutputFile> output = std::move(output_);
   if (!output || !ownsOutput_) return result;
   ownsOutput_ = false;
   // A file that failed halfway is still a valid, shorter file, but it never replaces another.
-  if (result < 0 && output->Replaces()) {
+  if (Failed(result) && output->Replaces()) {
     output->Discard();
     return result;
   }
   const OutputStatus published = output->Publish();
   if (published.Ok()) return result;
   outputProblem_ = published.reason;
-  return WriterResult::CloseFailed;
+  return WriterStatus::CloseFailed;
 }
 
 void AudioFileWriter::NoteWriteError(int error) {

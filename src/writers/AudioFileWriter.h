@@ -25,14 +25,14 @@ class AudioFileWriter {
   virtual ~AudioFileWriter() = default;
 
   // Stores a copy of the type; FormatNotAccepted when AcceptsFormat refuses it.
-  virtual std::int32_t Open(const MediaType& type);
-  virtual std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) = 0;
-  virtual std::int32_t Close();
+  virtual WriterStatus Open(const MediaType& type);
+  virtual WriterStatus Write(const std::uint8_t* bytes, std::uint32_t count) = 0;
+  virtual WriterStatus Close();
   virtual bool AcceptsFormat(const MediaType& type) const;
 
   virtual void SetNumber(std::uint32_t code, std::int64_t number);
   virtual void SetText(std::uint32_t code, const std::string& text);
-  virtual std::int32_t SetBlock(std::uint32_t code, const void* bytes, std::size_t size);
+  virtual WriterStatus SetBlock(std::uint32_t code, const void* bytes, std::size_t size);
   virtual std::int64_t GetNumber(std::uint32_t code) const;
   // The file to write into, owned and published by the caller; set before Open.
   void UseOutputFile(std::shared_ptr<OutputFile> file) { output_ = std::move(file); }
@@ -43,23 +43,23 @@ class AudioFileWriter {
 
  protected:
   // Opens the stream into the output file (making it when none was handed over): CreateFailed on failure.
-  std::int32_t CreateOutputFile();
+  WriterStatus CreateOutputFile();
   // WriteFailed on failure.
-  std::int32_t WriteBytes(const void* bytes, std::size_t count);
+  WriterStatus WriteBytes(const void* bytes, std::size_t count);
   // SeekFailed on failure.
-  std::int32_t SeekTo(std::uint64_t offset);
+  WriterStatus SeekTo(std::uint64_t offset);
   // Flushes and closes the stream; the file stays open for OutputDescriptor. CloseFailed on failure.
-  std::int32_t CloseOutputFile();
+  WriterStatus CloseOutputFile();
   // Ends the writer's hold on the file. A file the writer made itself is published (an empty
   // one is removed), unless `result` is a failure and publishing would replace a file.
   // Returns `result`, or CloseFailed when publishing failed.
-  std::int32_t FinishOutputFile(std::int32_t result);
+  WriterStatus FinishOutputFile(WriterStatus result);
   // The output's descriptor while the writer holds it; -1 otherwise.
   int OutputDescriptor() const { return output_ ? output_->Descriptor() : -1; }
   // The length the file really has on disk once buffered bytes are flushed; empty on failure.
   std::optional<std::uint64_t> FlushedFileLength();
   // Cuts the file to `length` bytes: what a write that failed halfway left behind.
-  std::int32_t TruncateTo(std::uint64_t length);
+  WriterStatus TruncateTo(std::uint64_t length);
 
   // Keeps the first write error's words for OutputProblem.
   void NoteWriteError(int error);

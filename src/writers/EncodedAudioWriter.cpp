@@ -28,42 +28,42 @@ bool EncodedAudioWriter::AcceptsFormat(const MediaType& type) const {
   return shape && TakesChannels(*shape);
 }
 
-std::int32_t EncodedAudioWriter::Failure(std::int32_t result, const std::string& what, int error) {
+WriterStatus EncodedAudioWriter::Failure(WriterStatus result, const std::string& what, int error) {
   NoteProblem(what + ": " + AvErrorText(error));
   return result;
 }
 
-std::int32_t EncodedAudioWriter::Open(const MediaType& type) {
+WriterStatus EncodedAudioWriter::Open(const MediaType& type) {
   const auto shape = ReadPcmShape(type);
-  if (!shape) return WriterResult::FormatNotAccepted;
+  if (!shape) return WriterStatus::FormatNotAccepted;
   if (!TakesChannels(*shape)) {
     NoteProblem("the " + format_.displayName + " output takes at most " + std::to_string(kMaxChannels) +
                 " channels, not " + std::to_string(shape->Channels()));
-    return WriterResult::FormatNotAccepted;
+    return WriterStatus::FormatNotAccepted;
   }
   input_ = *shape;
   // Everything that can fail without touching the disk comes first, so a refused Open leaves
   // no file behind.
-  if (const std::int32_t result = SetUpEncoder(); result < 0) return result;
-  if (const std::int32_t result = SetUpConversion(); result < 0) return result;
-  if (CreateOutputFile() < 0) return WriterResult::CreateFailed;
-  if (const std::int32_t result = StartContainer(); result < 0) return Abandon(result);
+  if (const WriterStatus result = SetUpEncoder(); Failed(result)) return result;
+  if (const WriterStatus result = SetUpConversion(); Failed(result)) return result;
+  if (Failed(CreateOutputFile())) return WriterStatus::CreateFailed;
+  if (const WriterStatus result = StartContainer(); Failed(result)) return Abandon(result);
   AudioFileWriter::Open(type);
   nextPts_ = 0;
-  streamFailure_ = WriterResult::Ok;
-  return WriterResult::Ok;
+  streamFailure_ = WriterStatus::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t EncodedAudioWriter::SetUpEncoder() {
+WriterStatus EncodedAudioWriter::SetUpEncoder() {
   const AVCodec* codec = avcodec_find_encoder_by_name(format_.encoderName.c_str());
   if (!codec) {
     NoteProblem("this FFmpeg has no " + format_.encoderName + " encoder");
-    return WriterResult::EncoderInitFailed;
+    return WriterStatus::EncoderInitFailed;
   }
   AVFormatContext* container = nullptr;
   if (const int error = avformat_alloc_output_context2(&container, nullptr, format_.muxerName.c_str(), nullptr);
       error < 0)
-    return Failure(WriterResult::EncoderInitFailed, "the " + format_.muxerName + " container can't be made", error);
+    return Failure(WriterStatus::EncoderInitFailed, "the " + format_.muxerName + " container can't be made", error);
   container_.reset(container);
   // The muxer looks at the name only to check its extension; it never opens it.
   const std::string name = GetText(WriterParam::ParamOutputFileName);
@@ -73,13 +73,13 @@ std::int32_t EncodedAudioWriter::SetUpEncoder() {
 
   packet_.reset(av_packet_alloc());
   frame_.reset(av_frame_alloc());
-  if (!packet_ || !frame_) return WriterResult::NoOutputBuffer;
+  if (!packet_ || !frame_) return WriterStatus::NoOutputBuffer;
   std::string refusal = "the " + format_.displayName + " output has no encoder settings";
   std::string refusedWhat;
   int openError = 0;
   for (const auto& setup : format_.setups) {
     encoder_.reset(avcodec_alloc_context3(codec));
-    if (!encoder_) return WriterResult::NoOutputBuffer;
+    if (!encoder_) return WriterStatus::NoOutputBuffer;
     refusal = setup(*encoder_, input_);
     if (!refusal.empty()) continue;
     if (container_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -93,50 +93,50 @@ std::int32_t EncodedAudioWriter::SetUpEncoder() {
   }
   if (!refusal.empty()) {
     NoteProblem(refusal);
-    return WriterResult::FormatNotAccepted;
+    return WriterStatus::FormatNotAccepted;
   }
-  if (openError < 0) return Failure(WriterResult::EncoderInitFailed, refusedWhat, openError);
+  if (openError < 0) return Failure(WriterStatus::EncoderInitFailed, refusedWhat, openError);
 
   stream_ = avformat_new_stream(container_.get(), nullptr);
-  if (!stream_) return WriterResult::NoOutputBuffer;
+  if (!stream_) return WriterStatus::NoOutputBuffer;
   if (const int error = avcodec_parameters_from_context(stream_->codecpar, encoder_.get()); error < 0)
-    return Failure(WriterResult::EncoderInitFailed, "the " + format_.displayName + " stream can't be described", error);
+    return Failure(WriterStatus::EncoderInitFailed, "the " + format_.displayName + " stream can't be described", error);
   stream_->time_base = encoder_->time_base;
   const bool anySize = encoder_->frame_size <= 0 || (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) != 0;
   frameSize_ = anySize ? kVariableFrameSamples : encoder_->frame_size;
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t EncodedAudioWriter::SetUpConversion() {
+WriterStatus EncodedAudioWriter::SetUpConversion() {
   SwrContext* converter = nullptr;
   if (const int error = swr_alloc_set_opts2(&converter, &encoder_->ch_layout, encoder_->sample_fmt,
                                             encoder_->sample_rate, &input_.layout, input_.sampleFormat,
                                             input_.sampleRate, 0, nullptr);
       error < 0)
-    return Failure(WriterResult::EncoderInitFailed, "the audio can't be converted for the encoder", error);
+    return Failure(WriterStatus::EncoderInitFailed, "the audio can't be converted for the encoder", error);
   converter_.reset(converter);
   if (const int error = swr_init(converter_.get()); error < 0)
-    return Failure(WriterResult::EncoderInitFailed, "the audio can't be converted for the encoder", error);
+    return Failure(WriterStatus::EncoderInitFailed, "the audio can't be converted for the encoder", error);
   queue_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, 2 * frameSize_));
-  return queue_ ? WriterResult::Ok : WriterResult::NoOutputBuffer;
+  return queue_ ? WriterStatus::Ok : WriterStatus::NoOutputBuffer;
 }
 
-std::int32_t EncodedAudioWriter::StartContainer() {
+WriterStatus EncodedAudioWriter::StartContainer() {
   auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-  if (!buffer) return WriterResult::NoOutputBuffer;
+  if (!buffer) return WriterStatus::NoOutputBuffer;
   io_.reset(avio_alloc_context(buffer, kIoBufferBytes, 1, this, nullptr, WriteToOutput, SeekInOutput));
   if (!io_) {
     av_free(buffer);
-    return WriterResult::NoOutputBuffer;
+    return WriterStatus::NoOutputBuffer;
   }
   container_->pb = io_.get();
   if (const int error = avformat_write_header(container_.get(), nullptr); error < 0)
-    return Failure(WriterResult::WriteFailed, "the " + format_.displayName + " header can't be written", error);
+    return Failure(WriterStatus::WriteFailed, "the " + format_.displayName + " header can't be written", error);
   headerWritten_ = true;
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t EncodedAudioWriter::Abandon(std::int32_t result) {
+WriterStatus EncodedAudioWriter::Abandon(WriterStatus result) {
   container_->pb = nullptr;
   io_.reset();
   CloseOutputFile();
@@ -144,19 +144,19 @@ std::int32_t EncodedAudioWriter::Abandon(std::int32_t result) {
   return FinishOutputFile(result);
 }
 
-std::int32_t EncodedAudioWriter::Write(const std::uint8_t* bytes, std::uint32_t count) {
-  if (streamFailure_ < 0) return streamFailure_;
-  if (!encoder_) return WriterResult::WriteFailed;
+WriterStatus EncodedAudioWriter::Write(const std::uint8_t* bytes, std::uint32_t count) {
+  if (Failed(streamFailure_)) return streamFailure_;
+  if (!encoder_) return WriterStatus::WriteFailed;
   // A trailing partial sample frame can't be encoded and is dropped.
   const int frames = static_cast<int>(count / static_cast<std::uint32_t>(input_.bytesPerFrame));
-  if (frames == 0) return WriterResult::Ok;
-  std::int32_t result = Convert(bytes, frames);
-  if (result >= 0) result = EncodeQueued(false);
-  if (result < 0) streamFailure_ = result;
+  if (frames == 0) return WriterStatus::Ok;
+  WriterStatus result = Convert(bytes, frames);
+  if (!Failed(result)) result = EncodeQueued(false);
+  if (Failed(result)) streamFailure_ = result;
   return result;
 }
 
-std::int32_t EncodedAudioWriter::Convert(const std::uint8_t* bytes, int frames) {
+WriterStatus EncodedAudioWriter::Convert(const std::uint8_t* bytes, int frames) {
   const std::uint8_t* source = bytes;
   if (bytes && input_.packed24) {
     const auto samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(input_.Channels());
@@ -170,8 +170,8 @@ std::int32_t EncodedAudioWriter::Convert(const std::uint8_t* bytes, int frames) 
     source = reinterpret_cast<const std::uint8_t*>(widened_.data());
   }
   const int room = swr_get_out_samples(converter_.get(), frames);
-  if (room < 0) return Failure(WriterResult::EncodeFailed, "converting the audio failed", room);
-  if (room == 0) return WriterResult::Ok;
+  if (room < 0) return Failure(WriterStatus::EncodeFailed, "converting the audio failed", room);
+  if (room == 0) return WriterStatus::Ok;
   const int channels = encoder_->ch_layout.nb_channels;
   const bool planar = av_sample_fmt_is_planar(encoder_->sample_fmt) != 0;
   const int planeCount = planar ? channels : 1;
@@ -182,80 +182,80 @@ std::int32_t EncodedAudioWriter::Convert(const std::uint8_t* bytes, int frames) 
     converted_.resize(planeBytes * static_cast<std::size_t>(planeCount));
     convertedPlanes_.resize(static_cast<std::size_t>(planeCount));
   } catch (const std::bad_alloc&) {
-    return WriterResult::NoOutputBuffer;
+    return WriterStatus::NoOutputBuffer;
   }
   for (int plane = 0; plane < planeCount; ++plane)
     convertedPlanes_[static_cast<std::size_t>(plane)] = converted_.data() + planeBytes * static_cast<std::size_t>(plane);
   const std::uint8_t* sourcePlanes[1] = {source};
   const int made = swr_convert(converter_.get(), convertedPlanes_.data(), room, source ? sourcePlanes : nullptr,
                                source ? frames : 0);
-  if (made < 0) return Failure(WriterResult::EncodeFailed, "converting the audio failed", made);
+  if (made < 0) return Failure(WriterStatus::EncodeFailed, "converting the audio failed", made);
   if (made > 0 &&
       av_audio_fifo_write(queue_.get(), reinterpret_cast<void**>(convertedPlanes_.data()), made) < made)
-    return WriterResult::NoOutputBuffer;
-  return WriterResult::Ok;
+    return WriterStatus::NoOutputBuffer;
+  return WriterStatus::Ok;
 }
 
-std::int32_t EncodedAudioWriter::EncodeQueued(bool all) {
+WriterStatus EncodedAudioWriter::EncodeQueued(bool all) {
   for (;;) {
     const int queued = av_audio_fifo_size(queue_.get());
-    if (queued == 0 || (queued < frameSize_ && !all)) return WriterResult::Ok;
+    if (queued == 0 || (queued < frameSize_ && !all)) return WriterStatus::Ok;
     const int samples = std::min(queued, frameSize_);
     av_frame_unref(frame_.get());
     frame_->nb_samples = samples;
     frame_->format = encoder_->sample_fmt;
     frame_->sample_rate = encoder_->sample_rate;
     if (const int error = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout); error < 0)
-      return WriterResult::NoOutputBuffer;
-    if (av_frame_get_buffer(frame_.get(), 0) < 0) return WriterResult::NoOutputBuffer;
+      return WriterStatus::NoOutputBuffer;
+    if (av_frame_get_buffer(frame_.get(), 0) < 0) return WriterStatus::NoOutputBuffer;
     if (av_audio_fifo_read(queue_.get(), reinterpret_cast<void**>(frame_->data), samples) < samples)
-      return WriterResult::EncodeFailed;
+      return WriterStatus::EncodeFailed;
     frame_->pts = nextPts_;
     nextPts_ += samples;
-    if (const std::int32_t result = Encode(frame_.get()); result < 0) return result;
+    if (const WriterStatus result = Encode(frame_.get()); Failed(result)) return result;
   }
 }
 
-std::int32_t EncodedAudioWriter::Encode(const AVFrame* frame) {
+WriterStatus EncodedAudioWriter::Encode(const AVFrame* frame) {
   if (const int error = avcodec_send_frame(encoder_.get(), frame); error < 0)
-    return Failure(WriterResult::EncodeFailed, "the " + format_.displayName + " encoder failed", error);
+    return Failure(WriterStatus::EncodeFailed, "the " + format_.displayName + " encoder failed", error);
   for (;;) {
     const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
-    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return WriterResult::Ok;
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return WriterStatus::Ok;
     if (received < 0)
-      return Failure(WriterResult::EncodeFailed, "the " + format_.displayName + " encoder failed", received);
+      return Failure(WriterStatus::EncodeFailed, "the " + format_.displayName + " encoder failed", received);
     packet_->stream_index = stream_->index;
     av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
     // The muxer takes the packet's data and leaves the packet blank.
     if (const int error = av_write_frame(container_.get(), packet_.get()); error < 0) {
       av_packet_unref(packet_.get());
-      return Failure(WriterResult::WriteFailed, "writing the " + format_.displayName + " file failed", error);
+      return Failure(WriterStatus::WriteFailed, "writing the " + format_.displayName + " file failed", error);
     }
   }
 }
 
-std::int32_t EncodedAudioWriter::Close() {
+WriterStatus EncodedAudioWriter::Close() {
   if (!StoredMediaType()) return AudioFileWriter::Close();
   // After a failure nothing more is encoded, but the container is still ended, so that what
   // reached the disk is as well-formed as it can be. Close reports the failure.
-  std::int32_t result = streamFailure_;
-  if (result >= 0) result = Convert(nullptr, 0);
-  if (result >= 0) result = EncodeQueued(true);
-  if (result >= 0) result = Encode(nullptr);
+  WriterStatus result = streamFailure_;
+  if (!Failed(result)) result = Convert(nullptr, 0);
+  if (!Failed(result)) result = EncodeQueued(true);
+  if (!Failed(result)) result = Encode(nullptr);
   if (headerWritten_) {
     const int ended = av_write_trailer(container_.get());
-    if (ended < 0 && result >= 0)
-      result = Failure(WriterResult::WriteFailed, "ending the " + format_.displayName + " file failed", ended);
+    if (ended < 0 && !Failed(result))
+      result = Failure(WriterStatus::WriteFailed, "ending the " + format_.displayName + " file failed", ended);
   }
   avio_flush(io_.get());
-  if (io_->error < 0 && result >= 0)
-    result = Failure(WriterResult::WriteFailed, "writing the " + format_.displayName + " file failed", io_->error);
+  if (io_->error < 0 && !Failed(result))
+    result = Failure(WriterStatus::WriteFailed, "writing the " + format_.displayName + " file failed", io_->error);
   container_->pb = nullptr;
   io_.reset();
   // A file that can't be read back holds nothing, and an empty file is never published.
-  if (result >= 0 && nextPts_ == 0 && !format_.readableWithoutAudio) result = TruncateTo(0);
-  const std::int32_t closed = CloseOutputFile();
-  if (result >= 0) result = closed;
+  if (!Failed(result) && nextPts_ == 0 && !format_.readableWithoutAudio) result = TruncateTo(0);
+  const WriterStatus closed = CloseOutputFile();
+  if (!Failed(result)) result = closed;
   Release();
   AudioFileWriter::Close();
   return FinishOutputFile(result);
@@ -276,7 +276,7 @@ void EncodedAudioWriter::Release() {
 int EncodedAudioWriter::WriteToOutput(void* opaque, std::uint8_t* bytes, int size) {
   auto* writer = static_cast<EncodedAudioWriter*>(opaque);
   errno = 0;
-  if (writer->WriteBytes(bytes, static_cast<std::size_t>(size)) < 0) return AVERROR(errno != 0 ? errno : EIO);
+  if (Failed(writer->WriteBytes(bytes, static_cast<std::size_t>(size)))) return AVERROR(errno != 0 ? errno : EIO);
   return size;
 }
 
@@ -292,7 +292,7 @@ std::int64_t EncodedAudioWriter::SeekInOutput(void* opaque, std::int64_t offset,
     return AVERROR(EINVAL);
   }
   if (offset < 0) return AVERROR(EINVAL);
-  if (writer->SeekTo(static_cast<std::uint64_t>(offset)) < 0) return AVERROR(errno != 0 ? errno : EIO);
+  if (Failed(writer->SeekTo(static_cast<std::uint64_t>(offset)))) return AVERROR(errno != 0 ? errno : EIO);
   return offset;
 }
 

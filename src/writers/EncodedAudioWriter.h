@@ -28,24 +28,24 @@ class EncodedAudioWriter : public AudioFileWriter {
   bool AcceptsFormat(const MediaType& type) const override;
   // Sets up the encoder and the container, then makes the file and writes the container's
   // header. A source the encoder can't take fails before any file is made, with the reason.
-  std::int32_t Open(const MediaType& type) override;
+  WriterStatus Open(const MediaType& type) override;
   // Once an encode or a write has failed, every later Write and Close report it.
-  std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
-  std::int32_t Close() override;
+  WriterStatus Write(const std::uint8_t* bytes, std::uint32_t count) override;
+  WriterStatus Close() override;
 
  private:
-  std::int32_t SetUpEncoder();
-  std::int32_t SetUpConversion();
-  std::int32_t StartContainer();
+  WriterStatus SetUpEncoder();
+  WriterStatus SetUpConversion();
+  WriterStatus StartContainer();
   // Converts whole frames of source PCM (none: the converter's tail) into the queue.
-  std::int32_t Convert(const std::uint8_t* bytes, int frames);
+  WriterStatus Convert(const std::uint8_t* bytes, int frames);
   // Encodes the queued samples in the encoder's frame size; with `all`, also the short rest.
-  std::int32_t EncodeQueued(bool all);
+  WriterStatus EncodeQueued(bool all);
   // Hands a frame to the encoder (null drains it) and writes every packet it gives.
-  std::int32_t Encode(const AVFrame* frame);
-  std::int32_t Failure(std::int32_t result, const std::string& what, int error);
+  WriterStatus Encode(const AVFrame* frame);
+  WriterStatus Failure(WriterStatus result, const std::string& what, int error);
   // Releases the container, the stream and the file after a failed Open.
-  std::int32_t Abandon(std::int32_t result);
+  WriterStatus Abandon(WriterStatus result);
   void Release();
 
   static int WriteToOutput(void* opaque, std::uint8_t* bytes, int size);
@@ -67,7 +67,7 @@ class EncodedAudioWriter : public AudioFileWriter {
   std::vector<std::uint8_t> converted_;
   std::vector<std::uint8_t*> convertedPlanes_;
   bool headerWritten_ = false;
-  std::int32_t streamFailure_ = WriterResult::Ok;
+  WriterStatus streamFailure_ = WriterStatus::Ok;
 };
 
 }  // namespace quorvane

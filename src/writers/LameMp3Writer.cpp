@@ -12,8 +12,8 @@
 
 namespace quorvane {
 
-std::int32_t LameMp3Writer::Open(const MediaType& type) {
-  if (!AcceptsFormat(type)) return WriterResult::FormatNotAccepted;
+WriterStatus LameMp3Writer::Open(const MediaType& type) {
+  if (!AcceptsFormat(type)) return WriterStatus::FormatNotAccepted;
   const WaveFormat input = *ReadWaveFormat(type);
   TraceRates(input.samplesPerSec);
 
@@ -23,7 +23,7 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
   const auto outputRate = OutputSampleRate(Settings(), input.samplesPerSec);
   if (outputRate && input.samplesPerSec > 0) encoder = CreateLameEncoder(Settings(), input, *outputRate);
   EncoderTrace(std::to_string(Settings().Bitrate));
-  if (!encoder) return WriterResult::EncoderInitFailed;
+  if (!encoder) return WriterStatus::EncoderInitFailed;
 
   // The encoder reports its chunk as frame size × channels samples, and the chunk holds that
   // many samples for each channel: two MP3 frames' worth of stereo input per call.
@@ -33,9 +33,9 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
     chunk_.assign(samplesPerChunk * input.channels * bytesPerSample, 0);
     mp3Buffer_.assign(LameOutputBound(samplesPerChunk, input.samplesPerSec, *outputRate), 0);
   } catch (const std::bad_alloc&) {
-    return WriterResult::NoOutputBuffer;
+    return WriterStatus::NoOutputBuffer;
   }
-  if (CreateOutputFile() < 0) return WriterResult::CreateFailed;
+  if (Failed(CreateOutputFile())) return WriterStatus::CreateFailed;
   AudioFileWriter::Open(type);
   encoder_ = std::move(encoder);
   samples_ = *LameSamplesOf(type);
@@ -43,13 +43,13 @@ std::int32_t LameMp3Writer::Open(const MediaType& type) {
   bytesPerSample_ = bytesPerSample;
   chunkBytes_ = chunk_.size();
   chunkFill_ = 0;
-  streamFailure_ = WriterResult::Ok;
-  return WriterResult::Ok;
+  streamFailure_ = WriterStatus::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t LameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
-  if (streamFailure_ < 0) return streamFailure_;
-  if (!encoder_) return WriterResult::WriteFailed;
+WriterStatus LameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
+  if (Failed(streamFailure_)) return streamFailure_;
+  if (!encoder_) return WriterStatus::WriteFailed;
   // Whole chunks are encoded where they lie when the samples there are aligned for their
   // type, as the graph's buffers are; the rest goes through the chunk buffer.
   const auto aligned = [this](const std::uint8_t* at) {
@@ -57,8 +57,8 @@ std::int32_t LameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count
   };
   while (count > 0) {
     if (chunkFill_ == 0 && count >= chunkBytes_ && aligned(bytes)) {
-      const std::int32_t encoded = EncodeChunk(bytes, chunkBytes_);
-      if (encoded < 0) return streamFailure_ = encoded;
+      const WriterStatus encoded = EncodeChunk(bytes, chunkBytes_);
+      if (Failed(encoded)) return streamFailure_ = encoded;
       bytes += chunkBytes_;
       count -= static_cast<std::uint32_t>(chunkBytes_);
       continue;
@@ -69,15 +69,15 @@ std::int32_t LameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count
     bytes += taken;
     count -= static_cast<std::uint32_t>(taken);
     if (chunkFill_ == chunkBytes_) {
-      const std::int32_t encoded = EncodeChunk(chunk_.data(), chunkFill_);
-      if (encoded < 0) return streamFailure_ = encoded;
+      const WriterStatus encoded = EncodeChunk(chunk_.data(), chunkFill_);
+      if (Failed(encoded)) return streamFailure_ = encoded;
       chunkFill_ = 0;
     }
   }
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t LameMp3Writer::EncodeChunk(const std::uint8_t* pcm, std::size_t byteCount) {
+WriterStatus LameMp3Writer::EncodeChunk(const std::uint8_t* pcm, std::size_t byteCount) {
   // A trailing partial sample frame of the last chunk can't be encoded and is dropped.
   const auto frames = static_cast<int>(byteCount / bytesPerSample_ / channels_);
   const auto room = static_cast<int>(mp3Buffer_.size());
@@ -86,28 +86,28 @@ std::int32_t LameMp3Writer::EncodeChunk(const std::uint8_t* pcm, std::size_t byt
       LameEncodeInterleaved(encoder_.get(), samples_, channels_, pcm, frames, mp3Buffer_.data(), room, limited_);
   if (produced < 0) {
     encoder_.reset();
-    return WriterResult::EncodeFailed;
+    return WriterStatus::EncodeFailed;
   }
   return WriteBytes(mp3Buffer_.data(), static_cast<std::size_t>(produced));
 }
 
-std::int32_t LameMp3Writer::FlushEncoder() {
+WriterStatus LameMp3Writer::FlushEncoder() {
   const int produced = lame_encode_flush(encoder_.get(), mp3Buffer_.data(), static_cast<int>(mp3Buffer_.size()));
-  if (produced < 0) return WriterResult::FlushFailed;
+  if (produced < 0) return WriterStatus::FlushFailed;
   return WriteBytes(mp3Buffer_.data(), static_cast<std::size_t>(produced));
 }
 
-std::int32_t LameMp3Writer::Close() {
+WriterStatus LameMp3Writer::Close() {
   if (!StoredMediaType()) return AudioFileWriter::Close();
   // After a failed encode the encoder is gone, and after a failed write the file has lost
   // data: then nothing more is encoded, but the tag is still appended and the file closed,
   // so that what reached the disk is a well-formed MP3 file. Close reports the failure.
-  std::int32_t result = streamFailure_;
-  if (result >= 0 && chunkFill_ > 0) result = EncodeChunk(chunk_.data(), chunkFill_);
+  WriterStatus result = streamFailure_;
+  if (!Failed(result) && chunkFill_ > 0) result = EncodeChunk(chunk_.data(), chunkFill_);
   trace_.Flush();
-  if (result >= 0) result = FlushEncoder();
+  if (!Failed(result)) result = FlushEncoder();
   const std::vector<std::uint8_t> infoFrame =
-      result >= 0 && IsVariableBitrate() ? LameInfoFrame(encoder_.get()) : std::vector<std::uint8_t>();
+      !Failed(result) && IsVariableBitrate() ? LameInfoFrame(encoder_.get()) : std::vector<std::uint8_t>();
   encoder_.reset();
   chunk_ = {};
   mp3Buffer_ = {};

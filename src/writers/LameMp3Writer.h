@@ -18,14 +18,14 @@ namespace quorvane {
 // header, so decoders know the length and the gapless trim.
 class LameMp3Writer : public Mp3FileWriter {
  public:
-  std::int32_t Open(const MediaType& type) override;
+  WriterStatus Open(const MediaType& type) override;
   // Once an encode or a file write has failed, every later Write and Close report it.
-  std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
-  std::int32_t Close() override;
+  WriterStatus Write(const std::uint8_t* bytes, std::uint32_t count) override;
+  WriterStatus Close() override;
 
  private:
-  std::int32_t EncodeChunk(const std::uint8_t* pcm, std::size_t byteCount);
-  std::int32_t FlushEncoder();
+  WriterStatus EncodeChunk(const std::uint8_t* pcm, std::size_t byteCount);
+  WriterStatus FlushEncoder();
 
   LameEncoder encoder_;
   LameSamples samples_ = LameSamples::Int16;
@@ -37,7 +37,7 @@ class LameMp3Writer : public Mp3FileWriter {
   std::vector<std::uint8_t> mp3Buffer_;
   std::vector<float> limited_;  // float samples limited to full scale, when a chunk needs it
   BufferedEncoderTrace trace_;
-  std::int32_t streamFailure_ = WriterResult::Ok;
+  WriterStatus streamFailure_ = WriterStatus::Ok;
 };
 
 }  // namespace quorvane

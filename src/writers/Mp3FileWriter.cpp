@@ -31,27 +31,27 @@ void Mp3FileWriter::TraceRates(std::uint32_t inputRate) const {
   EncoderTrace(std::to_string(inputRate) + ", " + std::to_string(traceRate));
 }
 
-std::int32_t Mp3FileWriter::FinishMp3File(std::int32_t result, const std::vector<std::uint8_t>& infoFrame) {
-  const std::int32_t tagResult = WriteBytes(tag_.data(), tag_.size());
-  const std::int32_t closeResult = CloseOutputFile();
+WriterStatus Mp3FileWriter::FinishMp3File(WriterStatus result, const std::vector<std::uint8_t>& infoFrame) {
+  const WriterStatus tagResult = WriteBytes(tag_.data(), tag_.size());
+  const WriterStatus closeResult = CloseOutputFile();
   AudioFileWriter::Close();
-  if (result >= 0) result = tagResult;
-  if (result >= 0) result = closeResult;
-  if (result >= 0 && !infoFrame.empty() && !WriteOverFirstFrame(OutputDescriptor(), infoFrame)) {
+  if (!Failed(result)) result = tagResult;
+  if (!Failed(result)) result = closeResult;
+  if (!Failed(result) && !infoFrame.empty() && !WriteOverFirstFrame(OutputDescriptor(), infoFrame)) {
     NoteWriteError(errno);
-    result = WriterResult::WriteFailed;
+    result = WriterStatus::WriteFailed;
   }
   return FinishOutputFile(result);
 }
 
-std::int32_t Mp3FileWriter::SetBlock(std::uint32_t code, const void* bytes, std::size_t size) {
+WriterStatus Mp3FileWriter::SetBlock(std::uint32_t code, const void* bytes, std::size_t size) {
   if (code == WriterParam::ParamId3v1Tag) {
     if (bytes) std::memcpy(tag_.data(), bytes, std::min(size, tag_.size()));
-    return WriterResult::Ok;
+    return WriterStatus::Ok;
   }
   if (code == WriterParam::ParamMp3Settings) {
     if (bytes) std::memcpy(&settings_, bytes, std::min(size, sizeof settings_));
-    return WriterResult::Ok;
+    return WriterStatus::Ok;
   }
   return AudioFileWriter::SetBlock(code, bytes, size);
 }

@@ -25,7 +25,7 @@ class Mp3FileWriter : public AudioFileWriter {
   // WAVEFORMATEX of one or two channels of 16-bit or 32-bit integers or 32-bit float.
   bool AcceptsFormat(const MediaType& type) const override;
   // A block shorter than the parameter fills its leading bytes and leaves the rest as it was.
-  std::int32_t SetBlock(std::uint32_t code, const void* bytes, std::size_t size) override;
+  WriterStatus SetBlock(std::uint32_t code, const void* bytes, std::size_t size) override;
   std::size_t GetBlock(std::uint32_t code, std::vector<std::uint8_t>& destination) const override;
 
  protected:
@@ -37,7 +37,7 @@ class Mp3FileWriter : public AudioFileWriter {
   // `infoFrame` (when there is one) over the first frame and publishes the file. Even after a
   // failure the tag is appended, so that what reached the disk is a well-formed MP3 file.
   // Returns `result` when it is a failure, else the first failure of these steps.
-  std::int32_t FinishMp3File(std::int32_t result, const std::vector<std::uint8_t>& infoFrame);
+  WriterStatus FinishMp3File(WriterStatus result, const std::vector<std::uint8_t>& infoFrame);
 
  private:
   Id3v1Tag tag_;

@@ -48,7 +48,7 @@ EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
   EncodedSegment encoded;
   const LameEncoder encoder = CreateLameEncoder(settings_, input_, outputRate_);
   if (!encoder) {
-    encoded.result = WriterResult::EncoderInitFailed;
+    encoded.result = WriterStatus::EncoderInitFailed;
     return encoded;
   }
   const std::size_t bytesPerFrame = static_cast<std::size_t>(input_.channels) * (input_.bitsPerSample / 8);
@@ -62,7 +62,7 @@ EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
         LameEncodeInterleaved(encoder.get(), samples_, input_.channels, segment.pcm.data() + done * bytesPerFrame,
                               static_cast<int>(count), buffer.data(), static_cast<int>(buffer.size()), limited);
     if (produced < 0) {
-      encoded.result = WriterResult::EncodeFailed;
+      encoded.result = WriterStatus::EncodeFailed;
       return encoded;
     }
     stream.insert(stream.end(), buffer.begin(), buffer.begin() + produced);
@@ -71,7 +71,7 @@ EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
   if (segment.last) {
     const int produced = lame_encode_flush(encoder.get(), buffer.data(), static_cast<int>(buffer.size()));
     if (produced < 0) {
-      encoded.result = WriterResult::FlushFailed;
+      encoded.result = WriterStatus::FlushFailed;
       return encoded;
     }
     stream.insert(stream.end(), buffer.begin(), buffer.begin() + produced);
@@ -82,7 +82,7 @@ EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
   if (hasPlaceholder && segment.index == 0) {
     const std::size_t length = stream.size() >= 4 ? Mp3FrameLength(stream.data()) : 0;
     if (length == 0 || length > stream.size()) {
-      encoded.result = WriterResult::EncodeFailed;
+      encoded.result = WriterStatus::EncodeFailed;
       return encoded;
     }
     encoded.placeholder.assign(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(length));
@@ -90,7 +90,7 @@ EncodedSegment Mp3SegmentEncoder::Encode(const Mp3Segment& segment) const {
   }
   const std::size_t dropped = segment.prerollFrames + (hasPlaceholder ? 1 : 0);
   if (!KeepFrames(stream, dropped, segment.last ? 0 : segment.keptFrames, encoded.frames)) {
-    encoded.result = WriterResult::EncodeFailed;
+    encoded.result = WriterStatus::EncodeFailed;
   }
   return encoded;
 }

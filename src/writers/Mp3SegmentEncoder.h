@@ -22,7 +22,7 @@ struct Mp3Segment {
 };
 
 struct EncodedSegment {
-  std::int32_t result = WriterResult::Ok;
+  WriterStatus result = WriterStatus::Ok;
   std::vector<std::uint8_t> frames;  // the kept MP3 frames, back to back
   // Of the first segment, for variable bitrate: the encoder's placeholder frame, which
   // starts the file, and its Info frame for the segment, a template for the whole stream's.

@@ -47,15 +47,15 @@ bool ParallelLameMp3Writer::AcceptsFormat(const MediaType& type) const {
   return Mp3FileWriter::AcceptsFormat(type) && Suits(Settings(), type);
 }
 
-std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
-  if (!AcceptsFormat(type)) return WriterResult::FormatNotAccepted;
+WriterStatus ParallelLameMp3Writer::Open(const MediaType& type) {
+  if (!AcceptsFormat(type)) return WriterStatus::FormatNotAccepted;
   const WaveFormat input = *ReadWaveFormat(type);
   TraceRates(input.samplesPerSec);
   // One encoder configured up front proves the settings, and tells the frame size and delay.
   const auto outputRate = static_cast<std::int32_t>(input.samplesPerSec);
   const LameEncoder probe = CreateLameEncoder(Settings(), input, outputRate);
   EncoderTrace(std::to_string(Settings().Bitrate));
-  if (!probe) return WriterResult::EncoderInitFailed;
+  if (!probe) return WriterStatus::EncoderInitFailed;
 
   channels_ = input.channels;
   bytesPerSampleFrame_ = channels_ * (input.bitsPerSample / 8);
@@ -74,20 +74,20 @@ std::int32_t ParallelLameMp3Writer::Open(const MediaType& type) {
   written_ = 0;
   info_ = Mp3InfoFrame();
   infoTemplate_.clear();
-  streamFailure_ = WriterResult::Ok;
+  streamFailure_ = WriterStatus::Ok;
   encoder_.emplace(Settings(), input, *LameSamplesOf(type), outputRate);
-  std::int32_t result = StartInstances(instances_);
-  if (result >= 0 && CreateOutputFile() < 0) result = WriterResult::CreateFailed;
-  if (result < 0) {
+  WriterStatus result = StartInstances(instances_);
+  if (!Failed(result) && Failed(CreateOutputFile())) result = WriterStatus::CreateFailed;
+  if (Failed(result)) {
     StopInstances();
     encoder_.reset();
     return result;
   }
   AudioFileWriter::Open(type);
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t ParallelLameMp3Writer::StartInstances(std::size_t count) {
+WriterStatus ParallelLameMp3Writer::StartInstances(std::size_t count) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
@@ -98,9 +98,9 @@ std::int32_t ParallelLameMp3Writer::StartInstances(std::size_t count) {
   try {
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
   } catch (const std::system_error&) {
-    return WriterResult::EncoderInitFailed;
+    return WriterStatus::EncoderInitFailed;
   }
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
 void ParallelLameMp3Writer::StopInstances() {
@@ -130,20 +130,20 @@ void ParallelLameMp3Writer::RunInstance() {
     // Once a segment has failed the file is lost: the rest are passed over, not encoded.
     EncodedSegment encoded;
     if (skip) {
-      encoded.result = WriterResult::EncodeFailed;
+      encoded.result = WriterStatus::EncodeFailed;
     } else {
       try {
         encoded = encoder_->Encode(segment);
       } catch (const std::bad_alloc&) {
         encoded = EncodedSegment();
-        encoded.result = WriterResult::NoOutputBuffer;
+        encoded.result = WriterStatus::NoOutputBuffer;
       }
     }
     // Back before the writer hears of it, so the next segment can take it.
     SampleBufferStore::Shared().Give(std::move(segment.pcm));
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      if (encoded.result < 0) failed_ = true;
+      if (Failed(encoded.result)) failed_ = true;
       finished_.emplace(segment.index, std::move(encoded));
     }
     segmentEncoded_.notify_all();
@@ -155,13 +155,13 @@ void ParallelLameMp3Writer::TraceChunks(std::size_t bytes) {
   for (; traceFill_ >= traceChunkBytes_; traceFill_ -= traceChunkBytes_) trace_.AddChunk();
 }
 
-std::int32_t ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
-  if (streamFailure_ < 0) return streamFailure_;
-  if (!encoder_) return WriterResult::WriteFailed;
+WriterStatus ParallelLameMp3Writer::Write(const std::uint8_t* bytes, std::uint32_t count) {
+  if (Failed(streamFailure_)) return streamFailure_;
+  if (!encoder_) return WriterStatus::WriteFailed;
   TraceChunks(count);
   // Taken up to the end of a segment at a time, so the pending buffer keeps the room it was
   // given and is never moved.
-  while (count > 0 && streamFailure_ >= 0) {
+  while (count > 0 && !Failed(streamFailure_)) {
     const std::size_t room = SegmentCompleteBytes() - pending_.size();
     const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(count, room));
     pending_.insert(pending_.end(), bytes, bytes + taken);
@@ -226,20 +226,20 @@ void ParallelLameMp3Writer::WriteFinished(std::size_t pending) {
     lock.unlock();
     WriteSegment(segment);
     lock.lock();
-    if (streamFailure_ < 0) failed_ = true;
+    if (Failed(streamFailure_)) failed_ = true;
   }
 }
 
 void ParallelLameMp3Writer::WriteSegment(EncodedSegment& segment) {
-  if (streamFailure_ < 0) return;
-  if (segment.result < 0) {
+  if (Failed(streamFailure_)) return;
+  if (Failed(segment.result)) {
     streamFailure_ = segment.result;
     return;
   }
   if (!segment.placeholder.empty()) {
     infoTemplate_ = std::move(segment.infoTemplate);
     streamFailure_ = WriteBytes(segment.placeholder.data(), segment.placeholder.size());
-    if (streamFailure_ < 0) return;
+    if (Failed(streamFailure_)) return;
   }
   for (std::size_t at = 0; at < segment.frames.size();) {
     const std::size_t length = Mp3FrameLength(&segment.frames[at]);
@@ -249,19 +249,19 @@ void ParallelLameMp3Writer::WriteSegment(EncodedSegment& segment) {
   streamFailure_ = WriteBytes(segment.frames.data(), segment.frames.size());
 }
 
-std::int32_t ParallelLameMp3Writer::Close() {
+WriterStatus ParallelLameMp3Writer::Close() {
   if (!StoredMediaType()) return AudioFileWriter::Close();
   // As in the serial writer: after a failure nothing more is encoded, but the tag is still
   // appended and the file closed, so that what reached the disk is a well-formed MP3 file.
-  if (streamFailure_ >= 0) {
+  if (!Failed(streamFailure_)) {
     if (traceFill_ > 0) trace_.AddChunk();
     SubmitSegment(true);
   }
   trace_.Flush();
   StopInstances();
-  std::int32_t result = streamFailure_;
+  WriterStatus result = streamFailure_;
   std::vector<std::uint8_t> infoFrame;
-  if (result >= 0 && IsVariableBitrate() && !infoTemplate_.empty()) {
+  if (!Failed(result) && IsVariableBitrate() && !infoTemplate_.empty()) {
     const auto padding =
         static_cast<int>(info_.FrameCount() * frameSize_ - sampleFrames_ - static_cast<std::uint64_t>(encoderDelay_));
     infoFrame = info_.Build(infoTemplate_, encoderDelay_, padding);

@@ -38,9 +38,9 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   // per channel in a frame: whole frames of about eight seconds.
   static std::size_t SegmentFrames(std::uint32_t rate, std::size_t frameSize);
 
-  std::int32_t Open(const MediaType& type) override;
-  std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
-  std::int32_t Close() override;
+  WriterStatus Open(const MediaType& type) override;
+  WriterStatus Write(const std::uint8_t* bytes, std::uint32_t count) override;
+  WriterStatus Close() override;
   // As Mp3FileWriter, for a stream this writer suits.
   bool AcceptsFormat(const MediaType& type) const override;
 
@@ -49,7 +49,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   // What a segment's samples take at most: its pre-roll, its frames and the frame after it.
   std::size_t SegmentBufferBytes() const { return (segmentFrames_ + prerollFrames_ + 1) * BytesPerMp3Frame(); }
   // EncoderInitFailed when a thread can't be started.
-  std::int32_t StartInstances(std::size_t count);
+  WriterStatus StartInstances(std::size_t count);
   void StopInstances();
   void RunInstance();
   void TraceChunks(std::size_t bytes);
@@ -62,7 +62,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   // `pending` or more are in flight.
   void WriteFinished(std::size_t pending);
   void WriteSegment(EncodedSegment& segment);
-  std::int32_t WriteInfoFrame();
+  WriterStatus WriteInfoFrame();
 
   unsigned instances_;
   std::optional<Mp3SegmentEncoder> encoder_;
@@ -85,7 +85,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   std::size_t written_ = 0;
   Mp3InfoFrame info_;
   std::vector<std::uint8_t> infoTemplate_;
-  std::int32_t streamFailure_ = WriterResult::Ok;
+  WriterStatus streamFailure_ = WriterStatus::Ok;
 
   std::mutex mutex_;
   std::condition_variable segmentQueued_;

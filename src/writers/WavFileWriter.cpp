@@ -15,12 +15,12 @@ void PutU32(std::uint8_t* at, std::uint32_t value) {
 
 WavFileWriter::WavFileWriter(std::uint32_t maxRiffSize) : maxRiffSize_(maxRiffSize) {}
 
-std::int32_t WavFileWriter::Open(const MediaType& type) {
-  const std::int32_t accepted = AudioFileWriter::Open(type);
-  if (accepted < 0) return accepted;
-  if (CreateOutputFile() < 0) {
+WriterStatus WavFileWriter::Open(const MediaType& type) {
+  const WriterStatus accepted = AudioFileWriter::Open(type);
+  if (Failed(accepted)) return accepted;
+  if (Failed(CreateOutputFile())) {
     FreeMediaType();
-    return WriterResult::CreateFailed;
+    return WriterStatus::CreateFailed;
   }
   const auto formatBytes = static_cast<std::uint32_t>(type.format.size());
   headerSize_ = formatBytes + 28;
@@ -32,23 +32,23 @@ std::int32_t WavFileWriter::Open(const MediaType& type) {
   blockAlign_ = wave && wave->blockAlign > 0 ? wave->blockAlign : 1;
   const std::uint32_t room = maxRiffSize_ - (headerSize_ - 8);
   maxDataBytes_ = room - room % blockAlign_;
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
-std::int32_t WavFileWriter::Write(const std::uint8_t* bytes, std::uint32_t count) {
-  if (writeFailed_) return WriterResult::WriteFailed;
+WriterStatus WavFileWriter::Write(const std::uint8_t* bytes, std::uint32_t count) {
+  if (writeFailed_) return WriterStatus::WriteFailed;
   const std::uint32_t fits = std::min(count, maxDataBytes_ - dataByteCount_);
-  if (WriteBytes(bytes, fits) < 0) {
+  if (Failed(WriteBytes(bytes, fits))) {
     writeFailed_ = true;
-    return WriterResult::WriteFailed;
+    return WriterStatus::WriteFailed;
   }
   dataByteCount_ += fits;
   if (fits < count) {
     // The size fields can't count more: the file ends here and counts as failed.
     writeFailed_ = true;
-    return WriterResult::WriteFailed;
+    return WriterStatus::WriteFailed;
   }
-  return WriterResult::Ok;
+  return WriterStatus::Ok;
 }
 
 std::vector<std::uint8_t> WavFileWriter::BuildHeader() const {
@@ -78,17 +78,17 @@ void WavFileWriter::CountOnlyBytesOnDisk() {
   TruncateTo(headerSize_ + dataByteCount_);
 }
 
-std::int32_t WavFileWriter::Close() {
+WriterStatus WavFileWriter::Close() {
   if (!StoredMediaType()) return AudioFileWriter::Close();
   if (writeFailed_) CountOnlyBytesOnDisk();
   const auto header = BuildHeader();
-  std::int32_t headerResult = SeekTo(0);
-  if (headerResult >= 0) headerResult = WriteBytes(header.data(), header.size());
-  const std::int32_t closeResult = CloseOutputFile();
+  WriterStatus headerResult = SeekTo(0);
+  if (!Failed(headerResult)) headerResult = WriteBytes(header.data(), header.size());
+  const WriterStatus closeResult = CloseOutputFile();
   AudioFileWriter::Close();
-  std::int32_t result = writeFailed_ ? WriterResult::WriteFailed : WriterResult::Ok;
-  if (closeResult < 0) result = closeResult;
-  if (headerResult < 0) result = headerResult;
+  WriterStatus result = writeFailed_ ? WriterStatus::WriteFailed : WriterStatus::Ok;
+  if (Failed(closeResult)) result = closeResult;
+  if (Failed(headerResult)) result = headerResult;
   return FinishOutputFile(result);
 }
 

@@ -13,9 +13,9 @@ class WavFileWriter : public AudioFileWriter {
   explicit WavFileWriter(std::uint32_t maxRiffSize = 0xFFFFFFFFu);
   ~WavFileWriter() override = default;
 
-  std::int32_t Open(const MediaType& type) override;
-  std::int32_t Write(const std::uint8_t* bytes, std::uint32_t count) override;
-  std::int32_t Close() override;
+  WriterStatus Open(const MediaType& type) override;
+  WriterStatus Write(const std::uint8_t* bytes, std::uint32_t count) override;
+  WriterStatus Close() override;
 
  private:
   std::vector<std::uint8_t> BuildHeader() const;

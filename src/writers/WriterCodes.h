@@ -10,19 +10,25 @@ constexpr std::uint32_t ParamId3v1Tag = 0x30001u;
 constexpr std::uint32_t ParamMp3Settings = 0x30002u;
 }  // namespace WriterParam
 
-// Writer results; negative means failure.
-namespace WriterResult {
-constexpr std::int32_t Ok = 0;
-constexpr std::int32_t CreateFailed = static_cast<std::int32_t>(0x80000001u);
-constexpr std::int32_t WriteFailed = static_cast<std::int32_t>(0x80000002u);
-constexpr std::int32_t SeekFailed = static_cast<std::int32_t>(0x80000003u);
-constexpr std::int32_t CloseFailed = static_cast<std::int32_t>(0x80000004u);
-constexpr std::int32_t FormatNotAccepted = static_cast<std::int32_t>(0x80000006u);
-// The MP3 encoder's failures.
-constexpr std::int32_t EncoderInitFailed = static_cast<std::int32_t>(0x80000007u);
-constexpr std::int32_t NoOutputBuffer = static_cast<std::int32_t>(0x80000008u);
-constexpr std::int32_t EncodeFailed = static_cast<std::int32_t>(0x80000009u);
-constexpr std::int32_t FlushFailed = static_cast<std::int32_t>(0x8000000Au);
-}  // namespace WriterResult
+// How a writer's call ended. A type of its own, not a number: a writer's failure is never
+// mistaken for a platform result or an engine error, and never reaches the user as a code.
+enum class WriterStatus {
+  Ok,
+  CreateFailed,
+  WriteFailed,
+  SeekFailed,
+  CloseFailed,
+  FormatNotAccepted,
+  // An encoder's failures.
+  EncoderInitFailed,
+  NoOutputBuffer,
+  EncodeFailed,
+  FlushFailed,
+};
+
+inline bool Failed(WriterStatus status) { return status != WriterStatus::Ok; }
+
+// The status in plain words, for a failure whose writer knows no better reason.
+const char* WriterStatusText(WriterStatus status);
 
 }  // namespace quorvane

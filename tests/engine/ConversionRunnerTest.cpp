@@ -234,6 +234,32 @@ TEST(ConversionRunner, AnOverwrittenFileIsReplacedOnlyByAFinishedOutput) {
   EXPECT_EQ(names, (std::vector<std::string>{"x(2).wav", "x.mp3", "x.wav"}));
 }
 
+// A write the disk refuses fails the file as the engine's own error, with the system's words:
+// no writer's status reaches the batch as a code, in any writer.
+TEST(ConversionRunner, ADestinationThatFillsUpFailsTheFileWithTheCauseInWords) {
+  struct Case {
+    int format;
+    unsigned encoderInstances;
+    const char* output;
+  } cases[] = {{0, 1, "x.wav"}, {2, 1, "x.mp3"}, {2, 2, "parallel.mp3"}, {4, 1, "x.flac"}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const auto settings = WithFormat(c.format);
+    ConversionRunner runner(settings);
+    runner.SetEncoderInstances(c.encoderInstances);
+    {
+      test::FileSizeLimit full(16 * 1024);
+      EXPECT_FALSE(runner.ConvertFile(MediaPath("pcm16.wav"), dir.File(c.output), "-1", "-1")) << c.output;
+    }
+    ASSERT_TRUE(runner.LastFailure()) << c.output;
+    const CTVException& failure = *runner.LastFailure();
+    EXPECT_EQ(failure.kind, ExceptionKind::OutputFailed) << c.output;
+    EXPECT_EQ(failure.code, E_FAIL) << c.output;
+    EXPECT_NE(failure.message.find("File too large"), std::string::npos) << c.output << ": " << failure.message;
+    EXPECT_EQ(failure.message.find("0x"), std::string::npos) << c.output << ": " << failure.message;
+  }
+}
+
 class SameFileTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -170,7 +170,7 @@ class FailingSink : public AudioSink {
  public:
   HRESULT BufferCB(double, const std::uint8_t*, long) override {
     ++calls;
-    return static_cast<HRESULT>(0x80000002u);
+    return E_FAIL;
   }
   std::atomic<int> calls{0};
 };

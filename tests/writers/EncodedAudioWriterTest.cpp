@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "WriterStatusPrinting.h"
 #include "support/TestMedia.h"
 #include "writers/EncodedAudioWriter.h"
 
@@ -83,15 +84,15 @@ TEST(EncodedAudioWriter, TakesEveryPcmLayoutTheGraphDelivers) {
       EncodedAudioWriter writer(format.make());
       writer.SetText(WriterParam::ParamOutputFileName, path);
       const auto type = MakePcmMediaType(layout.encoding, layout.bits, layout.channels, layout.rate, 0);
-      ASSERT_EQ(writer.Open(type), WriterResult::Ok) << what << ": " << writer.OutputProblem();
+      ASSERT_EQ(writer.Open(type), WriterStatus::Ok) << what << ": " << writer.OutputProblem();
       const auto pcm = Tone(layout.encoding, layout.bits, layout.channels, layout.rate, layout.rate);
       // Deliveries of odd sizes, as the graph makes them.
       for (std::size_t at = 0; at < pcm.size();) {
         const std::size_t length = std::min<std::size_t>(pcm.size() - at, 4099 * (layout.bits / 8) * layout.channels);
-        ASSERT_EQ(writer.Write(pcm.data() + at, static_cast<std::uint32_t>(length)), WriterResult::Ok) << what;
+        ASSERT_EQ(writer.Write(pcm.data() + at, static_cast<std::uint32_t>(length)), WriterStatus::Ok) << what;
         at += length;
       }
-      ASSERT_EQ(writer.Close(), WriterResult::Ok) << what << ": " << writer.OutputProblem();
+      ASSERT_EQ(writer.Close(), WriterStatus::Ok) << what << ": " << writer.OutputProblem();
       std::istringstream probe(Probe(path, "stream=channels,sample_rate"));
       int rate = 0;
       int channels = 0;
@@ -123,7 +124,7 @@ TEST(EncodedAudioWriter, MoreThanEightChannelsAreRefusedBeforeAnyFileIsMade) {
   for (const auto& format : kFormats) {
     EncodedAudioWriter writer(format.make());
     writer.SetText(WriterParam::ParamOutputFileName, dir.File(std::string("nine.") + format.extension));
-    EXPECT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 9, 48000, 0)), WriterResult::FormatNotAccepted);
+    EXPECT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 9, 48000, 0)), WriterStatus::FormatNotAccepted);
     EXPECT_NE(writer.OutputProblem().find("not 9"), std::string::npos) << writer.OutputProblem();
     EXPECT_TRUE(fs::is_empty(dir.path())) << format.extension;
   }
@@ -135,20 +136,20 @@ TEST(EncodedAudioWriter, AFullDiskFailsTheFileWithTheSystemsWords) {
     const auto path = dir.File(std::string("full.") + format.extension);
     EncodedAudioWriter writer(format.make());
     writer.SetText(WriterParam::ParamOutputFileName, path);
-    ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 0)), WriterResult::Ok);
+    ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 0)), WriterStatus::Ok);
     // Noise, so that no encoder makes it small.
     std::vector<std::uint8_t> noise(44100 * 4);
     std::uint32_t seed = 1;
     for (auto& byte : noise) byte = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-    std::int32_t result = WriterResult::Ok;
+    WriterStatus result = WriterStatus::Ok;
     {
       test::FileSizeLimit full(32 * 1024);
-      for (int second = 0; second < 30 && result == WriterResult::Ok; ++second)
+      for (int second = 0; second < 30 && result == WriterStatus::Ok; ++second)
         result = writer.Write(noise.data(), static_cast<std::uint32_t>(noise.size()));
-      const std::int32_t closed = writer.Close();
-      if (result == WriterResult::Ok) result = closed;
+      const WriterStatus closed = writer.Close();
+      if (result == WriterStatus::Ok) result = closed;
     }
-    EXPECT_LT(result, 0) << format.extension;
+    EXPECT_NE(result, WriterStatus::Ok) << format.extension;
     EXPECT_NE(writer.OutputProblem().find("File too large"), std::string::npos)
         << format.extension << ": " << writer.OutputProblem();
   }
@@ -163,8 +164,8 @@ TEST(EncodedAudioWriter, AStreamWithoutSamplesLeavesAReadableFileOrNone) {
     const auto path = dir.File(std::string("empty.") + format.extension);
     EncodedAudioWriter writer(format.make());
     writer.SetText(WriterParam::ParamOutputFileName, path);
-    ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 0)), WriterResult::Ok);
-    ASSERT_EQ(writer.Close(), WriterResult::Ok) << format.extension << ": " << writer.OutputProblem();
+    ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 0)), WriterStatus::Ok);
+    ASSERT_EQ(writer.Close(), WriterStatus::Ok) << format.extension << ": " << writer.OutputProblem();
     if (format.make().readableWithoutAudio) {
       const auto r = test::RunProcess(
           {"ffprobe", "-v", "error", "-show_entries", "format=nb_streams", "-of", "csv=p=0", path});

@@ -13,6 +13,7 @@
 
 #include "ScopedEnvironment.h"
 #include "TraceTexts.h"
+#include "WriterStatusPrinting.h"
 #include "support/TestMedia.h"
 #include "writers/EncoderTrace.h"
 #include "writers/LameMp3Writer.h"
@@ -69,9 +70,9 @@ Mp3EncoderSettings WithChannelMode(Mp3EncoderSettings settings, int mode) {
 }
 
 struct Results {
-  std::int32_t open = 0;
-  std::int32_t write = 0;
-  std::int32_t close = 0;
+  WriterStatus open = WriterStatus::Ok;
+  WriterStatus write = WriterStatus::Ok;
+  WriterStatus close = WriterStatus::Ok;
 };
 
 // Feeds the PCM in pieces of an odd byte count, so chunks fill across Write calls and
@@ -83,11 +84,11 @@ Results Encode(const std::string& path, const Mp3EncoderSettings& settings, cons
   writer.SetText(WriterParam::ParamOutputFileName, path);
   Results results;
   results.open = writer.Open(type);
-  if (results.open < 0) return results;
+  if (Failed(results.open)) return results;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
   const std::size_t total = pcm.size() * sizeof(std::int16_t);
   constexpr std::size_t kPiece = 4099;
-  for (std::size_t at = 0; at < total && results.write >= 0; at += kPiece) {
+  for (std::size_t at = 0; at < total && !Failed(results.write); at += kPiece) {
     results.write = writer.Write(bytes + at, static_cast<std::uint32_t>(std::min(kPiece, total - at)));
   }
   results.close = writer.Close();
@@ -218,9 +219,9 @@ class LameMp3WriterTest : public testing::Test {
 TEST_F(LameMp3WriterTest, StereoAt44100ConstantBitrate128) {
   const auto path = Out("cbr.mp3");
   const auto results = Encode(path, Cbr(128), Pcm16(2, 44100), Tone(44100, 2, 44100));
-  ASSERT_EQ(results.open, 0);
-  ASSERT_EQ(results.write, 0);
-  ASSERT_EQ(results.close, 0);
+  ASSERT_EQ(results.open, WriterStatus::Ok);
+  ASSERT_EQ(results.write, WriterStatus::Ok);
+  ASSERT_EQ(results.close, WriterStatus::Ok);
 
   const auto facts = Probe(path);
   EXPECT_EQ(facts.at("codec_name"), "mp3");
@@ -249,8 +250,8 @@ TEST_F(LameMp3WriterTest, StereoAt44100ConstantBitrate128) {
 TEST_F(LameMp3WriterTest, MonoAt22050VariableBitrate32To128) {
   const auto path = Out("vbr.mp3");
   const auto results = Encode(path, Vbr(32, 128), Pcm16(1, 22050), Tone(22050, 1, 22050));
-  ASSERT_EQ(results.open, 0);
-  ASSERT_EQ(results.close, 0);
+  ASSERT_EQ(results.open, WriterStatus::Ok);
+  ASSERT_EQ(results.close, WriterStatus::Ok);
 
   const auto facts = Probe(path);
   EXPECT_EQ(facts.at("sample_rate"), "32000");
@@ -303,9 +304,9 @@ TEST_P(LameMp3FileTest, HoldsFramesThenTheId3v1Tag) {
   const auto path = Out("out.mp3");
   const auto results =
       Encode(path, c.settings, Pcm16(c.channels, c.inputRate), Tone(c.frames, c.channels, c.inputRate));
-  ASSERT_EQ(results.open, 0);
-  ASSERT_EQ(results.write, 0);
-  ASSERT_EQ(results.close, 0);
+  ASSERT_EQ(results.open, WriterStatus::Ok);
+  ASSERT_EQ(results.write, WriterStatus::Ok);
+  ASSERT_EQ(results.close, WriterStatus::Ok);
 
   const auto bytes = ReadFileBytes(path);
   ASSERT_GT(bytes.size(), kTagBytes);
@@ -382,7 +383,7 @@ TEST_P(LameMp3HeaderTest, EveryFrameCarriesTheOptions) {
   HeaderBits expected;
   c.expectBits(expected);
   const auto path = Out("out.mp3");
-  ASSERT_EQ(Encode(path, settings, Pcm16(2, 44100), Tone(22050, 2, 44100)).close, 0);
+  ASSERT_EQ(Encode(path, settings, Pcm16(2, 44100), Tone(22050, 2, 44100)).close, WriterStatus::Ok);
   const auto bytes = ReadFileBytes(path);
   const auto walk = WalkFrames(bytes);
   ASSERT_EQ(walk.end, bytes.size() - kTagBytes);
@@ -419,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LameMp3WriterTest, QualitySettingsReachTheEncoder) {
   const auto pcm = Tone(44100, 2, 44100);
   const auto encode = [&](const char* name, const Mp3EncoderSettings& settings) {
-    EXPECT_EQ(Encode(Out(name), settings, Pcm16(2, 44100), pcm).close, 0);
+    EXPECT_EQ(Encode(Out(name), settings, Pcm16(2, 44100), pcm).close, WriterStatus::Ok);
     return ReadFileBytes(Out(name));
   };
   auto bestVbr = Vbr(32, 320);
@@ -451,7 +452,8 @@ class LameMp3ChunkTest : public LameMp3WriterTest, public testing::WithParamInte
 // channels samples of each channel (two frames of stereo input), the partial one at Close.
 TEST_P(LameMp3ChunkTest, EncodesOneChunkOfInputPerCall) {
   const auto& c = GetParam();
-  ASSERT_EQ(Encode(Out("out.mp3"), c.settings, Pcm16(c.channels, 44100), Tone(c.frames, c.channels, 44100)).close, 0);
+  ASSERT_EQ(Encode(Out("out.mp3"), c.settings, Pcm16(c.channels, 44100), Tone(c.frames, c.channels, 44100)).close,
+            WriterStatus::Ok);
   const auto trace = TraceTexts();
   const auto count = [&](const std::string& text) {
     return static_cast<std::size_t>(std::count(trace.begin(), trace.end(), text));
@@ -471,7 +473,7 @@ struct RefusalCase {
   const char* name;
   MediaType type;
   Mp3EncoderSettings settings;
-  std::int32_t result;
+  WriterStatus result;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -499,22 +501,22 @@ Mp3EncoderSettings WithMpegRow(Mp3EncoderSettings settings, int row) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, LameMp3RefusalTest,
     testing::Values(RefusalCase{"Pcm24Bit", MakePcmMediaType(PcmEncoding::SignedInt, 24, 2, 44100, 3), Cbr(128),
-                                WriterResult::FormatNotAccepted},
+                                WriterStatus::FormatNotAccepted},
                     RefusalCase{"Pcm8Bit", MakePcmMediaType(PcmEncoding::UnsignedInt, 8, 1, 22050, 4), Cbr(128),
-                                WriterResult::FormatNotAccepted},
+                                WriterStatus::FormatNotAccepted},
                     RefusalCase{"Float64", MakePcmMediaType(PcmEncoding::Float, 64, 2, 44100, 3), Cbr(128),
-                                WriterResult::FormatNotAccepted},
+                                WriterStatus::FormatNotAccepted},
                     RefusalCase{"SixChannels", MakePcmMediaType(PcmEncoding::SignedInt, 16, 6, 48000, 0x3F), Cbr(128),
-                                WriterResult::FormatNotAccepted},
-                    RefusalCase{"Video", VideoType(), Cbr(128), WriterResult::FormatNotAccepted},
-                    RefusalCase{"ZeroSampleRate", Pcm16(2, 0), Cbr(128), WriterResult::EncoderInitFailed},
+                                WriterStatus::FormatNotAccepted},
+                    RefusalCase{"Video", VideoType(), Cbr(128), WriterStatus::FormatNotAccepted},
+                    RefusalCase{"ZeroSampleRate", Pcm16(2, 0), Cbr(128), WriterStatus::EncoderInitFailed},
                     RefusalCase{"UnknownMpegRow", Pcm16(2, 44100), WithMpegRow(Cbr(128), 3),
-                                WriterResult::EncoderInitFailed}),
+                                WriterStatus::EncoderInitFailed}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LameMp3WriterTest, UnwritableDestinationFailsOpenAndLeavesNothing) {
   const auto path = Out("missing-folder/out.mp3");
-  EXPECT_EQ(Encode(path, Cbr(128), Pcm16(2, 44100), Tone(100, 2, 44100)).open, WriterResult::CreateFailed);
+  EXPECT_EQ(Encode(path, Cbr(128), Pcm16(2, 44100), Tone(100, 2, 44100)).open, WriterStatus::CreateFailed);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -524,9 +526,9 @@ TEST_F(LameMp3WriterTest, TraceThatCannotBeWrittenIsSkipped) {
   const test::ScopedEnvironment blocked("XDG_STATE_HOME", Out("not-a-folder"));
   const auto path = Out("out.mp3");
   const auto results = Encode(path, Vbr(32, 128), Pcm16(2, 44100), Tone(44100, 2, 44100));
-  EXPECT_EQ(results.open, 0);
-  EXPECT_EQ(results.write, 0);
-  EXPECT_EQ(results.close, 0);
+  EXPECT_EQ(results.open, WriterStatus::Ok);
+  EXPECT_EQ(results.write, WriterStatus::Ok);
+  EXPECT_EQ(results.close, WriterStatus::Ok);
   EXPECT_EQ(DecodeWithMpg123(path).size(), 2u * 44100u);
   EXPECT_EQ(ReadFileBytes(Out("not-a-folder")).size(), 3u);
 }
@@ -542,8 +544,8 @@ TEST_F(LameMp3WriterTest, Id3v1TagBlockSetBeforeOpenEndsTheFile) {
     writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
     writer.SetBlock(WriterParam::ParamId3v1Tag, tag.data(), tag.size());
     writer.SetText(WriterParam::ParamOutputFileName, path);
-    ASSERT_EQ(writer.Open(Pcm16(2, 44100)), 0);
-    ASSERT_EQ(writer.Close(), 0);
+    ASSERT_EQ(writer.Open(Pcm16(2, 44100)), WriterStatus::Ok);
+    ASSERT_EQ(writer.Close(), WriterStatus::Ok);
   }
   EXPECT_EQ(Tail(ReadFileBytes(path)), std::vector<std::uint8_t>(tag.begin(), tag.end()));
 }
@@ -587,15 +589,16 @@ TEST_F(LameMp3WriterTest, LostWriteFailsEveryLaterWriteAndClose) {
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer.SetText(WriterParam::ParamOutputFileName, Out("out.mp3"));
   const test::FileSizeLimit limit(64 * 1024);
-  ASSERT_EQ(writer.Open(Pcm16(2, 44100)), 0);
+  ASSERT_EQ(writer.Open(Pcm16(2, 44100)), WriterStatus::Ok);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
   constexpr std::uint32_t kPiece = 16384;
   std::size_t at = 0;
-  std::int32_t result = 0;
-  for (; at + kPiece <= pcm.size() * 2 && result == 0; at += kPiece) result = writer.Write(bytes + at, kPiece);
-  ASSERT_EQ(result, WriterResult::WriteFailed) << "30 s at 128 kbit/s pass the limit";
-  EXPECT_EQ(writer.Write(bytes + at, kPiece), WriterResult::WriteFailed);
-  EXPECT_EQ(writer.Close(), WriterResult::WriteFailed);
+  WriterStatus result = WriterStatus::Ok;
+  for (; at + kPiece <= pcm.size() * 2 && result == WriterStatus::Ok; at += kPiece)
+    result = writer.Write(bytes + at, kPiece);
+  ASSERT_EQ(result, WriterStatus::WriteFailed) << "30 s at 128 kbit/s pass the limit";
+  EXPECT_EQ(writer.Write(bytes + at, kPiece), WriterStatus::WriteFailed);
+  EXPECT_EQ(writer.Close(), WriterStatus::WriteFailed);
 }
 
 TEST_F(LameMp3WriterTest, LossFoundOnlyAtCloseFailsClose) {
@@ -605,11 +608,11 @@ TEST_F(LameMp3WriterTest, LossFoundOnlyAtCloseFailsClose) {
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer.SetText(WriterParam::ParamOutputFileName, Out("out.mp3"));
   const test::FileSizeLimit limit(4096);
-  ASSERT_EQ(writer.Open(Pcm16(2, 44100)), 0);
+  ASSERT_EQ(writer.Open(Pcm16(2, 44100)), WriterStatus::Ok);
   // The output stays in the file buffer until Close, so every Write succeeds.
   ASSERT_EQ(writer.Write(reinterpret_cast<const std::uint8_t*>(pcm.data()), static_cast<std::uint32_t>(pcm.size() * 2)),
-            0);
-  EXPECT_LT(writer.Close(), 0);
+            WriterStatus::Ok);
+  EXPECT_NE(writer.Close(), WriterStatus::Ok);
 }
 
 }  // namespace

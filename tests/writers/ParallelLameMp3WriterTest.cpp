@@ -10,6 +10,7 @@
 
 #include "ScopedEnvironment.h"
 #include "TraceTexts.h"
+#include "WriterStatusPrinting.h"
 #include "support/TestMedia.h"
 #include "writers/EncoderTrace.h"
 #include "writers/LameMp3Writer.h"
@@ -83,24 +84,24 @@ std::unique_ptr<AudioFileWriter> MakeWriter(unsigned instances) {
 
 // Feeds the PCM in pieces of an odd byte count, so segments fill across Write calls and
 // pieces end inside a sample.
-std::int32_t EncodeBytes(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings,
+WriterStatus EncodeBytes(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings,
                          const MediaType& type, const std::uint8_t* bytes, std::size_t total,
                          std::size_t pieceBytes = 20001) {
   auto writer = MakeWriter(instances);
   writer->SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer->SetText(WriterParam::ParamOutputFileName, path);
-  std::int32_t result = writer->Open(type);
-  if (result < 0) return result;
-  for (std::size_t at = 0; at < total && result >= 0;) {
+  WriterStatus result = writer->Open(type);
+  if (Failed(result)) return result;
+  for (std::size_t at = 0; at < total && !Failed(result);) {
     const std::size_t piece = std::min(total - at, pieceBytes);
     result = writer->Write(bytes + at, static_cast<std::uint32_t>(piece));
     at += piece;
   }
-  const std::int32_t closed = writer->Close();
-  return result < 0 ? result : closed;
+  const WriterStatus closed = writer->Close();
+  return Failed(result) ? result : closed;
 }
 
-std::int32_t Encode(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings, int channels,
+WriterStatus Encode(unsigned instances, const std::string& path, const Mp3EncoderSettings& settings, int channels,
                     int rate, const std::vector<std::int16_t>& pcm, std::size_t pieceBytes = 20001) {
   return EncodeBytes(instances, path, settings, Pcm16(channels, rate), reinterpret_cast<const std::uint8_t*>(pcm.data()),
                      pcm.size() * sizeof(std::int16_t), pieceBytes);
@@ -203,9 +204,9 @@ TEST_P(ParallelLengthTest, DecodesToAsManySamplesAsTheSerialFile) {
   const auto pcm = Make(Signal::NoiseAndTones, frames, c.channels, c.rate);
   auto settings = Settings(c.vbr, c.rate);
   settings.Crc = c.crc;
-  ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
+  ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterStatus::Ok);
   ASSERT_EQ(Encode(c.instances, Out("parallel.mp3"), settings, c.channels, c.rate, pcm, c.pieceBytes),
-            WriterResult::Ok);
+            WriterStatus::Ok);
 
   const auto serial = ReadFileBytes(Out("serial.mp3"));
   const auto parallel = ReadFileBytes(Out("parallel.mp3"));
@@ -316,8 +317,8 @@ TEST_P(ParallelSeamTest, JointsAreNoWorseThanTheSerialEncoding) {
   const auto frames = 3 * segment + static_cast<std::size_t>(c.rate);
   const auto pcm = Make(c.signal, frames, c.channels, c.rate);
   const auto settings = Settings(c.vbr, c.rate);
-  ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
-  ASSERT_EQ(Encode(3, Out("parallel.mp3"), settings, c.channels, c.rate, pcm), WriterResult::Ok);
+  ASSERT_EQ(Encode(0, Out("serial.mp3"), settings, c.channels, c.rate, pcm), WriterStatus::Ok);
+  ASSERT_EQ(Encode(3, Out("parallel.mp3"), settings, c.channels, c.rate, pcm), WriterStatus::Ok);
   const auto serial = Decode("ffmpeg", Out("serial.mp3"));
   const auto parallel = Decode("ffmpeg", Out("parallel.mp3"));
   const std::size_t lag = BestLag(pcm, serial, c.channels, c.rate);
@@ -376,8 +377,8 @@ TEST_P(WiderSamplesTest, EncodeAsTheSixteenBitSamplesDo) {
   }
   const auto settings = Settings(c.vbr, kRate);
   const auto wideType = MakePcmMediaType(c.encoding, 32, c.channels, kRate, c.channels == 2 ? 3u : 4u);
-  ASSERT_EQ(Encode(c.instances, Out("narrow.mp3"), settings, c.channels, kRate, pcm), WriterResult::Ok);
-  ASSERT_EQ(EncodeBytes(c.instances, Out("wide.mp3"), settings, wideType, wide.data(), wide.size()), WriterResult::Ok);
+  ASSERT_EQ(Encode(c.instances, Out("narrow.mp3"), settings, c.channels, kRate, pcm), WriterStatus::Ok);
+  ASSERT_EQ(EncodeBytes(c.instances, Out("wide.mp3"), settings, wideType, wide.data(), wide.size()), WriterStatus::Ok);
 
   const auto narrowFile = ReadFileBytes(Out("narrow.mp3"));
   const auto wideFile = ReadFileBytes(Out("wide.mp3"));
@@ -422,17 +423,17 @@ TEST_F(ParallelLameMp3WriterTest, FloatSamplesThatAreNoNumberAreSilenced) {
     const auto path = Out("odd" + std::to_string(instances) + ".mp3");
     ASSERT_EQ(EncodeBytes(instances, path, Settings(true, 44100), type,
                           reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() * sizeof(float)),
-              WriterResult::Ok);
+              WriterStatus::Ok);
     EXPECT_EQ(Decode("ffmpeg", path).size(), samples.size()) << instances;
   }
 }
 
 TEST_F(ParallelLameMp3WriterTest, TracesAsTheSerialWriter) {
   const auto pcm = Make(Signal::Sweep, 44100 * 5 + 17, 2, 44100);
-  ASSERT_EQ(Encode(0, Out("serial.mp3"), Settings(true, 44100), 2, 44100, pcm), WriterResult::Ok);
+  ASSERT_EQ(Encode(0, Out("serial.mp3"), Settings(true, 44100), 2, 44100, pcm), WriterStatus::Ok);
   const auto serialTrace = TraceTexts();
   std::filesystem::remove(EncoderTracePath());
-  ASSERT_EQ(Encode(2, Out("parallel.mp3"), Settings(true, 44100), 2, 44100, pcm), WriterResult::Ok);
+  ASSERT_EQ(Encode(2, Out("parallel.mp3"), Settings(true, 44100), 2, 44100, pcm), WriterStatus::Ok);
   EXPECT_EQ(TraceTexts(), serialTrace);
 }
 
@@ -442,7 +443,7 @@ TEST_F(ParallelLameMp3WriterTest, RefusesAStreamTheEncoderWouldResample) {
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer.SetText(WriterParam::ParamOutputFileName, Out("resampled.mp3"));
   EXPECT_FALSE(ParallelLameMp3Writer::Suits(settings, Pcm16(2, 44100)));
-  EXPECT_EQ(writer.Open(Pcm16(2, 44100)), WriterResult::FormatNotAccepted);
+  EXPECT_EQ(writer.Open(Pcm16(2, 44100)), WriterStatus::FormatNotAccepted);
   EXPECT_FALSE(std::filesystem::exists(Out("resampled.mp3")));
 }
 
@@ -455,15 +456,16 @@ TEST_F(ParallelLameMp3WriterTest, LostWriteFailsEveryLaterWriteAndClose) {
   writer.SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer.SetText(WriterParam::ParamOutputFileName, Out("out.mp3"));
   const test::FileSizeLimit limit(64 * 1024);
-  ASSERT_EQ(writer.Open(Pcm16(2, 44100)), WriterResult::Ok);
+  ASSERT_EQ(writer.Open(Pcm16(2, 44100)), WriterStatus::Ok);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(pcm.data());
   constexpr std::uint32_t kPiece = 16384;
   std::size_t at = 0;
-  std::int32_t result = WriterResult::Ok;
-  for (; at + kPiece <= pcm.size() * 2 && result == WriterResult::Ok; at += kPiece) result = writer.Write(bytes + at, kPiece);
-  ASSERT_EQ(result, WriterResult::WriteFailed) << "60 s at 128 kbit/s pass the limit";
-  EXPECT_EQ(writer.Write(bytes + at, kPiece), WriterResult::WriteFailed);
-  EXPECT_EQ(writer.Close(), WriterResult::WriteFailed);
+  WriterStatus result = WriterStatus::Ok;
+  for (; at + kPiece <= pcm.size() * 2 && result == WriterStatus::Ok; at += kPiece)
+    result = writer.Write(bytes + at, kPiece);
+  ASSERT_EQ(result, WriterStatus::WriteFailed) << "60 s at 128 kbit/s pass the limit";
+  EXPECT_EQ(writer.Write(bytes + at, kPiece), WriterStatus::WriteFailed);
+  EXPECT_EQ(writer.Close(), WriterStatus::WriteFailed);
 }
 
 // Destroyed without Close (a converter torn down mid-stream): the instances stop.
@@ -473,10 +475,10 @@ TEST_F(ParallelLameMp3WriterTest, DestroyedMidStreamStopsItsInstances) {
   const auto settings = Settings(true, 44100);
   writer->SetBlock(WriterParam::ParamMp3Settings, &settings, sizeof settings);
   writer->SetText(WriterParam::ParamOutputFileName, Out("abandoned.mp3"));
-  ASSERT_EQ(writer->Open(Pcm16(2, 44100)), WriterResult::Ok);
+  ASSERT_EQ(writer->Open(Pcm16(2, 44100)), WriterStatus::Ok);
   ASSERT_EQ(writer->Write(reinterpret_cast<const std::uint8_t*>(pcm.data()),
                           static_cast<std::uint32_t>(pcm.size() * sizeof(std::int16_t))),
-            WriterResult::Ok);
+            WriterStatus::Ok);
   writer.reset();
 }
 

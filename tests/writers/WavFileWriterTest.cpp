@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "WriterStatusPrinting.h"
 #include "support/TestMedia.h"
 #include "writers/WavFileWriter.h"
 
@@ -37,16 +38,16 @@ TEST_P(WavLayoutTest, HeaderDescribesExactlyTheDataWritten) {
   {
     WavFileWriter writer;
     writer.SetText(WriterParam::ParamOutputFileName, path);
-    ASSERT_EQ(writer.Open(c.type), 0);
+    ASSERT_EQ(writer.Open(c.type), WriterStatus::Ok);
     // Two writes, the first of odd length, to show the data is appended in order.
     const std::uint32_t first = c.dataBytes / 2 | 1u;
     if (c.dataBytes > 0) {
-      ASSERT_EQ(writer.Write(pcm.data(), std::min(first, c.dataBytes)), 0);
+      ASSERT_EQ(writer.Write(pcm.data(), std::min(first, c.dataBytes)), WriterStatus::Ok);
     }
     if (first < c.dataBytes) {
-      ASSERT_EQ(writer.Write(pcm.data() + first, c.dataBytes - first), 0);
+      ASSERT_EQ(writer.Write(pcm.data() + first, c.dataBytes - first), WriterStatus::Ok);
     }
-    ASSERT_EQ(writer.Close(), 0);
+    ASSERT_EQ(writer.Close(), WriterStatus::Ok);
   }
   const auto bytes = ReadFileBytes(path);
   const std::uint32_t headerSize = c.formatBytes + 28;
@@ -80,7 +81,7 @@ TEST(WavFileWriter, RefusesTypesWithoutWaveFormatAndCreatesNoFile) {
   writer.SetText(WriterParam::ParamOutputFileName, path);
   MediaType video;
   video.formatType = FormatType::VideoInfo;
-  EXPECT_EQ(writer.Open(video), WriterResult::FormatNotAccepted);
+  EXPECT_EQ(writer.Open(video), WriterStatus::FormatNotAccepted);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -89,7 +90,7 @@ TEST(WavFileWriter, UnwritableDestinationFailsOpenAndLeavesNothing) {
   const auto path = dir.File("missing-folder/out.wav");
   WavFileWriter writer;
   writer.SetText(WriterParam::ParamOutputFileName, path);
-  EXPECT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), WriterResult::CreateFailed);
+  EXPECT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), WriterStatus::CreateFailed);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -99,10 +100,10 @@ TEST(WavFileWriter, TruncatesAnExistingFile) {
   test::WriteFileBytes(path, std::vector<std::uint8_t>(10000, 0xAB));
   WavFileWriter writer;
   writer.SetText(WriterParam::ParamOutputFileName, path);
-  ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 1, 8000, 4)), 0);
+  ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 1, 8000, 4)), WriterStatus::Ok);
   const std::uint8_t pcm[4] = {1, 2, 3, 4};
   writer.Write(pcm, 4);
-  ASSERT_EQ(writer.Close(), 0);
+  ASSERT_EQ(writer.Close(), WriterStatus::Ok);
   EXPECT_EQ(std::filesystem::file_size(path), 46u + 4u);
 }
 
@@ -112,12 +113,12 @@ TEST(WavFileWriter, StopsAtTheSizeLimitWithAnHonestHeaderAndFails) {
   // A RIFF size limit of 38 + 10 leaves room for 10 data bytes: 2 whole stereo 16-bit frames.
   WavFileWriter writer(38 + 10);
   writer.SetText(WriterParam::ParamOutputFileName, path);
-  ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), 0);
+  ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), WriterStatus::Ok);
   const std::vector<std::uint8_t> pcm(12, 5);
-  EXPECT_EQ(writer.Write(pcm.data(), 6), 0);
-  EXPECT_EQ(writer.Write(pcm.data(), 6), WriterResult::WriteFailed);
-  EXPECT_EQ(writer.Write(pcm.data(), 4), WriterResult::WriteFailed);
-  EXPECT_EQ(writer.Close(), WriterResult::WriteFailed);
+  EXPECT_EQ(writer.Write(pcm.data(), 6), WriterStatus::Ok);
+  EXPECT_EQ(writer.Write(pcm.data(), 6), WriterStatus::WriteFailed);
+  EXPECT_EQ(writer.Write(pcm.data(), 4), WriterStatus::WriteFailed);
+  EXPECT_EQ(writer.Close(), WriterStatus::WriteFailed);
   const auto bytes = ReadFileBytes(path);
   EXPECT_EQ(U32At(bytes, 42), 8u);
   EXPECT_EQ(bytes.size(), 46u + 8u);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "WriterStatusPrinting.h"
 #include "support/OutputChecks.h"
 #include "support/TestMedia.h"
 #include "writers/WavFileWriter.h"
@@ -18,13 +19,14 @@ TEST(WavFileWriter, AWriteCutShortByAFullDiskLeavesAnHonestFile) {
     const auto path = dir.File("out.wav");
     WavFileWriter writer;
     writer.SetText(WriterParam::ParamOutputFileName, path);
-    ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), 0);
+    ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), WriterStatus::Ok);
     const std::vector<std::uint8_t> pcm(4096, 7);
     {
       test::FileSizeLimit full(limit);
-      for (int i = 0; i < 200 && writer.Write(pcm.data(), static_cast<std::uint32_t>(pcm.size())) == 0; ++i) {
+      for (int i = 0; i < 200 && writer.Write(pcm.data(), static_cast<std::uint32_t>(pcm.size())) == WriterStatus::Ok;
+           ++i) {
       }
-      EXPECT_EQ(writer.Close(), WriterResult::WriteFailed) << limit;
+      EXPECT_EQ(writer.Close(), WriterStatus::WriteFailed) << limit;
     }
     std::string why;
     EXPECT_TRUE(test::WavHeaderIsHonest(path, &why)) << limit << ": " << why;

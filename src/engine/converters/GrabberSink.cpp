@@ -3,23 +3,22 @@
 namespace quorvane {
 
 GrabberSink::GrabberSink(std::unique_ptr<AudioFileWriter> writer, const AudioRequest& request,
-                         std::shared_ptr<OutputFailure> failure)
+                         std::shared_ptr<WriterFailure> failure)
     : writer_(std::move(writer)), request_(request), failure_(std::move(failure)) {}
 
 GrabberSink::~GrabberSink() {
   if (!writer_) return;
-  const HRESULT closed = writer_->Close();
-  if (Failed(closed)) failure_->RecordProblem(writer_->OutputProblem());
-  failure_->Record(closed);
+  const WriterStatus closed = writer_->Close();
+  if (Failed(closed)) failure_->Record(closed, writer_->OutputProblem());
 }
 
 HRESULT GrabberSink::BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) {
   lastSampleTime_ = sampleTimeSeconds;
-  const HRESULT written = writer_->Write(buffer, static_cast<std::uint32_t>(length));
+  const WriterStatus written = writer_->Write(buffer, static_cast<std::uint32_t>(length));
+  if (!Failed(written)) return S_OK;
   // A lost write fails the file; the graph stops feeding it.
-  if (Failed(written)) failure_->RecordProblem(writer_->OutputProblem());
-  failure_->Record(written);
-  return written;
+  failure_->Record(written, writer_->OutputProblem());
+  return E_FAIL;
 }
 
 }  // namespace quorvane

@@ -34,12 +34,40 @@ class OutputFailure {
   std::string problem_;
 };
 
+// The first failure any writer reported, with the writer's reason; shared by a converter and
+// its sinks as OutputFailure is. The engine reports it in words, never by the writer's status.
+class WriterFailure {
+ public:
+  // Keeps the first failed status, and the first reason given (empty when the writer knows none).
+  void Record(WriterStatus status, const std::string& problem) {
+    if (!Failed(status)) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!Failed(first_)) first_ = status;
+    if (problem_.empty()) problem_ = problem;
+  }
+  bool Occurred() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return Failed(first_);
+  }
+  // The cause in words: the writer's reason, else what the status says; empty without a failure.
+  std::string Problem() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!Failed(first_)) return {};
+    return problem_.empty() ? WriterStatusText(first_) : problem_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  WriterStatus first_ = WriterStatus::Ok;
+  std::string problem_;
+};
+
 // Takes one stream's PCM from the graph and writes it, unchanged, to its writer. The last
 // owner's release closes the writer, which finishes the file.
 class GrabberSink : public AudioSink {
  public:
   GrabberSink(std::unique_ptr<AudioFileWriter> writer, const AudioRequest& request,
-              std::shared_ptr<OutputFailure> failure);
+              std::shared_ptr<WriterFailure> failure);
   ~GrabberSink() override;
 
   AudioRequest RequestedFormat() const override { return request_; }
@@ -51,7 +79,7 @@ class GrabberSink : public AudioSink {
   std::atomic<double> lastSampleTime_{-0.0000001};
   std::unique_ptr<AudioFileWriter> writer_;
   AudioRequest request_;
-  std::shared_ptr<OutputFailure> failure_;
+  std::shared_ptr<WriterFailure> failure_;
 };
 
 }  // namespace quorvane

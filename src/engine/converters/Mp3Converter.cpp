@@ -10,7 +10,7 @@
 
 namespace quorvane {
 
-Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<OutputFailure>()) {}
+Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<WriterFailure>()) {}
 
 namespace {
 // LAME encodes mono and stereo input.
@@ -74,9 +74,9 @@ void Mp3Converter::BuildGraph() {
     auto writer = CreateWriter(connectionType);
     writer->SetText(WriterParam::ParamOutputFileName, file ? file->FinalPath() : StreamFileName(streamNumber));
     writer->UseOutputFile(file);
-    if (writer->Open(connectionType) < 0) {
+    if (const WriterStatus opened = writer->Open(connectionType); Failed(opened)) {
       if (!writer->OutputProblem().empty()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, writer->OutputProblem());
-      CTV_CHECK_RESULT(E_FAIL, "the output format does not take this audio");
+      CTV_CHECK_RESULT(E_FAIL, WriterStatusText(opened));
     }
     AddNote(graph->AudioDownmixNote(audio, request));
     auto sink = std::make_shared<GrabberSink>(std::move(writer), request, outputFailure_);
@@ -94,7 +94,8 @@ std::int64_t Mp3Converter::CurrentPosition() {
   return Converter::CurrentPosition();
 }
 
-HRESULT Mp3Converter::OutputResult() const { return outputFailure_->First(); }
+// The writers' failures become the engine's: E_FAIL, with the cause in OutputProblem.
+HRESULT Mp3Converter::OutputResult() const { return outputFailure_->Occurred() ? E_FAIL : S_OK; }
 
 std::string Mp3Converter::OutputProblem() const { return outputFailure_->Problem(); }
 

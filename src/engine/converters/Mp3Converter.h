@@ -48,7 +48,7 @@ class Mp3Converter : public Converter {
   unsigned encoderInstances_ = 1;
   std::string outputPath_;
   std::shared_ptr<SourceOutputs> outputs_;
-  std::shared_ptr<OutputFailure> outputFailure_;
+  std::shared_ptr<WriterFailure> outputFailure_;
 };
 
 }  // namespace quorvane
