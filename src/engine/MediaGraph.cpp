@@ -46,6 +46,11 @@ bool ReadsOtherInputs(const AVInputFormat& demuxer) {
 // reference in a QuickTime file, a sibling file of a split recording) stays closed.
 int RefuseFurtherInput(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
+// A demuxer that rejects what it was given as its own kind of file (a guessed MP3 that is
+// random bytes) says "invalid argument" as often as "invalid data"; both mean the bytes are no
+// media it knows. Failures of the input itself stay as they are.
+int UnreadableAsMedia(int error) { return error == AVERROR(EINVAL) ? AVERROR_INVALIDDATA : error; }
+
 CodecContextPtr OpenDecoder(const AVStream& stream) {
   const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
   if (!codec) return nullptr;
@@ -85,9 +90,10 @@ HRESULT MediaGraph::RenderFile(const std::string& path) {
   opened->pb = source_->Context();
   opened->io_open = RefuseFurtherInput;
   // On failure avformat_open_input frees the context itself.
-  if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0) return error;
+  if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0)
+    return UnreadableAsMedia(error);
   format_.reset(opened);
-  if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) return error;
+  if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) return UnreadableAsMedia(error);
 
   const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
   bool anyMedia = false;

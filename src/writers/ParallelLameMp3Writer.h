@@ -62,7 +62,6 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   // `pending` or more are in flight.
   void WriteFinished(std::size_t pending);
   void WriteSegment(EncodedSegment& segment);
-  WriterStatus WriteInfoFrame();
 
   unsigned instances_;
   std::optional<Mp3SegmentEncoder> encoder_;

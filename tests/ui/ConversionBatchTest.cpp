@@ -218,8 +218,13 @@ TEST_F(ConversionBatch, ExistingDestinationsAreSettledAsTheUserAnswers) {
     std::sort(all.begin(), all.end());
     EXPECT_EQ(FilesIn(out_), all) << c.name;
     const int converted = static_cast<int>(c.converted.size());
-    EXPECT_TRUE(dialog->logText().endsWith(QString::fromStdString(Summary(converted, 0)))) << c.name;
-    EXPECT_EQ(dialog->logText().count("From: "), converted) << c.name;
+    EXPECT_TRUE(dialog->logText().contains(QString::fromStdString(Summary(converted, 0)))) << c.name;
+    EXPECT_EQ(dialog->logText().count("Converting complete!"), converted) << c.name;
+    if (c.converted.empty()) {
+      // Cancel skips the file asked about and leaves the rest out, and says so.
+      EXPECT_TRUE(dialog->logText().contains(QString::fromStdString("Skipped: " + out_ + "/a.wav exists\n")));
+      EXPECT_TRUE(dialog->logText().endsWith("Stopped: 0, skipped: 1, left out: 1, with warnings: 0."));
+    }
   }
 }
 
@@ -297,7 +302,10 @@ TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->batchFinished(); }, 30000)) << way.name;
 
     const std::string longOut = test::OutputPath(out_, longSource, "mp3");
-    EXPECT_EQ(dialog->logText().toStdString(), Block(longSource, longOut, true) + Summary(1, 0)) << way.name;
+    // The running file is stopped, not completed; the one after it is left out.
+    const std::regex stopped("From: .*\nTo:   .*\nStopped at \\d+:\\d\\d of 10:00; the part converted is kept\n\n" +
+                             Summary(0, 0) + "\nStopped: 1, skipped: 0, left out: 1, with warnings: 0\\.");
+    EXPECT_TRUE(std::regex_match(dialog->logText().toStdString(), stopped)) << way.name << dialog->logText().toStdString();
     EXPECT_TRUE(dialog->isVisible()) << way.name;
     EXPECT_EQ(Text(*dialog, ControlId::StopOrExit), "Exit");
     const auto decoded = test::DecodeWithFfmpeg(longOut);
