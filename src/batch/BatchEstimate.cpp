@@ -71,6 +71,7 @@ BatchProgress BatchEstimate::Now(Clock::time_point now) const {
     done += SecondsOf(index) * shareDone_[index];
     left += SecondsOf(index) * (1 - shareDone_[index]);
   }
+  if (done + left > 0) progress.shareDone = done / (done + left);
   if (!firstStart_ || now - *firstStart_ < kFirstEstimateAfter || done <= 0) return progress;
   const double wall = std::chrono::duration<double>(now - *firstStart_).count();
   progress.timeLeft = static_cast<std::int64_t>(left / (done / wall) * kUnitsPerSecond);

@@ -14,6 +14,7 @@ struct BatchProgress {
   std::size_t fileNumber = 0;
   std::size_t fileCount = 0;
   std::optional<std::int64_t> timeLeft;  // 100-ns units
+  double shareDone = 0;                  // of the batch's audio, 0..1
 
   // "File 23 of 40, about 0:35 left", or "File 1 of 40" before the first estimate.
   std::string Text() const;

@@ -45,7 +45,7 @@ void BatchLines::FileStarted(unsigned slot, std::size_t index, const std::vector
 
 ProgressReceiver& BatchLines::FileProgress(unsigned slot) { return *receivers_[slot]; }
 
-void BatchLines::BatchProgressed(const BatchProgress& progress) { view_.Batch(progress.Text()); }
+void BatchLines::BatchProgressed(const BatchProgress& progress) { view_.Batch(progress.shareDone, progress.Text()); }
 
 void BatchLines::FileFinished(unsigned slot, std::size_t index, const std::vector<std::string>&,
                               const FileResult& result) {

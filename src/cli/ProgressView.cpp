@@ -40,8 +40,9 @@ void ProgressView::Progress(unsigned slot, double percent) {
   if (terminal_) DrawIfDue();
 }
 
-void ProgressView::Batch(const std::string& text) {
+void ProgressView::Batch(double shareDone, const std::string& text) {
   std::lock_guard lock(mutex_);
+  batchShare_ = shareDone;
   batchText_ = text;
 }
 
@@ -71,14 +72,12 @@ void ProgressView::Erase() {
 }
 
 void ProgressView::Draw() {
-  double done = static_cast<double>(finishedFiles_);
   for (const auto& slot : slots_) {
     if (!slot.busy) continue;
     std::fprintf(stderr, "%s %3.0f%%  %s\n", Bar(slot.percent).c_str(), slot.percent, slot.title.c_str());
-    done += slot.percent / 100.0;
     ++drawnLines_;
   }
-  const double share = totalFiles_ == 0 ? 1.0 : done / static_cast<double>(totalFiles_);
+  const double share = batchShare_;
   const auto elapsed = std::chrono::steady_clock::now() - start_;
   const auto elapsedTime = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * 10;
   std::fprintf(stderr, "%s %3.0f%%  %s  Elapsed: %s\n", Bar(share * 100).c_str(), share * 100, batchText_.c_str(),

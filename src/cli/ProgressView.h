@@ -17,8 +17,8 @@ class ProgressView {
   // The title is shown with its control characters escaped; finished lines come escaped.
   void Started(unsigned slot, const std::string& title);
   void Progress(unsigned slot, double percent);
-  // The whole batch's line: "File 23 of 40, about 0:35 left".
-  void Batch(const std::string& text);
+  // The whole batch's share done and its line: "File 23 of 40, about 0:35 left".
+  void Batch(double shareDone, const std::string& text);
   // `record`, when given, goes to standard output as it is (the line for scripts).
   void Finished(unsigned slot, const std::string& line, const std::string& record = {});
 
@@ -39,6 +39,7 @@ class ProgressView {
   std::vector<Slot> slots_;
   std::size_t finishedFiles_ = 0;
   std::string batchText_;
+  double batchShare_ = 0;
   int drawnLines_ = 0;
   const std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDraw_;

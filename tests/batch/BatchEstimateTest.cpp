@@ -29,18 +29,19 @@ struct EstimateCase {
   std::vector<std::size_t> dropped;
   std::chrono::seconds elapsed;
   std::int64_t expectedLeft;  // seconds
+  double expectedShare;       // of the audio done
 };
 
 TEST(BatchEstimate, TheTimeLeftIsTheAudioLeftAtTheRateSoFar) {
   const std::vector<EstimateCase> cases{
       // 10 s of audio done in 5 s: 2 audio seconds a second; 50 left take 25 s.
-      {"even files", {20, 20, 20}, 0, 50, {}, 5s, 25},
+      {"even files", {20, 20, 20}, 0, 50, {}, 5s, 25, 10.0 / 60},
       // The file count says a third is done; the audio says a tenth: the audio counts.
-      {"a long file ahead", {5, 5, 90}, 2, 0, {}, 10s, 90},
+      {"a long file ahead", {5, 5, 90}, 2, 0, {}, 10s, 90, 0.1},
       // Unknown lengths count as the mean of the known ones (10 s).
-      {"unknown lengths", {10, 0, 10, 0}, 1, 0, {}, 5s, 15},
+      {"unknown lengths", {10, 0, 10, 0}, 1, 0, {}, 5s, 15, 0.25},
       // A skipped file leaves the total.
-      {"a skipped file", {10, 10, 10}, 1, 0, {1}, 10s, 10},
+      {"a skipped file", {10, 10, 10}, 1, 0, {1}, 10s, 10, 0.5},
   };
   for (const auto& c : cases) {
     BatchEstimate estimate(c.seconds);
@@ -60,6 +61,7 @@ TEST(BatchEstimate, TheTimeLeftIsTheAudioLeftAtTheRateSoFar) {
     ASSERT_TRUE(progress.timeLeft) << c.name;
     EXPECT_NEAR(static_cast<double>(*progress.timeLeft) / kSecond, static_cast<double>(c.expectedLeft), 0.01)
         << c.name;
+    EXPECT_NEAR(progress.shareDone, c.expectedShare, 1e-9) << c.name;
   }
 }
 

@@ -141,7 +141,7 @@ TEST_P(WavFailureTest, RaisesItsKindAndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Sources, WavFailureTest,
                          testing::Values(FailureCase{"video_only.avi", ExceptionKind::NothingToConvert},
                                          FailureCase{"no_such_file.mp3", ExceptionKind::SourceMissing},
-                                         FailureCase{"empty.mp3", ExceptionKind::PlatformFailure},
+                                         FailureCase{"empty.mp3", ExceptionKind::SourceUnusable},
                                          FailureCase{"truncated_header.wav", ExceptionKind::SourceUnusable},
                                          FailureCase{"not_media.wav", ExceptionKind::SourceUnusable}),
                          [](const auto& p) { return test::TestName(p.param.file); });
