@@ -71,6 +71,7 @@ void ConversionWorker::BatchFinished(const BatchSummary& summary) {
   const std::string detail = summary.DetailLine();
   view_.ShowBatchLine(finished);
   view_.ShowCurrentFile(detail);
+  view_.ShowBatchProgress({});
   view_.AppendLog(detail.empty() ? finished : finished + "\n" + detail);
   view_.BatchFinished();
 }
