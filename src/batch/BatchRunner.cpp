@@ -109,28 +109,36 @@ SourceProbe ProbeSource(const BatchSource& source, int outputFormat) {
 }
 
 BatchRunner::BatchRunner(BatchJob job, ExistingFileRule rule, OutputPlan::StaleTemporaries stale)
-    : job_(std::move(job)), plan_(std::make_shared<OutputPlan>(std::move(rule), stale)) {}
+    : job_(std::move(job)), plan_(std::make_shared<OutputPlan>(std::move(rule), stale)) {
+  std::vector<std::string> sources;
+  for (const auto& source : job_.sources) sources.push_back(source.path);
+  plan_->ProtectSources(sources);
+}
 
 std::optional<PlannedSource> BatchRunner::Plan(std::size_t index) {
   const BatchSource& source = job_.sources.at(index);
   const std::string first = FirstOutputPath(job_, source);
   std::vector<PlannedOutput> planned;
+  std::vector<std::string> notes;
   const int count = index < probes_.size() ? probes_[index].outputs
                                            : ProbeSource(source, job_.settings.General.OutputFormat).outputs;
   for (int stream = 1; stream <= count; ++stream) {
-    const auto claimed = plan_->Claim(stream == 1 ? first : StreamOutputName(planned.front().path, stream));
+    const auto claimed =
+        plan_->Claim(stream == 1 ? first : StreamOutputName(planned.front().path, stream), source.path);
     if (!claimed) return std::nullopt;
-    if (stream == 1 && claimed->path.empty()) return PlannedSource{nullptr, first};
+    if (stream == 1 && claimed->path.empty()) return PlannedSource{nullptr, first, {}};
+    if (!claimed->note.empty()) notes.push_back(claimed->note);
     planned.push_back(*claimed);
   }
   const std::weak_ptr<OutputPlan> plan = plan_;
   return PlannedSource{std::make_shared<SourceOutputs>(
                            std::move(planned),
-                           [plan](const std::string& path) -> std::optional<PlannedOutput> {
-                             if (const auto owner = plan.lock()) return owner->Claim(path);
+                           [plan, from = source.path](const std::string& path) -> std::optional<PlannedOutput> {
+                             if (const auto owner = plan.lock()) return owner->Claim(path, from);
                              return std::nullopt;
                            }),
-                       {}};
+                       {},
+                       std::move(notes)};
 }
 
 FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned, ProgressReceiver* receiver) const {
@@ -144,7 +152,8 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   const RunAccount& account = runner.Account();
   FileResult result;
   result.written = runner.WrittenOutputs();
-  result.notes = account.notes;
+  result.notes = planned.notes;
+  result.notes.insert(result.notes.end(), account.notes.begin(), account.notes.end());
   result.failure = runner.LastFailure();
   const bool reachedTheEnd = account.length > 0 && account.reached >= account.length;
   if (result.failure && result.failure->kind == ExceptionKind::OutputStopped) {

@@ -20,6 +20,7 @@ namespace quorvane {
 struct PlannedSource {
   std::shared_ptr<SourceOutputs> outputs;
   std::string existing;  // the file whose existence left the source out
+  std::vector<std::string> notes;  // why names differ from those asked for
   bool Skipped() const { return !outputs; }
   // The settled names, in stream order; a stream left out has an empty name.
   std::vector<std::string> Names() const;

@@ -87,7 +87,7 @@ bool ConversionRunner::ConvertFile(const std::string& sourcePath, const std::str
                                    const std::string& rangeBegin, const std::string& rangeEnd) {
   // The caller chose the destination, so it is replaced; later streams take free names.
   OutputPlan plan([](const std::string&) { return ExistingChoice::Rename; });
-  PlannedOutput first{destinationPath, PathExists(destinationPath)};
+  PlannedOutput first{destinationPath, PathExists(destinationPath), {}};
   const auto outputs = std::make_shared<SourceOutputs>(std::vector<PlannedOutput>{first},
                                                        [&plan](const std::string& path) { return plan.Claim(path); });
   return ConvertInto(sourcePath, outputs, rangeBegin, rangeEnd);

@@ -146,6 +146,27 @@ OutputStatus OutputFile::Publish() {
   return {};
 }
 
+int OutputFile::TakeFreeName(const std::string& name) {
+  const int folder = folder_.get();
+  if (renameat2(folder, temporaryName_.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int error = errno;
+  if (error != EINVAL && error != ENOSYS) return error;
+  publishSteps_ = " (renaming without replacing: " + std::string(std::strerror(error));
+  // File systems without the flag: a hard link is just as exclusive.
+  if (linkat(folder, temporaryName_.c_str(), folder, name.c_str(), 0) == 0) {
+    unlinkat(folder, temporaryName_.c_str(), 0);
+    return 0;
+  }
+  error = errno;
+  publishSteps_ += "; linking: " + std::string(std::strerror(error)) + ")";
+  if (error == EEXIST) return error;
+  // File systems without links either (FAT): the name is checked, then the file renamed. Only
+  // another program making the same name in that instant could lose its file.
+  if (NameExistsIn(folder, name)) return EEXIST;
+  if (renameat(folder, temporaryName_.c_str(), folder, name.c_str()) == 0) return 0;
+  return errno;
+}
+
 OutputStatus OutputFile::RenameToFinalName() {
   const std::string plannedName = NameOf(finalPath_);
   std::string name = plannedName;
@@ -161,17 +182,9 @@ OutputStatus OutputFile::RenameToFinalName() {
   }
   const auto taken = [this](const std::string& candidate) { return NameExistsIn(folder_.get(), candidate); };
   for (;;) {
-    if (renameat2(folder_.get(), temporaryName_.c_str(), folder_.get(), name.c_str(), RENAME_NOREPLACE) == 0) break;
-    int error = errno;
-    // File systems without the flag: a hard link is just as exclusive.
-    if (error == EINVAL || error == ENOSYS) {
-      if (linkat(folder_.get(), temporaryName_.c_str(), folder_.get(), name.c_str(), 0) == 0) {
-        unlinkat(folder_.get(), temporaryName_.c_str(), 0);
-        break;
-      }
-      error = errno;
-    }
-    if (error != EEXIST) return Failure(error, "cannot write \"" + finalPath_ + "\"");
+    const int error = TakeFreeName(name);
+    if (error == 0) break;
+    if (error != EEXIST) return Failure(error, "cannot write \"" + finalPath_ + "\"" + publishSteps_);
     // Another program took the name meanwhile: the output goes to the next free one.
     name = AutoRename(name, taken);
   }

@@ -57,12 +57,17 @@ class OutputFile {
  private:
   OutputFile(int folder, std::string temporaryName, std::string finalPath, Existing existing, int file);
   OutputStatus RenameToFinalName();
+  // Gives the finished file `name` when no file has it: 0, EEXIST when one has, or the error
+  // of the last way tried (rename without replacing, a hard link, a check and a rename).
+  int TakeFreeName(const std::string& name);
 
   FileDescriptor folder_;
   std::string temporaryName_;
   std::string finalPath_;
   Existing existing_;
   FileDescriptor file_;
+  // The ways of publishing that failed before the last one, for the reason of a failure.
+  std::string publishSteps_;
   bool published_ = false;
   bool discarded_ = false;
   std::future<void> writeback_;

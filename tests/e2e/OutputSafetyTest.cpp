@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
@@ -272,6 +273,53 @@ TEST_F(OutputSafety, AKilledRunLeavesOnlyOldFilesOrWholeOutputsAndTheNextRunClea
   const auto r = Convert({"-f", "wav", "-o", out, sources[0]});
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(TemporariesIn(out).empty());
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// A source whose name another source's output would take: with "overwrite" the other source
+// stays whole and the output takes a free name, the log says why; the source's own output
+// may still replace it once complete. The same for one job and for two.
+TEST_F(OutputSafety, ABatchNeverReplacesAnotherOfItsSources) {
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(std::string("-j ") + jobs);
+    const std::string folder = Folder(std::string("sources") + jobs);
+    const std::string wav = folder + "/x.wav";
+    const std::string mp3 = folder + "/x.mp3";
+    fs::copy_file(Tone("four.wav", 4), wav);
+    const auto made = test::RunProcess({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=f=1000:d=2", "-ac",
+                                        "2", mp3});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    const auto r = Convert({"-j", jobs, "-f", "mp3", "--on-exists", "overwrite", wav, mp3});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    EXPECT_TRUE(Contains(r.output, wav + " -> " + folder + "/x_001.mp3: Converting complete! (x.mp3 is a source of "
+                                                           "this batch, so it was not replaced)"))
+        << r.output;
+    EXPECT_NEAR(DecodedSeconds(folder + "/x_001.mp3"), 4, 0.1);
+    EXPECT_NEAR(DecodedSeconds(mp3), 2, 0.1) << "the 2-second source is still its own audio";
+  }
+}
+
+// On FAT, a plain rename is the only way to publish, and names that differ only in case are
+// one file: two sources a.wav and A.wav into a folder holding a.mp3 give two outputs.
+TEST_F(OutputSafety, AFatFileSystemTakesEveryOutputAndFoldsCase) {
+  const std::string fat = Folder("fat");
+  auto mount = test::ScopedMount::Fat(fat, dir.File("fat.img"), 16384);
+  if (!mount.Mounted()) GTEST_SKIP() << "no FAT mount here: " << mount.Why();
+  test::WriteFileBytes(fat + "/a.mp3", Bytes("old"));
+  const std::string five = Tone("d1/a.wav", 5);
+  const std::string three = Tone("d2/A.wav", 3);
+  const auto r = Convert({"-j", "1", "-f", "mp3", "--on-exists", "overwrite", "-o", fat, five, three});
+  EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+  std::map<std::string, double> seconds;
+  for (const auto& entry : fs::directory_iterator(fat)) seconds[entry.path().filename().string()] = DecodedSeconds(entry.path().string());
+  ASSERT_EQ(seconds.size(), 2u) << r.output;
+  EXPECT_NEAR(seconds["a.mp3"], 5, 0.1);
+  EXPECT_NEAR(seconds["A_001.mp3"], 3, 0.1) << r.output;
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ TEST(OutputPlan, ExistingNamesGoThroughTheRule) {
     ExistingChoice choice;
     std::optional<PlannedOutput> expected;
   } cases[] = {
-      {"free", dir.File("new.wav"), ExistingChoice::Cancel, PlannedOutput{dir.File("new.wav"), false}},
-      {"rename", dir.File("file.wav"), ExistingChoice::Rename, PlannedOutput{dir.File("file_001.wav"), false}},
-      {"overwrite", dir.File("file.wav"), ExistingChoice::Overwrite, PlannedOutput{dir.File("file.wav"), true}},
+      {"free", dir.File("new.wav"), ExistingChoice::Cancel, PlannedOutput{dir.File("new.wav"), false, {}}},
+      {"rename", dir.File("file.wav"), ExistingChoice::Rename, PlannedOutput{dir.File("file_001.wav"), false, {}}},
+      {"overwrite", dir.File("file.wav"), ExistingChoice::Overwrite, PlannedOutput{dir.File("file.wav"), true, {}}},
       {"skip", dir.File("file.wav"), ExistingChoice::Skip, PlannedOutput{}},
       {"cancel", dir.File("file.wav"), ExistingChoice::Cancel, std::nullopt},
       {"a folder is never replaced", dir.File("folder.wav"), ExistingChoice::Overwrite,
-       PlannedOutput{dir.File("folder_001.wav"), false}},
+       PlannedOutput{dir.File("folder_001.wav"), false, {}}},
   };
   for (const auto& c : cases) {
     OutputPlan plan([&c](const std::string&) { return c.choice; });
@@ -57,6 +57,36 @@ TEST(OutputPlan, ExistingNamesGoThroughTheRule) {
     if (!claimed) continue;
     EXPECT_EQ(claimed->path, c.expected->path) << c.name;
     EXPECT_EQ(claimed->replaces, c.expected->replaces) << c.name;
+  }
+}
+
+TEST(OutputPlan, NoOutputReplacesAnotherSourceOfTheBatch) {
+  test::TempDir dir;
+  for (const char* name : {"x.wav", "x.mp3", "y.mp3"}) std::ofstream(dir.File(name)) << name;
+  fs::create_symlink(dir.File("y.mp3"), dir.File("alias.mp3"));
+  const struct {
+    const char* name;
+    std::string output;
+    std::string from;
+    std::string planned;
+    bool replaces;
+  } cases[] = {
+      {"another source", dir.File("x.mp3"), dir.File("x.wav"), dir.File("x_001.mp3"), false},
+      {"a source named by a link", dir.File("y.mp3"), dir.File("x.wav"), dir.File("y_001.mp3"), false},
+      // Its own conversion replaces a source only once it is complete, which is safe.
+      {"its own source", dir.File("x.mp3"), dir.File("x.mp3"), dir.File("x.mp3"), true},
+      {"a file that is no source", dir.File("x.wav"), dir.File("x.mp3"), dir.File("x.wav"), true},
+  };
+  for (const auto& c : cases) {
+    OutputPlan plan([](const std::string&) { return ExistingChoice::Overwrite; });
+    std::vector<std::string> sources{dir.File("x.wav"), dir.File("x.mp3"), dir.File("alias.mp3")};
+    if (std::string(c.name) == "a file that is no source") sources = {dir.File("x.mp3")};
+    plan.ProtectSources(sources);
+    const auto claimed = plan.Claim(c.output, c.from);
+    ASSERT_TRUE(claimed) << c.name;
+    EXPECT_EQ(claimed->path, c.planned) << c.name;
+    EXPECT_EQ(claimed->replaces, c.replaces) << c.name;
+    EXPECT_EQ(claimed->note.empty(), c.replaces) << c.name << ": " << claimed->note;
   }
 }
 

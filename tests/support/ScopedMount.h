@@ -13,6 +13,9 @@ class ScopedMount {
   static ScopedMount SizeLimited(const std::string& folder, std::size_t kilobytes);
   // The folder bound onto itself read-only: even root can't write there.
   static ScopedMount ReadOnly(const std::string& folder);
+  // A FAT file system of the given size, made in `image` and mounted through FUSE: names that
+  // differ only in case are one file, and there is no hard link and no rename flag.
+  static ScopedMount Fat(const std::string& folder, const std::string& image, std::size_t kilobytes);
 
   ~ScopedMount();
   ScopedMount(ScopedMount&& other) noexcept;
