@@ -26,6 +26,9 @@ constexpr int kSignalExitBase = 128;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit then fails as a full disk does ("File too large"):
+  // that file fails with its reason and the batch goes on, instead of the signal ending it.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto parsed = quorvane::cli::ParseArguments(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   av_log_set_level(parsed.options->verbose ? AV_LOG_INFO : AV_LOG_QUIET);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/DownmixMatrix.h"
+
 extern "C" {
 #include <libavutil/opt.h>
 }
@@ -102,6 +104,17 @@ bool Downmixes(const AudioRequest& request, int sourceChannels) {
          sourceChannels > request.maxChannels;
 }
 
+// Whether the channels have names, given or by the usual layout of their count: only then can
+// they be mixed into more than two.
+bool HasUsualLayout(const AVChannelLayout& layout) {
+  if (layout.order == AV_CHANNEL_ORDER_NATIVE) return true;
+  AVChannelLayout usual{};
+  av_channel_layout_default(&usual, layout.nb_channels);
+  const bool named = usual.order == AV_CHANNEL_ORDER_NATIVE;
+  av_channel_layout_uninit(&usual);
+  return named;
+}
+
 // How many channels a sink with this request receives of a source with `sourceChannels`.
 int DeliveredChannels(const AudioRequest& request, int sourceChannels) {
   if (request.channels > 0) return request.channels;
@@ -138,6 +151,11 @@ std::string AudioBranch::Refusal(const AudioRequest& request) const {
   if (converted && channels > kMaxConvertedChannels) {
     return "the audio has " + std::to_string(channels) + " channels, more than can be converted (" +
            std::to_string(kMaxConvertedChannels) + ")";
+  }
+  const int delivered = DeliveredChannels(request, channels);
+  if (converted && delivered > 2 && delivered != channels && !HasUsualLayout(parameters.ch_layout)) {
+    return "the audio's " + std::to_string(channels) + " channels have no known places to mix them into " +
+           std::to_string(delivered) + " channels";
   }
   return {};
 }
@@ -329,29 +347,41 @@ bool AudioBranch::NeedsConversion(const InputShape& shape) const {
          av_channel_layout_compare(shape.layout, &plan_.layout) != 0;
 }
 
+ResamplerPtr AudioBranch::CreateResampler(const InputShape& shape, bool ownMix) const {
+  SwrContext* created = nullptr;
+  // FFmpeg 5.1 takes the layouts through non-const pointers but only reads them.
+  if (swr_alloc_set_opts2(&created, const_cast<AVChannelLayout*>(&plan_.layout), plan_.sampleFormat, plan_.sampleRate,
+                          const_cast<AVChannelLayout*>(shape.layout),
+                          shape.sampleFormat, shape.sampleRate, 0, nullptr) < 0)
+    return nullptr;
+  ResamplerPtr resampler(created);
+  const int inputChannels = shape.layout->nb_channels;
+  if (inputChannels != plan_.layout.nb_channels) {
+    if (av_opt_set_double(created, "center_mix_level", kDownmixCentreLevel, 0) < 0 ||
+        av_opt_set_double(created, "surround_mix_level", kDownmixSurroundLevel, 0) < 0 ||
+        av_opt_set_double(created, "lfe_mix_level", kDownmixLfeLevel, 0) < 0 ||
+        av_opt_set_double(created, "rematrix_maxval", kDownmixPeak, 0) < 0)
+      return nullptr;
+    if (ownMix) {
+      const std::vector<double> matrix = DownmixMatrix(*shape.layout, plan_.layout.nb_channels);
+      if (matrix.empty() || swr_set_matrix(created, matrix.data(), inputChannels) < 0) return nullptr;
+    }
+  }
+  if (swr_init(created) < 0) return nullptr;
+  return resampler;
+}
+
 bool AudioBranch::PrepareResampler(const InputShape& shape) {
   if (resampler_ && shape.sampleFormat == resamplerInputFormat_ && shape.sampleRate == resamplerInputRate_ &&
       av_channel_layout_compare(shape.layout, &resamplerInputLayout_) == 0)
     return true;
-  SwrContext* created = nullptr;
-  // FFmpeg 5.1 takes the input layout through a non-const pointer but only reads it.
-  if (swr_alloc_set_opts2(&created, &plan_.layout, plan_.sampleFormat, plan_.sampleRate,
-                          const_cast<AVChannelLayout*>(shape.layout),
-                          shape.sampleFormat, shape.sampleRate, 0, nullptr) < 0)
-    return false;
-  resampler_.reset(created);
-  if (shape.layout->nb_channels != plan_.layout.nb_channels &&
-      (av_opt_set_double(created, "center_mix_level", kDownmixCentreLevel, 0) < 0 ||
-       av_opt_set_double(created, "surround_mix_level", kDownmixSurroundLevel, 0) < 0 ||
-       av_opt_set_double(created, "lfe_mix_level", kDownmixLfeLevel, 0) < 0 ||
-       av_opt_set_double(created, "rematrix_maxval", kDownmixPeak, 0) < 0)) {
-    resampler_.reset();
-    return false;
-  }
-  if (swr_init(resampler_.get()) < 0) {
-    resampler_.reset();
-    return false;
-  }
+  // libswresample mixes the layouts it knows; unnamed channels, and names it has no rule for,
+  // are mixed by a matrix of our own.
+  const bool named = shape.layout->order == AV_CHANNEL_ORDER_NATIVE;
+  resampler_ = CreateResampler(shape, !named);
+  if (!resampler_ && named && shape.layout->nb_channels != plan_.layout.nb_channels)
+    resampler_ = CreateResampler(shape, true);
+  if (!resampler_) return false;
   resamplerInputFormat_ = shape.sampleFormat;
   resamplerInputRate_ = shape.sampleRate;
   av_channel_layout_uninit(&resamplerInputLayout_);
@@ -364,8 +394,8 @@ HRESULT AudioBranch::Convert(const std::uint8_t* const* planes, int count, const
   if (!NeedsConversion(shape)) {
     return Emit(sampleTime, planes[0], static_cast<std::size_t>(count) * bytesPerFrame_);
   }
-  // A layout FFmpeg can't convert is skipped like an undecodable packet.
-  if (!PrepareResampler(shape)) return S_OK;
+  // Skipping what can't be converted would make a silent output that claims to be whole.
+  if (!PrepareResampler(shape)) return AVERROR(EINVAL);
   return TakeConverted(planes, count, sampleTime);
 }
 

@@ -74,6 +74,9 @@ class AudioBranch : public StreamBranch {
   HRESULT SendBatch();
   bool NeedsConversion(const InputShape& shape) const;
   bool PrepareResampler(const InputShape& shape);
+  // A resampler from `shape` to the plan; `ownMix` gives it our DownmixMatrix rather than
+  // libswresample's own. Empty when it can't be made.
+  ResamplerPtr CreateResampler(const InputShape& shape, bool ownMix) const;
   // The frame's layout, or the usual layout of its channel count when the source names none,
   // so that a downmix knows which channel is which.
   const AVChannelLayout* KnownLayout(const AVChannelLayout& layout);

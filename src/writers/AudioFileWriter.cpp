@@ -92,6 +92,12 @@ WriterStatus AudioFileWriter::SeekTo(std::uint64_t offset) {
                                                                                 : WriterStatus::SeekFailed;
 }
 
+WriterStatus AudioFileWriter::SkipBytes(std::uint64_t count) {
+  if (!outputFile_) return WriterStatus::SeekFailed;
+  return fseeko(outputFile_.get(), static_cast<off_t>(count), SEEK_CUR) == 0 ? WriterStatus::Ok
+                                                                              : WriterStatus::SeekFailed;
+}
+
 std::optional<std::uint64_t> AudioFileWriter::FlushedFileLength() {
   if (!outputFile_) return std::nullopt;
   std::fflush(outputFile_.get());

@@ -48,6 +48,10 @@ class AudioFileWriter {
   WriterStatus WriteBytes(const void* bytes, std::size_t count);
   // SeekFailed on failure.
   WriterStatus SeekTo(std::uint64_t offset);
+  // Moves on by `count` bytes without writing them: they read as zeros, and a file system that
+  // allows holes gives them no room. The file reaches past them only once something follows,
+  // or once it is extended (TruncateTo). SeekFailed on failure.
+  WriterStatus SkipBytes(std::uint64_t count);
   // Flushes and closes the stream; the file stays open for OutputDescriptor. CloseFailed on failure.
   WriterStatus CloseOutputFile();
   // Ends the writer's hold on the file. A file the writer made itself is published (an empty

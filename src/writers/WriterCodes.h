@@ -6,6 +6,8 @@ namespace quorvane {
 // Keyed writer parameters: the high 16 bits give the kind (1 text, 2 number, 3 block).
 namespace WriterParam {
 constexpr std::uint32_t ParamOutputFileName = 0x10001u;
+// How many PCM bytes the writer is likely to receive; -1 when nobody knows.
+constexpr std::uint32_t ParamExpectedDataBytes = 0x20001u;
 constexpr std::uint32_t ParamId3v1Tag = 0x30001u;
 constexpr std::uint32_t ParamMp3Settings = 0x30002u;
 }  // namespace WriterParam

@@ -82,6 +82,42 @@ TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItCo
   }
 }
 
+// The line of the batch's output about `source`; empty when there is none.
+std::string LineAbout(const std::string& output, const std::string& source) {
+  const auto at = output.find(source + " -> ");
+  return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+}
+
+// Under a file size limit (ulimit -f) a write past it fails that file with its reason, as a
+// full disk does; the program goes on to the next file and cleans up after the failed one.
+TEST_F(CommandLineFaults, AFileSizeLimitFailsTheFileThatPassesItAndTheBatchGoesOn) {
+  // Noise, which no encoder makes small: 7 MB of PCM, far more than the limit in every format.
+  const auto large = dir.File("large.wav");
+  const auto made = test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", large, "synth", "40",
+                                      "whitenoise", "vol", "0.5"});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  const auto small = Tone("small.wav", 1);  // 176 KB of PCM, less in every other format
+  constexpr int kLimitBytes = 200 * 1024;
+  for (const std::string& format : test::kEveryFormat) {
+    const auto out = Folder("limited-" + format);
+    auto command = Command({"-f", format, "-j", "1", "-o", out, large, small});
+    command.insert(command.begin(), {"prlimit", "--fsize=" + std::to_string(kLimitBytes), "--"});
+    test::BackgroundProcess process(command);
+    const auto ended = process.Wait(kTimeBound);
+    ASSERT_TRUE(ended) << format << ": no end within the bound";
+    const auto& r = *ended;
+    EXPECT_EQ(r.exitCode, 1) << format << ": " << r.output << r.errors;
+    EXPECT_TRUE(Contains(LineAbout(r.output, large), "Converting failed: ")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(LineAbout(r.output, large), "File too large")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(LineAbout(r.output, small), "Converting complete!")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(r.output, "Completed:1, Failed:1.")) << format << ": " << r.output;
+    std::string why;
+    EXPECT_TRUE(test::OutputIsValid(out + "/small." + format, &why)) << format << ": " << why;
+    for (const auto& entry : fs::directory_iterator(out))
+      EXPECT_FALSE(Contains(entry.path().filename().string(), ".quorvane-")) << format << ": " << entry.path();
+  }
+}
+
 TEST_F(CommandLineFaults, AReadOnlyDestinationFailsEveryFileWithoutOutput) {
   const auto out = Folder("read-only");
   const auto besideSource = Folder("read-only-sources");

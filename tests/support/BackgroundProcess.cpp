@@ -60,7 +60,17 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments, 
   std::vector<char*> envp;
   for (auto& entry : environmentEntries) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  // The program starts with the default handling of the signals a test may ignore for itself
+  // (FileSizeLimit ignores SIGXFSZ), so that it shows its own handling of them.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  if (posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);

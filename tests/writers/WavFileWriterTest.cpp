@@ -125,6 +125,31 @@ TEST(WavFileWriter, StopsAtTheSizeLimitWithAnHonestHeaderAndFails) {
   EXPECT_EQ(test::ReadAudioFacts(path).samples, 2);
 }
 
+// Silence is skipped rather than written; wherever it falls, the file still holds all of it.
+TEST(WavFileWriter, SilenceAnywhereIsPartOfTheFile) {
+  const std::vector<std::uint8_t> sound(4000, 9);
+  const std::vector<std::uint8_t> silence(6000, 0);
+  const std::vector<std::vector<const std::vector<std::uint8_t>*>> orders{
+      {&silence}, {&sound, &silence}, {&silence, &sound}, {&sound, &silence, &sound, &silence}};
+  for (const auto& order : orders) {
+    test::TempDir dir;
+    const auto path = dir.File("out.wav");
+    std::vector<std::uint8_t> expected;
+    {
+      WavFileWriter writer;
+      writer.SetText(WriterParam::ParamOutputFileName, path);
+      ASSERT_EQ(writer.Open(MakePcmMediaType(PcmEncoding::SignedInt, 16, 2, 44100, 3)), WriterStatus::Ok);
+      for (const auto* part : order) {
+        ASSERT_EQ(writer.Write(part->data(), static_cast<std::uint32_t>(part->size())), WriterStatus::Ok);
+        expected.insert(expected.end(), part->begin(), part->end());
+      }
+      ASSERT_EQ(writer.Close(), WriterStatus::Ok);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 46 + expected.size()) << order.size();
+    EXPECT_EQ(test::WavDataBytes(path), expected) << order.size();
+  }
+}
+
 TEST(WavFileWriter, KeepsTheOutputFileNameParameter) {
   WavFileWriter writer;
   writer.SetText(WriterParam::ParamOutputFileName, "/x/y.wav");

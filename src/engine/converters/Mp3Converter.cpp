@@ -15,6 +15,13 @@ Mp3Converter::Mp3Converter() : outputFailure_(std::make_shared<WriterFailure>())
 namespace {
 // LAME encodes mono and stereo input.
 constexpr int kMp3MaxChannels = 2;
+
+// The PCM bytes of `duration` (100-ns units) in this type; -1 when the length is unknown.
+std::int64_t PcmBytesOf(std::int64_t duration, const MediaType& type) {
+  const auto wave = ReadWaveFormat(type);
+  if (duration < 0 || !wave) return -1;
+  return av_rescale(duration, wave->avgBytesPerSec, 10'000'000);
+}
 }  // namespace
 
 void Mp3Converter::RenderSource(const std::string& path) { RenderSourceOrRaise(*graph, path); }
@@ -73,6 +80,8 @@ void Mp3Converter::BuildGraph() {
     }
     auto writer = CreateWriter(connectionType);
     writer->SetText(WriterParam::ParamOutputFileName, file ? file->FinalPath() : StreamFileName(streamNumber));
+    // A WAV writer keeps room for 64-bit sizes when the whole source may need them.
+    writer->SetNumber(WriterParam::ParamExpectedDataBytes, PcmBytesOf(Duration(), connectionType));
     writer->UseOutputFile(file);
     if (const WriterStatus opened = writer->Open(connectionType); Failed(opened)) {
       if (!writer->OutputProblem().empty()) CTV_RAISE_KIND(ExceptionKind::OutputFailed, writer->OutputProblem());
