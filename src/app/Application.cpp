@@ -26,7 +26,7 @@ QStringList ArgumentTexts(int argc, char** argv) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(kProductName);
   setApplicationVersion(kProductVersion);
-  setDesktopFileName(QStringLiteral("quorvane"));
+  setDesktopFileName(QString::fromLatin1(kAppId));
   setWindowIcon(QIcon(kAppIconResource));
   // Qt has taken its own options out of argc and argv by now.
   const CommandLineFiles parsed = ParseCommandLineFiles(ArgumentTexts(argc, argv));

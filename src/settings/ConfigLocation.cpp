@@ -32,6 +32,13 @@ fs::path ProgramFolder() {
   return error ? fs::path() : program.parent_path();
 }
 
+fs::path InstalledDataFolder(const fs::path& programFolder) {
+  if (programFolder.empty()) return {};
+  std::error_code error;
+  const fs::path folder = (programFolder / QUORVANE_DATA_FROM_PROGRAM).lexically_normal();
+  return fs::is_directory(folder, error) ? folder : fs::path();
+}
+
 fs::path UserConfigIniPath() {
   fs::path configHome;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && fs::path(xdg).is_absolute()) {
@@ -46,7 +53,8 @@ fs::path ConfigIniPath(const fs::path& programFolder) {
   std::error_code error;
   const bool writable = !programFolder.empty() && fs::is_directory(programFolder, error) &&
                         access(programFolder.c_str(), W_OK | X_OK) == 0;
-  return writable ? programFolder / kFileName : UserConfigIniPath();
+  const bool portable = writable && InstalledDataFolder(programFolder).empty();
+  return portable ? programFolder / kFileName : UserConfigIniPath();
 }
 
 }  // namespace quorvane

@@ -75,6 +75,23 @@ TEST(ConfigLocation, ProgramFolderWhenWritableElseUserFolder) {
   }
 }
 
+// An installed program keeps Config.ini out of <prefix>/bin even when it may write there (run
+// by the superuser, or installed into a folder of the user's), and reads its data from
+// <prefix>/share/quorvane.
+TEST(ConfigLocation, InstalledProgramUsesItsDataFolderAndTheUserFolder) {
+  test::TempDir dir;
+  const ScopedEnv xdg("XDG_CONFIG_HOME", (dir.path() / "cfg").string());
+  const fs::path prefix = dir.path() / "prefix";
+  fs::create_directories(prefix / "bin");
+  EXPECT_EQ(InstalledDataFolder(prefix / "bin"), fs::path());
+  EXPECT_EQ(ConfigIniPath(prefix / "bin"), prefix / "bin/Config.ini");
+
+  fs::create_directories(prefix / "share/quorvane");
+  EXPECT_EQ(InstalledDataFolder(prefix / "bin"), prefix / "share/quorvane");
+  EXPECT_EQ(ConfigIniPath(prefix / "bin"), dir.path() / "cfg/Tarvelo/Plomex/Config.ini");
+  EXPECT_EQ(InstalledDataFolder(fs::path()), fs::path());
+}
+
 TEST(ConfigLocation, ProgramFolderHoldsTheRunningProgram) {
   EXPECT_TRUE(fs::exists(ProgramFolder() / "settings_tests"));
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringList>
 
 #include "batch/MediaFileName.h"
+#include "ui/common/ProductInfo.h"
 
 namespace quorvane {
 namespace {
@@ -38,6 +40,11 @@ TEST(DesktopEntry, NamesEveryAudioAndVideoTypeOfTheListedExtensions) {
       if (media) EXPECT_TRUE(listed.contains(type.name())) << extension << ": " << type.name().toStdString();
     }
   }
+}
+
+// The desktop matches the window to its entry by the name the program gives itself.
+TEST(DesktopEntry, IsNamedAsTheProgramNamesItself) {
+  EXPECT_EQ(QFileInfo(QStringLiteral(QUORVANE_DESKTOP_ENTRY)).completeBaseName(), QLatin1String(kAppId));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(MainWindowOptions, EscapeNeverClosesTheWindowAndCtrlQDoes) {
 
 TEST_F(MainWindowOptions, FirstStartWithoutSettings) {
   auto window = sandbox_.OpenMainDialog();
-  EXPECT_EQ(window->windowTitle(), "Quorvane 1.26");
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvane %1").arg(kProductVersion));
   EXPECT_EQ(window->destinationItems(), QStringList{"Original directory"});
   EXPECT_EQ(window->destinationText(), "Original directory");
   EXPECT_EQ(Combo(*window, ControlId::Format).currentText(), "mp3");
@@ -194,7 +194,7 @@ TEST_F(MainWindowOptions, OpenHelpAndAboutHandTheirAddressesToTheDesktop) {
         EXPECT_EQ(about.windowTitle(), "About Quorvane");
         QStringList texts;
         for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
-        EXPECT_TRUE(texts.contains("Quorvane Version 1.26"));
+        EXPECT_TRUE(texts.contains(QStringLiteral("Quorvane Version %1").arg(kProductVersion)));
         EXPECT_TRUE(texts.contains("Home page: "));
         EXPECT_TRUE(texts.contains("Thanks To: Lame"));
         auto* link = FindControl<HyperlinkStatic>(&about, ControlId::HomePageLink);
@@ -212,6 +212,16 @@ TEST_F(MainWindowOptions, OpenHelpAndAboutHandTheirAddressesToTheDesktop) {
       [&] { Button(*window, ControlId::About).click(); });
   ASSERT_EQ(sandbox_.opener.opened.size(), 3u);
   EXPECT_EQ(sandbox_.opener.opened.back(), QUrl(kHomePageUrl));
+}
+
+// Installed as <prefix>/bin/quorvane, the program reads its help from <prefix>/share/quorvane.
+TEST_F(MainWindowOptions, HelpOfAnInstalledProgramComesFromItsDataFolder) {
+  qputenv("XDG_CONFIG_HOME", sandbox_.Folder("config").toUtf8());
+  const QString help = sandbox_.MakeFile("share/quorvane/help/index.html");
+  auto window = sandbox_.OpenMainDialog();
+  Button(*window, ControlId::Help).click();
+  ASSERT_EQ(sandbox_.opener.opened.size(), 1u);
+  EXPECT_EQ(sandbox_.opener.opened.back(), QUrl::fromLocalFile(help));
 }
 
 TEST_F(MainWindowOptions, OpenTreatsADestinationAsAFolderNeverAsAnAddress) {

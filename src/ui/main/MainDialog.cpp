@@ -46,9 +46,12 @@ const char* const kMediaColumns = "FileName,0,160;Type,0,50;Size,3,80;BeginTime,
 const char* const kFolderDialogTitle = "Select destination folder";
 constexpr int kBlinkIntervalMs = 500;
 
+// The help page beside the program (build tree, portable copy), else in the installed data.
 QString HelpPage(const QString& programFolder) {
   const QString besideProgram = QDir(programFolder).filePath(QStringLiteral("help/index.html"));
-  return QFileInfo::exists(besideProgram) ? besideProgram : QStringLiteral(QUORVANE_INSTALLED_HELP);
+  if (QFileInfo::exists(besideProgram)) return besideProgram;
+  const std::filesystem::path installed = InstalledDataFolder(PathBytes(programFolder));
+  return installed.empty() ? besideProgram : PathText((installed / "help/index.html").string());
 }
 
 // The absolute form of a command-line path, "." and ".." taken out.
