@@ -37,7 +37,9 @@ TEST(DesktopEntry, NamesEveryAudioAndVideoTypeOfTheListedExtensions) {
     EXPECT_TRUE(IsMediaFileName(name.toStdString())) << extension;
     for (const QMimeType& type : database.mimeTypesForFileName(name)) {
       const bool media = type.name().startsWith(QLatin1String("audio/")) || type.name().startsWith(QLatin1String("video/"));
-      if (media) EXPECT_TRUE(listed.contains(type.name())) << extension << ": " << type.name().toStdString();
+      if (media) {
+        EXPECT_TRUE(listed.contains(type.name())) << extension << ": " << type.name().toStdString();
+      }
     }
   }
 }

@@ -114,7 +114,11 @@ BatchJob ProgressDialog::BuildJob() const {
   for (const auto& pair : pairs_) {
     const auto range = ranges_.find(pair.source);
     const RangeTexts texts = range == ranges_.end() ? RangeTexts{} : range->second;
-    job.sources.push_back({pair.source, texts.begin, texts.end});
+    BatchSource source;
+    source.path = pair.source;
+    source.rangeBegin = texts.begin;
+    source.rangeEnd = texts.end;
+    job.sources.push_back(std::move(source));
   }
   return job;
 }
