@@ -149,7 +149,18 @@ int BatchConverter::Run() {
   const unsigned jobs = std::max(1u, std::min(options_.jobs, toConvert));
   // The cores are shared between the files converted at once and the segments of each.
   runner.SetEncoderInstances(EncoderInstancesPerJob(jobs));
-  if (!options_.verbose) runner.SetMetadataLog([](const std::string&) {});
+  // The tag transfer's diagnostics go with the human lines, escaped: with --json the standard
+  // output holds records alone.
+  if (options_.verbose) {
+    runner.SetMetadataLog([lines](std::string message) {
+      const bool line = !message.empty() && message.back() == '\n';
+      if (line) message.pop_back();
+      std::fputs((EscapeControlCharacters(message) + (line ? "\n" : "")).c_str(), lines);
+      std::fflush(lines);
+    });
+  } else {
+    runner.SetMetadataLog([](const std::string&) {});
+  }
   BatchLines view(runner.Job(), jobs, stopRequested_, {lines, options_.json, terminal, refused});
   runner.Run(view, jobs, std::move(plans));
   stopped_ = view.Summary().stopRequested;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -483,6 +484,45 @@ TEST_F(CommandLineFaults, PathsOverAThousandCharactersConvert) {
     const auto output = (deep / (std::string(180, 'n') + "." + format)).string();
     std::string why;
     EXPECT_TRUE(test::OutputIsValid(output, &why)) << format << ": " << why;
+  }
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// Every line a --json run puts on standard output is a record; what else it says (a picture
+// left out under -v, a WMA profile that does not exist) goes to standard error, escaped.
+TEST_F(CommandLineFaults, WithJsonTheStandardOutputHoldsRecordsAlone) {
+  const auto source = dir.File("pictured.mp3");
+  ASSERT_EQ(test::RunProcess({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=d=1", "-ac", "2", source}).exitCode, 0);
+  const auto tagged = test::RunProcess({"/usr/bin/python3", "-c", R"(
+import sys
+from mutagen.id3 import ID3, APIC
+tags = ID3(sys.argv[1])
+tags.add(APIC(encoding=3, mime="image/tiff", type=3, desc="\x1b]0;title\x07", data=b"II*\0" + bytes(64)))
+tags.save()
+)", source});
+  ASSERT_EQ(tagged.exitCode, 0) << tagged.errors;
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* said;  // on standard error
+  } cases[] = {
+      {"a picture left out under -v", {"-v", "-f", "m4a", source}, "left out: an MP4 cover is a JPEG, PNG, BMP or GIF"},
+      {"a WMA profile that does not exist", {"-f", "wma", "--profile", "99", source}, "Invalid profile: 99"},
+  };
+  for (const auto& c : cases) {
+    auto arguments = std::vector<std::string>{"--json", "--on-exists", "overwrite"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const auto r = Convert(arguments);
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.rfind("{\"type\":", 0), 0u) << c.name << ": " << line;
+    EXPECT_TRUE(Contains(r.errors, c.said)) << c.name << ": " << r.errors;
+    EXPECT_FALSE(Contains(r.errors, "\x1b")) << c.name << ": the description's escape is printed escaped";
   }
 }
 

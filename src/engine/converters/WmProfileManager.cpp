@@ -14,7 +14,8 @@ constexpr std::size_t kMaxProfileDocumentBytes = 307200;
 HRESULT WmProfileManager::SetSystemProfileVersion(std::uint32_t version) {
   // The program carries the system profiles of version 8.0 only.
   const HRESULT result = version == WMT_VER_8_0 ? S_OK : E_INVALIDARG;
-  if (Failed(result)) std::printf("Failed to set system profile version!  hr=0x%x\n", static_cast<unsigned>(result));
+  if (Failed(result))
+    std::fprintf(stderr, "Failed to set system profile version!  hr=0x%x\n", static_cast<unsigned>(result));
   return result;
 }
 
@@ -24,7 +25,8 @@ HRESULT WmProfileManager::LoadSystemProfile(std::int32_t index, std::uint32_t ve
   profile->reset();
   if (const HRESULT result = SetSystemProfileVersion(version); Failed(result)) return result;
   if (static_cast<std::uint32_t>(index) >= SystemProfileCount()) {
-    std::printf("Invalid profile: %d\n", index);
+    // A diagnostic, never on the standard output that scripts read.
+    std::fprintf(stderr, "Invalid profile: %d\n", index);
     return E_INVALIDARG;
   }
   *profile = std::make_shared<WmProfile>(SystemProfile(static_cast<std::uint32_t>(index)));
