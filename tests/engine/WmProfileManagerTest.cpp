@@ -88,10 +88,11 @@ TEST(WmProfileManager, IndexesAreCheckedUnsignedAndRefusalsArePrinted) {
   for (const auto& c : cases) {
     WmProfileManager manager;
     auto profile = std::make_shared<WmProfile>("left over", 0, std::vector<WmStreamConfig>{});
-    testing::internal::CaptureStdout();
+    // Refusals are diagnostics: on the standard error, never among a script's records.
+    testing::internal::CaptureStderr();
     const HRESULT result = manager.LoadSystemProfile(c.index, c.version, &profile);
-    std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.index;
+    std::fflush(stderr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed) << c.index;
     EXPECT_EQ(result, c.result) << c.index;
     // A refusal leaves no profile behind, not even the one passed in.
     EXPECT_EQ(profile != nullptr, c.result == S_OK) << c.index;
