@@ -7,14 +7,24 @@ set -euo pipefail
 program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_STATE_HOME="$home/.local/state" QT_QPA_PLATFORM=xcb
 mkdir -p "$home/music"
 for name in a.wav b.mp3; do
   ffmpeg -v error -f lavfi -i sine=duration=1 "$home/music/$name"
 done
 
-xvfb-run -a dbus-run-session -- bash -c '
+# The server picks a free display itself and names it once it takes connections, so no other
+# server that is just going away can be mistaken for it.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -rf "$home"' EXIT
+for _ in $(seq 100); do
+  [ -s "$home/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(cat "$home/display")"
+
+dbus-run-session -- bash -c '
   set -euo pipefail
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   bus=$!
