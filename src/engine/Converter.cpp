@@ -110,9 +110,9 @@ void Converter::Run() {
     loopFailure = CTVException(ExceptionKind::PlatformFailure, E_FAIL, failure.what(), CTV_LOCATION());
   }
   const HRESULT readResult = graph->SourceReadResult();
-  AccountForRun();
   const std::int64_t samples = graph->AudioSamplesDelivered();
   const std::string decodeProblem = graph->AudioDecodeProblem();
+  AccountForRun(samples, decodeProblem);
   ReleaseGraph();
   OnRunFinished();
   if (loopFailure) throw *loopFailure;
@@ -135,7 +135,7 @@ void Converter::Run() {
   }
 }
 
-void Converter::AccountForRun() {
+void Converter::AccountForRun(std::int64_t samples, const std::string& decodeProblem) {
   const std::int64_t end = rangeEnd == -1 ? Duration() : rangeEnd;
   const std::int64_t begin = std::max<std::int64_t>(rangeBegin, 0);
   if (end > begin) {
@@ -148,10 +148,10 @@ void Converter::AccountForRun() {
     account_.warnings.push_back("the source ended at " + FormatPlayTime(early->reached, true) + " of the " +
                                 FormatPlayTime(early->declared, true) + " it declares");
   }
-  if (const int rejected = graph->RejectedAudioPackets(); rejected > 0 && graph->AudioSamplesDelivered() > 0) {
+  if (const int rejected = graph->RejectedAudioPackets(); rejected > 0 && samples > 0) {
     account_.warnings.push_back("the decoder skipped " + std::to_string(rejected) + " damaged " +
                                 (rejected == 1 ? "block" : "blocks") + " of the source (" +
-                                graph->AudioDecodeProblem() + ")");
+                                decodeProblem + ")");
   }
 }
 

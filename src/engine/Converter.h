@@ -71,7 +71,8 @@ class Converter {
   std::shared_ptr<MediaSeeking> seeking;
 
  private:
-  void AccountForRun();
+  // Keeps how far the run got, and its warnings, from what the graph saw.
+  void AccountForRun(std::int64_t samples, const std::string& decodeProblem);
   void RaiseWhenNothingDecoded() const;
 
   RunAccount account_;
