@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "media/FormatTable.h"
@@ -119,10 +120,12 @@ std::string ApplyTime(const std::string& text, std::int64_t& time) {
 // Walks the arguments into the sources; false when there is nothing to do at all.
 bool CollectSources(CommandLineOptions& options) {
   SourceCollector collector(options.recursive);
+  if (!options.outputFolder.empty()) collector.LeaveOut(options.outputFolder);
   for (const auto& argument : options.arguments) collector.Add(argument);
   options.sources = std::move(collector.Sources());
   options.refusedFolders = collector.RefusedFolders();
   options.unreadableFolders = collector.Unreadable();
+  options.notSearchedFolders = collector.NotSearched();
   return !options.sources.empty() || !options.refusedFolders.empty() || !options.unreadableFolders.empty();
 }
 
@@ -217,11 +220,16 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error);
+    // The help and the version are our own texts; an error quotes what was typed.
+    std::ostringstream text;
+    std::ostringstream problem;
+    const int code = app.exit(error, text, problem);
+    std::fputs(text.str().c_str(), stdout);
+    std::fputs(EscapeControlCharactersInLines(problem.str()).c_str(), stderr);
     return {std::nullopt, code == 0 ? 0 : kUsageError};
   }
   const auto fail = [](const std::string& what, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n", EscapeControlCharacters(what).c_str(), problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", EscapeControlCharacters(what).c_str(), EscapeControlCharacters(problem).c_str());
     return ParseOutcome{std::nullopt, kUsageError};
   };
   if (listProfiles) {
@@ -249,8 +257,8 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   std::string settingsProblem;
   options.settings = LoadEncoderSettings(settingsFile, &settingsProblem);
   if (!settingsProblem.empty()) {
-    std::fprintf(stderr, "%s: not read, the default settings are used: %s\n", settingsFile.c_str(),
-                 settingsProblem.c_str());
+    std::fprintf(stderr, "%s: not read, the default settings are used: %s\n",
+                 EscapeControlCharacters(settingsFile.string()).c_str(), EscapeControlCharacters(settingsProblem).c_str());
   }
   auto& mp3 = options.settings.MP3;
   if (format != -1) options.settings.General.OutputFormat = format;

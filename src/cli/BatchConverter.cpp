@@ -75,6 +75,8 @@ int BatchConverter::Run() {
   std::FILE* const lines = options_.json ? stderr : stdout;
   for (const auto& folder : options_.unreadableFolders)
     std::fprintf(stderr, "%s\n", EscapeControlCharacters(folder).c_str());
+  for (const auto& folder : options_.notSearchedFolders)
+    std::fprintf(stderr, "%s: not searched: it is the output folder\n", EscapeControlCharacters(folder).c_str());
   for (const auto& folder : options_.refusedFolders) {
     // A folder named as a source is a file of the batch that fails; a dry run only warns of it.
     if (options_.dryRun)

@@ -30,7 +30,8 @@ struct CommandLineOptions {
   std::vector<std::string> arguments;  // files and folders as given
   std::vector<FoundSource> sources;    // the files they stand for
   std::vector<std::string> refusedFolders;  // folder arguments without -r
-  std::vector<std::string> unreadableFolders;
+  std::vector<std::string> unreadableFolders;  // names that could not be looked at, with the reason
+  std::vector<std::string> notSearchedFolders;  // the output folder, met below a folder argument
 };
 
 }  // namespace quorvane::cli

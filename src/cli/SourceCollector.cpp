@@ -34,10 +34,25 @@ void SourceCollector::Add(const std::string& argument) {
     refusedFolders_.push_back(argument);
 }
 
+void SourceCollector::LeaveOut(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) == 0) leftOut_ = {info.st_dev, info.st_ino};
+}
+
 void SourceCollector::Walk(const std::string& folder, const std::string& subfolder) {
   struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) {
+    unreadable_.push_back(folder + ": cannot be read: " + std::strerror(errno));
+    return;
+  }
+  // The outputs' own folder below a folder named is not searched: its files are this batch's
+  // outputs, or an earlier one's.
+  if (!subfolder.empty() && leftOut_ == std::make_pair(info.st_dev, info.st_ino)) {
+    notSearched_.push_back(folder);
+    return;
+  }
   // The same folder twice (a bind mount inside itself, or named twice) is walked once.
-  if (stat(folder.c_str(), &info) != 0 || !walked_.insert({info.st_dev, info.st_ino}).second) return;
+  if (!walked_.insert({info.st_dev, info.st_ino}).second) return;
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) {
     unreadable_.push_back(folder + ": cannot be read: " + std::strerror(errno));
@@ -54,7 +69,10 @@ void SourceCollector::Walk(const std::string& folder, const std::string& subfold
   for (const auto& name : names) {
     const std::string path = Joined(folder, name);
     struct stat entry {};
-    if (lstat(path.c_str(), &entry) != 0) continue;
+    if (lstat(path.c_str(), &entry) != 0) {
+      unreadable_.push_back(path + ": cannot be read: " + std::strerror(errno));
+      continue;
+    }
     if (S_ISDIR(entry.st_mode)) {
       Walk(path, Joined(subfolder, name));
     } else if (S_ISLNK(entry.st_mode) && IsFolder(path)) {

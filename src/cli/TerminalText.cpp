@@ -40,6 +40,14 @@ std::size_t Utf8SequenceLength(std::string_view text, char32_t& codePoint) {
 
 bool IsC1(char32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
 
+// Characters that reorder or break the text around them on a terminal: the bidirectional
+// marks, embeddings, overrides and isolates (a name holding U+202E prints backwards, so
+// "gpj.exe" reads "exe.jpg"), and the line and paragraph separators.
+bool ReordersOrBreaksText(char32_t codePoint) {
+  return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+         (codePoint >= 0x2028 && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 // One character (or one byte outside valid UTF-8) and whether a terminal takes it for a control.
 struct TextUnit {
   std::size_t length;
@@ -50,7 +58,7 @@ TextUnit NextUnit(std::string_view text) {
   const auto byte = static_cast<unsigned char>(text[0]);
   if (byte < 0x80) return {1, byte < 0x20 || byte == 0x7F};
   char32_t codePoint = 0;
-  if (const std::size_t length = Utf8SequenceLength(text, codePoint)) return {length, IsC1(codePoint)};
+  if (const std::size_t length = Utf8SequenceLength(text, codePoint)) return {length, IsC1(codePoint) || ReordersOrBreaksText(codePoint)};
   return {1, IsC1(byte)};
 }
 
@@ -77,6 +85,19 @@ std::string EscapeControlCharacters(std::string_view text) {
       out.append(text.substr(0, unit.length));
     }
     text.remove_prefix(unit.length);
+  }
+  return out;
+}
+
+std::string EscapeControlCharactersInLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    out += EscapeControlCharacters(text.substr(0, newline));
+    if (newline == std::string_view::npos) break;
+    out += '\n';
+    text.remove_prefix(newline + 1);
   }
   return out;
 }

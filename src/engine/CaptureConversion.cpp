@@ -12,7 +12,7 @@ RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput&
   if (output.mp3) converter.SetMp3Settings(*output.mp3);
   if (output.encoded) converter.SetEncodedOutput(*output.encoded);
   converter.SetEncoderInstances(output.encoderInstances);
-  converter.RenderSource(task.sourcePath);
+  converter.RenderSource(task.sourcePath, task.sourceReadPath);
   converter.SetOutputPath(task.destinationPath);
   converter.SetOutputs(task.outputs);
   converter.SetRange(ParseInt64(task.rangeBegin), ParseInt64(task.rangeEnd));

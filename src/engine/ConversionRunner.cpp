@@ -2,13 +2,18 @@
 
 #include <iostream>
 
+#include "media/FormatLookup.h"
 #include "media/FormatTable.h"
 #include "engine/EncodedTask.h"
+#include "engine/FailureReason.h"
 #include "engine/Mp3Task.h"
+#include "engine/Mp3WholeFrames.h"
+#include "engine/OutputDecodeCheck.h"
 #include "engine/WavTask.h"
 #include "engine/WmaTask.h"
 #include "engine/converters/WmConstants.h"
 #include "engine/converters/WmProfileManager.h"
+#include "media/RegularFile.h"
 #include "output/OutputNames.h"
 #include "output/OutputPlan.h"
 
@@ -104,7 +109,12 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
                                 CTV_LOCATION());
     return false;
   }
+  // The source is held open for the run: its audio, then its tags and pictures (once for all
+  // its outputs) are read from that one file, whatever becomes of its name meanwhile.
+  const RegularFile source = RegularFile::Open(sourcePath);
+  const std::string readPath = source.IsOpen() ? "/proc/self/fd/" + std::to_string(source.Descriptor()) : sourcePath;
   task->sourcePath = sourcePath;
+  task->sourceReadPath = readPath;
   task->destinationPath = outputs->Planned().empty() ? std::string() : outputs->Planned().front().path;
   task->rangeBegin = rangeBegin;
   task->rangeEnd = rangeEnd;
@@ -121,11 +131,36 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
   }
   account_ = task->Account();
   task.reset();
-  FinishOutputs(sourcePath, *outputs);
+  std::optional<SourceMetadata> metadata;
+  if (!lastFailure_ && FormatTakesTags(settings_.General.OutputFormat) && source.IsOpen()) {
+    metadata = ReadSourceMetadata({sourcePath, readPath});
+    if (!metadata->tags) account_.warnings.push_back("its tags could not be read, so the output has none");
+  }
+  FinishOutputs(metadata, *outputs);
   return !lastFailure_;
 }
 
-void ConversionRunner::FinishOutputs(const std::string& sourcePath, SourceOutputs& outputs) {
+// What a failed run wrote is kept only when a player can use it to its end: a container left
+// without its index, a last frame cut short or a file without a sample is removed, and the
+// reason says so.
+void ConversionRunner::DiscardBrokenOutputs(const std::vector<std::shared_ptr<OutputFile>>& files) {
+  std::string removed;
+  for (const auto& file : files) {
+    if (file->Replaces()) continue;
+    // An MP3 cut off mid-frame keeps the frames before the cut.
+    if (settings_.General.OutputFormat == FormatCode::Mp3) CutAfterLastWholeMp3Frame(file->DescriptorPath());
+    if (const auto why = WhyOutputDoesNotDecodeWhole(file->DescriptorPath(), settings_.General.OutputFormat)) {
+      file->Discard();
+      removed = *why;
+    }
+  }
+  if (removed.empty()) return;
+  lastFailure_ = CTVException(lastFailure_->kind, lastFailure_->code,
+                              FailureReason(*lastFailure_) + "; the part written was removed, since " + removed,
+                              lastFailure_->location);
+}
+
+void ConversionRunner::FinishOutputs(const std::optional<SourceMetadata>& metadata, SourceOutputs& outputs) {
   const auto& files = outputs.Opened();
   const bool complete = !lastFailure_ && !account_.stopped;
   // Nothing of a source without a single decoded sample is kept: an empty file is no output.
@@ -141,7 +176,7 @@ void ConversionRunner::FinishOutputs(const std::string& sourcePath, SourceOutput
         metadataLog_ ? metadataLog_ : [](const std::string& message) { std::cout << message << std::flush; };
     for (const auto& file : files) {
       if (!complete && file->Replaces()) continue;
-      if (!TransferMetadataInto(sourcePath, file->DescriptorPath(), settings_.General.OutputFormat, log)) {
+      if (metadata && !TransferMetadataInto(*metadata, file->DescriptorPath(), settings_.General.OutputFormat, log)) {
         lastFailure_ = CTVException(ExceptionKind::OutputFailed, E_FAIL,
                                     "writing the tags into \"" + file->FinalPath() + "\" failed", CTV_LOCATION());
         for (const auto& each : files) each->Discard();
@@ -149,7 +184,9 @@ void ConversionRunner::FinishOutputs(const std::string& sourcePath, SourceOutput
       }
     }
   }
+  if (lastFailure_) DiscardBrokenOutputs(files);
   for (const auto& file : files) {
+    if (file->Discarded()) continue;
     if (!complete && file->Replaces()) {
       file->Discard();
       keptReplaced = true;

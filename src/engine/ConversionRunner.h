@@ -60,7 +60,8 @@ class ConversionRunner {
   ProgressReceiver* receiver_;
   MetadataLog metadataLog_;
   unsigned encoderInstances_ = 1;
-  void FinishOutputs(const std::string& sourcePath, SourceOutputs& outputs);
+  void FinishOutputs(const std::optional<SourceMetadata>& metadata, SourceOutputs& outputs);
+  void DiscardBrokenOutputs(const std::vector<std::shared_ptr<OutputFile>>& files);
 
   std::optional<CTVException> lastFailure_;
   std::vector<std::string> written_;

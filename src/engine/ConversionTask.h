@@ -19,6 +19,9 @@ class ConversionTask {
   const RunAccount& Account() const { return account; }
 
   std::string sourcePath;
+  // Where the source is read from: the path of the file the runner holds open, so the audio
+  // comes from the file the tags came from. The source's own path when empty.
+  std::string sourceReadPath;
   std::string destinationPath;
   std::string rangeBegin;  // ten-thousandths of the duration as decimal text; "-1" from the start
   std::string rangeEnd;    // "-1" to the end

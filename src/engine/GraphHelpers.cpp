@@ -11,8 +11,8 @@ HRESULT FindRenderers(const MediaGraph& graph, std::vector<RendererId>& videoRen
   return S_OK;
 }
 
-void RenderSourceOrRaise(MediaGraph& graph, const std::string& path) {
-  const HRESULT rendered = graph.RenderFile(path);
+void RenderSourceOrRaise(MediaGraph& graph, const std::string& path, const std::string& readPath) {
+  const HRESULT rendered = graph.RenderFile(path, readPath);
   if (const auto& refusal = graph.Refusal()) CTV_RAISE_KIND(refusal->kind, refusal->reason);
   if (rendered == AVERROR_INVALIDDATA) CTV_RAISE_KIND(ExceptionKind::SourceUnusable, "not a media file FFmpeg recognises");
   if (rendered == VFW_E_CANNOT_RENDER)

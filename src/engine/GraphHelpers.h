@@ -13,7 +13,7 @@ HRESULT FindRenderers(const MediaGraph& graph, std::vector<RendererId>& videoRen
 // Renders the source into the graph. Raises SourceMissing when it does not exist,
 // SourceUnusable when it can't be opened, is no regular file or is a playlist, and
 // PlatformFailure when nothing in it decodes; the message says why.
-void RenderSourceOrRaise(MediaGraph& graph, const std::string& path);
+void RenderSourceOrRaise(MediaGraph& graph, const std::string& path, const std::string& readPath);
 
 // Raises AudioUnsupported, saying why, when the audio renderer can't deliver to a sink making
 // this request.

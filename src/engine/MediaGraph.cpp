@@ -72,8 +72,10 @@ MediaGraph::~MediaGraph() {
   ReleaseSinks();
 }
 
-HRESULT MediaGraph::RenderFile(const std::string& path) {
-  source_ = SourceInput::Open(path, refusal_);
+HRESULT MediaGraph::RenderFile(const std::string& path) { return RenderFile(path, path); }
+
+HRESULT MediaGraph::RenderFile(const std::string& path, const std::string& readPath) {
+  source_ = SourceInput::Open(readPath.empty() ? path : readPath, refusal_);
   if (!source_) return E_FAIL;
   if (!source_->Context()) return E_OUTOFMEMORY;
   // The demuxer is chosen before it reads a header, since reading its header is what makes a

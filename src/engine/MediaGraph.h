@@ -47,6 +47,9 @@ class MediaGraph : public MediaSeeking {
   // A source that is decoded from more than its own bytes (a playlist, a stream description)
   // is refused, and so is any file or URL its demuxer would open besides it.
   HRESULT RenderFile(const std::string& path);
+  // The same, reading the bytes from `readPath` (the path of a file already held open) while
+  // `path`, the source's own name, guides the choice of demuxer.
+  HRESULT RenderFile(const std::string& path, const std::string& readPath);
   // Why the last RenderFile refused its source before demuxing it; empty when it did not.
   const std::optional<SourceRefusal>& Refusal() const { return refusal_; }
 

@@ -11,7 +11,7 @@ void WmaTask::Run() {
   WmProfileManager profileManager;
   ReportingConverter<AsfConverter> converter(progressReceiver);
   converter.SetProfileManager(&profileManager);
-  converter.RenderSource(sourcePath);
+  converter.RenderSource(sourcePath, sourceReadPath);
   converter.SetOutputPath(destinationPath);
   converter.SetOutputs(outputs);
   converter.SetRange(ParseInt64(rangeBegin), ParseInt64(rangeEnd));

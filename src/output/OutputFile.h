@@ -47,6 +47,7 @@ class OutputFile {
   // is published (the returned status is Ok and Published() stays false).
   OutputStatus Publish();
   bool Published() const { return published_; }
+  bool Discarded() const { return discarded_; }
   // Removes the temporary; nothing reaches the final name.
   void Discard();
   // Starts putting what was written so far on the disk, on a thread of its own, unless the

@@ -1,5 +1,7 @@
 #include "output/OutputNames.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +16,29 @@ std::size_t ExtensionStart(const std::string& path) {
   const auto nameStart = path.find_last_of('/') + 1;
   const auto dot = path.rfind('.');
   return dot == std::string::npos || dot < nameStart ? path.size() : dot;
+}
+
+// The longest file name, in bytes, the folder's file system takes.
+std::size_t NameLimit(const std::string& folder) {
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// stem + tail, where stem is a path up to the point the tail is added (a number, a stream
+// mark, the extension): the stem's name part is cut, at a character boundary, so that the
+// whole name fits the folder's limit.
+std::string JoinWithinNameLimit(std::string stem, const std::string& tail) {
+  const auto nameStart = stem.find_last_of('/') + 1;
+  const std::size_t limit = NameLimit(FolderOf(stem));
+  const std::size_t nameBytes = stem.size() - nameStart + tail.size();
+  if (nameBytes > limit && tail.size() < limit) {
+    std::size_t keep = stem.size() - (nameBytes - limit);
+    while (keep > nameStart && IsContinuationByte(stem[keep])) --keep;
+    stem.resize(keep);
+  }
+  return stem + tail;
 }
 
 }  // namespace
@@ -37,13 +62,12 @@ std::string AutoRename(const std::string& path, const std::function<bool(const s
     number = (stem[n - 3] - '0') * 100 + (stem[n - 2] - '0') * 10 + (stem[n - 1] - '0');
     stem.resize(n - 4);
   }
-  stem += '_';
   std::string candidate;
   do {
     ++number;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
-    candidate = stem + digits + extension;
+    candidate = JoinWithinNameLimit(stem, "_" + std::string(digits) + extension);
   } while (taken(candidate));
   return candidate;
 }
@@ -58,7 +82,8 @@ std::string NameOf(const std::string& path) { return path.substr(path.find_last_
 
 std::string StreamOutputName(const std::string& firstOutput, int streamNumber) {
   const auto dot = ExtensionStart(firstOutput);
-  return firstOutput.substr(0, dot) + "(" + std::to_string(streamNumber) + ")" + firstOutput.substr(dot);
+  return JoinWithinNameLimit(firstOutput.substr(0, dot),
+                             "(" + std::to_string(streamNumber) + ")" + firstOutput.substr(dot));
 }
 
 }  // namespace quorvane

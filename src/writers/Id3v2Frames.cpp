@@ -4,6 +4,7 @@
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2synchdata.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,9 @@ namespace {
 using TagLib::ByteVector;
 
 constexpr unsigned kTagHeaderBytes = 10;
+// Bounds no real tag comes near, so a crafted one costs little time and memory.
+constexpr std::size_t kMostFrames = 4096;
+constexpr unsigned kLongestGenreBytes = 1024;
 
 bool IsFrameIdCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -37,20 +41,28 @@ std::uint32_t BigEndian(const ByteVector& bytes, unsigned at, unsigned count) {
 // The frame area of one tag, after unsynchronisation is undone and any extended header passed.
 class FrameArea {
  public:
-  FrameArea(const ByteVector& body, unsigned version) : body_(body), version_(version) {}
+  FrameArea(const ByteVector& body, unsigned version)
+      : body_(body), version_(version), paddingStart_(PaddingStart(body)) {}
 
+  // Linear in the area's size: every position is looked at a bounded number of times.
   std::vector<Id3v2FramePtr> Frames(const TagLib::ID3v2::Header& header) const {
     std::vector<Id3v2FramePtr> frames;
     unsigned position = FirstFrame(header);
-    while (!OnlyPaddingFrom(position)) {
-      const auto frameBytes = SoundFrameBytes(position);
+    while (!OnlyPaddingFrom(position) && frames.size() < kMostFrames) {
+      auto frameBytes = SoundFrameBytes(position);
       if (!frameBytes) {
-        position = NextSoundFrame(position + 1);
-        continue;
+        const unsigned next = NextSoundFrame(position + 1);
+        // The last frame of a tag whose size runs past the tag's end is taken up to that end,
+        // as other readers take it.
+        if (next < body_.size() || !IdAt(position)) {
+          position = next;
+          continue;
+        }
+        frameBytes = static_cast<unsigned>(body_.size()) - position;
       }
       if (HasKnownTextEncoding(position)) {
-        Id3v2FramePtr frame(
-            TagLib::ID3v2::FrameFactory::instance()->createFrame(body_.mid(position, *frameBytes), &header));
+        const ByteVector bytes = Readable(body_.mid(position, *frameBytes));
+        Id3v2FramePtr frame(TagLib::ID3v2::FrameFactory::instance()->createFrame(bytes, &header));
         if (frame) frames.push_back(std::move(frame));
       }
       position += *frameBytes;
@@ -77,12 +89,13 @@ class FrameArea {
     return true;
   }
 
-  bool OnlyPaddingFrom(unsigned position) const {
-    for (unsigned i = position; i < body_.size(); ++i) {
-      if (body_[i] != 0) return false;
-    }
-    return true;
+  static unsigned PaddingStart(const ByteVector& body) {
+    unsigned end = body.size();
+    while (end > 0 && body[end - 1] == 0) --end;
+    return end;
   }
+
+  bool OnlyPaddingFrom(unsigned position) const { return position >= paddingStart_; }
 
   // Where a frame may end: the end of the area, the padding, or the next frame's header.
   bool FrameMayEndAt(unsigned position) const { return IdAt(position) || OnlyPaddingFrom(position); }
@@ -122,13 +135,69 @@ class FrameArea {
     const char first = body_[position];
     const bool text = first == 'T' || (first == 'C' && body_.mid(position, IdBytes()).startsWith("COM"));
     if (!text || position + HeaderBytes() >= body_.size()) return true;
-    if (version_ > 2 && (body_[position + 8] != 0 || body_[position + 9] != 0)) return true;
+    if (version_ > 2 && body_[position + 9] != 0) return true;
     const auto encoding = static_cast<unsigned char>(body_[position + HeaderBytes()]);
     return encoding <= (version_ == 4 ? 3 : 1);
   }
 
+  // The frame as the tag library reads it: its stated size set to its bytes (a frame cut by
+  // the tag's end), a genre frame cut to a length no genre needs, and, in a frame of text in
+  // UTF-16, a byte-order mark before each string that has none: those strings are
+  // little-endian, as the writers that leave the mark out wrote them.
+  ByteVector Readable(ByteVector frame) const {
+    const unsigned headerBytes = HeaderBytes();
+    if (frame.size() <= headerBytes) return frame;
+    // Status flags (preserve on alteration, read-only) leave the data as it is; format flags
+    // (compression, encryption, unsynchronisation) change it.
+    const bool plainFlags = version_ == 2 || frame[9] == 0;
+    if (plainFlags) {
+      const ByteVector id = frame.mid(0, IdBytes());
+      if ((id == "TCON" || id == "TCO") && frame.size() > headerBytes + kLongestGenreBytes)
+        frame.resize(headerBytes + kLongestGenreBytes);
+      if (frame[headerBytes] == 1) frame = WithByteOrderMarks(frame, StringsStart(id));
+    }
+    const unsigned size = frame.size() - headerBytes;
+    if (version_ == 2) {
+      for (unsigned i = 0; i < 3; ++i) frame[3 + i] = static_cast<char>(size >> (8 * (2 - i)));
+    } else {
+      for (unsigned i = 0; i < 4; ++i) {
+        frame[4 + i] = static_cast<char>(version_ == 4 ? (size >> (7 * (3 - i))) & 0x7F : size >> (8 * (3 - i)));
+      }
+    }
+    return frame;
+  }
+
+  // Where the strings of a text frame start, after its header and encoding: comments and
+  // lyrics put a language first. None for other frames.
+  std::optional<unsigned> StringsStart(const ByteVector& id) const {
+    const unsigned afterEncoding = HeaderBytes() + 1;
+    if (id.startsWith("T")) return afterEncoding;
+    if (id == "COMM" || id == "COM" || id == "USLT" || id == "ULT") return afterEncoding + 3;
+    return std::nullopt;
+  }
+
+  static ByteVector WithByteOrderMarks(const ByteVector& frame, std::optional<unsigned> stringsStart) {
+    if (!stringsStart || *stringsStart > frame.size()) return frame;
+    ByteVector marked = frame.mid(0, *stringsStart);
+    unsigned start = *stringsStart;
+    while (start < frame.size()) {
+      unsigned end = start;
+      while (end + 1 < frame.size() && (frame[end] != 0 || frame[end + 1] != 0)) end += 2;
+      const bool ownMark = end >= start + 2 && ((static_cast<unsigned char>(frame[start]) == 0xFF &&
+                                                 static_cast<unsigned char>(frame[start + 1]) == 0xFE) ||
+                                                (static_cast<unsigned char>(frame[start]) == 0xFE &&
+                                                 static_cast<unsigned char>(frame[start + 1]) == 0xFF));
+      if (end > start && !ownMark) marked.append(ByteVector("\xFF\xFE", 2));
+      const unsigned through = std::min<unsigned>(end + 2, frame.size());
+      marked.append(frame.mid(start, through - start));
+      start = through;
+    }
+    return marked;
+  }
+
   ByteVector body_;
   unsigned version_;
+  unsigned paddingStart_;
 };
 
 std::optional<ByteVector> ReadAt(std::ifstream& file, std::uint64_t offset, std::uint64_t count) {

@@ -92,9 +92,8 @@ bool WriteTags(TagLib::File& destination, TagKind kind, const SourceTags& tags,
 }
 
 // False only when tags were to be written and writing them failed. The destination may be null.
-bool TransferInto(const std::string& sourcePath, TagLib::File* destination, const MetadataLog& log) {
-  const auto tags = ReadSourceTags(sourcePath);
-  if (!tags) {
+bool TransferInto(const SourceMetadata& source, TagLib::File* destination, const MetadataLog& log) {
+  if (!source.tags) {
     log("Failed to open source file for metadata transfer.\n");
     return true;
   }
@@ -103,14 +102,23 @@ bool TransferInto(const std::string& sourcePath, TagLib::File* destination, cons
     log("Failed to open destination file for metadata transfer.\n");
     return true;
   }
-  const auto pictures = CarriedPictures(ReadSourcePictures(sourcePath), kind, log);
-  if (IsEmpty(*tags) && pictures.empty()) return true;
-  const bool saved = WriteTags(*destination, kind, *tags, pictures);
+  const auto pictures = CarriedPictures(source.pictures, kind, log);
+  if (IsEmpty(*source.tags) && pictures.empty()) return true;
+  const bool saved = WriteTags(*destination, kind, *source.tags, pictures);
   if (!saved) log("Failed to write metadata to destination file.\n");
   return saved;
 }
 
-bool TakesTags(int outputFormat) {
+}  // namespace
+
+SourceMetadata ReadSourceMetadata(const SourceFileRef& source) {
+  SourceMetadata metadata;
+  metadata.tags = ReadSourceTags(source);
+  if (metadata.tags) metadata.pictures = ReadSourcePictures(source);
+  return metadata;
+}
+
+bool FormatTakesTags(int outputFormat) {
   switch (outputFormat) {
     case FormatCode::Wma:
     case FormatCode::Mp3:
@@ -123,6 +131,8 @@ bool TakesTags(int outputFormat) {
       return false;
   }
 }
+
+namespace {
 
 // The tag library's view of an output of a known format, opened under any name.
 std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputFormat) {
@@ -139,21 +149,27 @@ std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputForm
 
 void TransferOrThrow(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log) {
   const TagLib::FileRef destination(destinationPath.c_str(), false);
-  TransferInto(sourcePath, destination.isNull() ? nullptr : destination.file(), log);
+  TransferInto(ReadSourceMetadata(SourceByName(sourcePath)), destination.isNull() ? nullptr : destination.file(), log);
 }
 
 }  // namespace
 
 bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log) {
+  // A format that takes no tags (WAV) is not a failure to mention.
+  if (!FormatTakesTags(outputFormat)) return true;
+  return TransferMetadataInto(ReadSourceMetadata(SourceByName(sourcePath)), destinationFile, outputFormat, log);
+}
+
+bool TransferMetadataInto(const SourceMetadata& source, const std::string& destinationFile, int outputFormat,
+                          const MetadataLog& log) {
   try {
-    // A format that takes no tags (WAV) is not a failure to mention.
-    if (!TakesTags(outputFormat)) return true;
+    if (!FormatTakesTags(outputFormat)) return true;
     const auto before = ReadTagBlock(destinationFile, outputFormat);
     bool saved = true;
     {
       const auto destination = OpenOutput(destinationFile, outputFormat);
-      saved = TransferInto(sourcePath, destination.get(), log);
+      saved = TransferInto(source, destination.get(), log);
     }
     // The tag library does not see every failed write; the file's shape does.
     const auto after = ReadTagBlock(destinationFile, outputFormat);

@@ -1,6 +1,12 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "writers/EmbeddedPicture.h"
+#include "writers/SourceFileRef.h"
+#include "writers/SourceTags.h"
 
 namespace quorvane {
 
@@ -21,11 +27,24 @@ using MetadataLog = std::function<void(const std::string& message)>;
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath);
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log);
 
+// A source's tags and pictures, read once for every output made of it. No tags when the
+// source could not be read for them.
+struct SourceMetadata {
+  std::optional<SourceTags> tags;
+  std::vector<EmbeddedPicture> pictures;
+};
+SourceMetadata ReadSourceMetadata(const SourceFileRef& source);
+
+// Whether outputs of the format (FormatCode) keep tags: all but WAV.
+bool FormatTakesTags(int outputFormat);
+
 // The same into an output of a known format (FormatCode) opened under any name, such as the
 // descriptor path of a file not yet published; a format that takes no tags (WAV) is left
 // alone without a word. False when the tags were to be written and writing them failed; the
 // output then can't be trusted.
 bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
+                          const MetadataLog& log);
+bool TransferMetadataInto(const SourceMetadata& source, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log);
 
 }  // namespace quorvane

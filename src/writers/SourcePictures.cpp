@@ -20,6 +20,7 @@
 #include "writers/ApePictures.h"
 #include "writers/ContainerMetadata.h"
 #include "writers/Id3v2Frames.h"
+#include "writers/SourceTagFile.h"
 
 namespace quorvane {
 namespace {
@@ -114,11 +115,11 @@ std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file) {
   return pictures;
 }
 
-std::vector<EmbeddedPicture> TagLibPictures(const std::string& path) {
-  const TagLib::FileRef source(path.c_str(), false);
-  if (source.isNull()) return {};
-  TagLib::File* file = source.file();
-  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(path, *mpeg);
+std::vector<EmbeddedPicture> TagLibPictures(const SourceFileRef& source) {
+  const SourceTagFile tagFile(source);
+  TagLib::File* file = tagFile.File();
+  if (!file) return {};
+  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(source.readPath, *mpeg);
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
   if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
@@ -135,8 +136,12 @@ std::vector<EmbeddedPicture> TagLibPictures(const std::string& path) {
 }  // namespace
 
 std::vector<EmbeddedPicture> ReadSourcePictures(const std::string& path) {
-  auto pictures = TagLibPictures(path);
-  if (pictures.empty()) pictures = ReadAttachedPictures(path);
+  return ReadSourcePictures(SourceByName(path));
+}
+
+std::vector<EmbeddedPicture> ReadSourcePictures(const SourceFileRef& source) {
+  auto pictures = TagLibPictures(source);
+  if (pictures.empty()) pictures = ReadAttachedPictures(source.readPath);
   return pictures;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "writers/EmbeddedPicture.h"
+#include "writers/SourceFileRef.h"
 
 namespace quorvane {
 
@@ -14,5 +15,6 @@ namespace quorvane {
 // Musepack). A file where the tag library finds none gives the attached-picture streams
 // libavformat shows (Matroska covers among them). Empty when there are none.
 std::vector<EmbeddedPicture> ReadSourcePictures(const std::string& path);
+std::vector<EmbeddedPicture> ReadSourcePictures(const SourceFileRef& source);
 
 }  // namespace quorvane

@@ -29,6 +29,7 @@
 
 #include "writers/ContainerMetadata.h"
 #include "writers/Id3v2Frames.h"
+#include "writers/SourceTagFile.h"
 
 namespace quorvane {
 namespace {
@@ -56,7 +57,8 @@ std::optional<std::pair<int, std::string_view>> LeadingNumber(std::string_view t
 }
 
 std::string GenreOfNumber(int number) {
-  const TagLib::StringList names = TagLib::ID3v1::genreList();
+  // Built once: a genre frame may hold a reference a hundred thousand times over.
+  static const TagLib::StringList names = TagLib::ID3v1::genreList();
   if (number < 0 || static_cast<unsigned>(number) >= names.size()) return {};
   return Utf8(names[static_cast<unsigned>(number)]);
 }
@@ -364,11 +366,11 @@ bool OfferTagsOfFormat(TagMerge& merge, const std::string& path, TagLib::File& f
 
 // What TagLib reads. True when it read the file's tags in full, format by format: then
 // libavformat, which reads the same tags less carefully, has nothing to add.
-bool OfferTagLibTags(TagMerge& merge, const std::string& path) {
-  const TagLib::FileRef source(path.c_str(), false);
-  if (source.isNull()) return false;
-  if (OfferTagsOfFormat(merge, path, *source.file())) return true;
-  if (source.tag()) OfferBasicTag(merge, *source.tag());
+bool OfferTagLibTags(TagMerge& merge, const SourceFileRef& source) {
+  const SourceTagFile file(source);
+  if (!file.File()) return false;
+  if (OfferTagsOfFormat(merge, source.readPath, *file.File())) return true;
+  if (file.File()->tag()) OfferBasicTag(merge, *file.File()->tag());
   return false;
 }
 
@@ -386,12 +388,14 @@ bool IsEmpty(const SourceTags& tags) {
          tags.year.empty() && tags.genre.empty() && tags.track <= 0;
 }
 
-std::optional<SourceTags> ReadSourceTags(const std::string& path) {
+std::optional<SourceTags> ReadSourceTags(const std::string& path) { return ReadSourceTags(SourceByName(path)); }
+
+std::optional<SourceTags> ReadSourceTags(const SourceFileRef& source) {
   TagMerge merge;
-  const bool readInFull = OfferTagLibTags(merge, path);
+  const bool readInFull = OfferTagLibTags(merge, source);
   if (readInFull && !IsEmpty(merge.Tags())) return merge.Tags();
   // libavformat also tells whether a file without tags is media at all.
-  const auto container = ReadContainerMetadata(path);
+  const auto container = ReadContainerMetadata(source.readPath);
   if (!container && IsEmpty(merge.Tags())) return std::nullopt;
   if (container) {
     for (const auto& attribute : *container) {

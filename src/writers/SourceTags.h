@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "writers/SourceFileRef.h"
+
 namespace quorvane {
 
 // The descriptive tags of a source, one value per field, as UTF-8 text. Empty text and 0 mean
@@ -27,5 +29,6 @@ unsigned YearNumber(const std::string& year);
 // field, and in files where it found nothing. A genre given by number, as in "17" or
 // "(17)", becomes its name. Empty when the file is neither a tagged format nor media at all.
 std::optional<SourceTags> ReadSourceTags(const std::string& path);
+std::optional<SourceTags> ReadSourceTags(const SourceFileRef& source);
 
 }  // namespace quorvane

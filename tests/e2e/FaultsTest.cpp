@@ -75,6 +75,8 @@ TEST_F(CommandLineFaults, ADestinationThatFillsUpFailsTheFileAndNeverReportsItCo
     EXPECT_TRUE(Contains(r.output, "Converting failed: ")) << format << ": " << r.output;
     EXPECT_FALSE(Contains(r.output, "Converting complete!")) << format << ": " << r.output;
     EXPECT_TRUE(Contains(r.output, "Completed:0, Failed:1.")) << format << ": " << r.output;
+    // What is left of a full disk's output is one a player can use to its end, or nothing.
+    ExpectOnlyValidOutputs(out, format);
   }
   // The WAV that hit the limit says no more than it holds.
   if (fs::exists(out + "/long.wav")) {
@@ -108,14 +110,80 @@ TEST_F(CommandLineFaults, AFileSizeLimitFailsTheFileThatPassesItAndTheBatchGoesO
     ASSERT_TRUE(ended) << format << ": no end within the bound";
     const auto& r = *ended;
     EXPECT_EQ(r.exitCode, 1) << format << ": " << r.output << r.errors;
-    EXPECT_TRUE(Contains(LineAbout(r.output, large), "Converting failed: ")) << format << ": " << r.output;
-    EXPECT_TRUE(Contains(LineAbout(r.output, large), "File too large")) << format << ": " << r.output;
+    // The failed output is kept only when it decodes to its end; otherwise it is removed, and
+    // the line says so.
+    const auto failedOutput = out + "/large." + format;
+    const bool kept = fs::exists(failedOutput);
+    std::string why;
+    if (kept) EXPECT_TRUE(test::OutputIsValid(failedOutput, &why)) << format << ": " << why;
+    if (!kept) EXPECT_TRUE(Contains(r.output, large + ": Converting failed: ")) << format << ": " << r.output;
+    if (!kept) EXPECT_TRUE(Contains(r.output, "; the part written was removed, since ")) << format << ": " << r.output;
+    EXPECT_TRUE(Contains(kept ? LineAbout(r.output, large) : r.output, "File too large")) << format << ": " << r.output;
     EXPECT_TRUE(Contains(LineAbout(r.output, small), "Converting complete!")) << format << ": " << r.output;
     EXPECT_TRUE(Contains(r.output, "Completed:1, Failed:1.")) << format << ": " << r.output;
-    std::string why;
     EXPECT_TRUE(test::OutputIsValid(out + "/small." + format, &why)) << format << ": " << why;
     for (const auto& entry : fs::directory_iterator(out))
       EXPECT_FALSE(Contains(entry.path().filename().string(), ".quorvane-")) << format << ": " << entry.path();
+  }
+}
+
+// An output's tags are those of the file whose audio it holds: the source is held open for
+// its run, and its audio and then its tags are read from that one file, so a source renamed
+// over or deleted meanwhile changes nothing. With too few descriptors to read them, the file says its tags could not be
+// read: an untagged output never passes for a complete copy.
+TEST_F(CommandLineFaults, TagsComeFromTheFileWhoseAudioIsConverted) {
+  const auto tagged = [&](const std::string& name, const std::string& title, int seconds) {
+    const auto tone = Tone(name + ".wav", seconds);
+    const auto mp3 = dir.File(name);
+    const auto r = test::RunProcess({"ffmpeg", "-nostdin", "-v", "error", "-i", tone, "-metadata", "title=" + title,
+                                     "-c:a", "libmp3lame", mp3});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    fs::remove(tone);
+    return mp3;
+  };
+  const auto titleOf = [](const std::string& path) {
+    auto title = test::RunProcess({"ffprobe", "-v", "error", "-show_entries", "format_tags=title", "-of",
+                                   "default=nw=1:nk=1", path})
+                     .output;
+    while (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+  };
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "renamed over");
+    const auto source = tagged("source.mp3", "Original", 60);
+    const auto impostor = tagged("impostor.mp3", "Impostor", 1);
+    const auto out = Folder(deleted ? "out-deleted" : "out-renamed");
+    test::BackgroundProcess batch(Command({"-f", "flac", "-o", out, source}));
+    const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
+    while (fs::is_empty(out) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    batch.Signal(SIGSTOP);
+    if (deleted)
+      fs::remove(source);
+    else
+      fs::rename(impostor, source);
+    batch.Signal(SIGCONT);
+    const auto r = batch.Wait(kTimeBound).value_or(test::ProcessResult{});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    EXPECT_EQ(titleOf(out + "/source.flac"), "Original");
+    fs::remove(source);
+    fs::remove(impostor);
+  }
+
+  std::vector<std::string> sources;
+  for (int i = 0; i < 4; ++i) sources.push_back(tagged("few-" + std::to_string(i) + ".mp3", "Title", 1));
+  for (const int descriptors : {12, 14, 16, 20}) {
+    SCOPED_TRACE(descriptors);
+    const auto out = Folder("few-descriptors-" + std::to_string(descriptors));
+    auto command = Command({"-f", "mp3", "-j", "2", "-o", out});
+    command.insert(command.end(), sources.begin(), sources.end());
+    command.insert(command.begin(), {"prlimit", "--nofile=" + std::to_string(descriptors), "--"});
+    const auto r = test::BackgroundProcess(command).Wait(kTimeBound).value_or(test::ProcessResult{});
+    for (int i = 0; i < 4; ++i) {
+      const auto output = out + "/few-" + std::to_string(i) + ".mp3";
+      if (!fs::exists(output)) continue;
+      if (titleOf(output) != "Title")
+        EXPECT_TRUE(Contains(r.output, "its tags could not be read")) << output << "\n" << r.output << r.errors;
+    }
   }
 }
 
@@ -384,6 +452,8 @@ TEST_F(CommandLineFaults, ControlCharactersInNamesPrintEscaped) {
       {"C1 CSI \xc2\x9b" "2J", "C1 CSI \\xc2\\x9b" "2J"},
       {"8-bit CSI \x9b" "2J", "8-bit CSI \\x9b" "2J"},
       {"overlong \xc0\x9b", "overlong \xc0\\x9b"},
+      {"reversed \xe2\x80\xae" "3pm.exe", "reversed \\xe2\\x80\\xae" "3pm.exe"},
+      {"isolate \xe2\x81\xa6 and separator \xe2\x80\xa8", "isolate \\xe2\\x81\\xa6 and separator \\xe2\\x80\\xa8"},
       {"kept caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xc2\xa0 caf\xe9 \xff", "kept caf\xc3\xa9 \xf0\x9f\x8e\xb5 \xc2\xa0 caf\xe9 \xff"},
   };
   const auto in = Folder("in");
@@ -418,6 +488,31 @@ TEST_F(CommandLineFaults, ControlCharactersInNamesPrintEscaped) {
     EXPECT_TRUE(Contains(r.output, in + "/" + printed + ".mp3: skipped: " + out + "/" + printed + ".wav exists\n"))
         << printed;
   EXPECT_FALSE(Contains(r.output, "\x1b"));
+}
+
+// The command line's own complaints quote what was typed: a value holding controls is shown
+// escaped, in the usage errors of every option that checks its value and in the settings
+// file's warning.
+TEST_F(CommandLineFaults, UsageErrorsShowTheValuesEscaped) {
+  const std::string hostile = "\x1b]0;title\x07\xe2\x80\xae";
+  const std::string shown = "\\x1b]0;title\\x07\\xe2\\x80\\xae";
+  const auto source = Folder("in") + "/tone.mp3";
+  fs::copy_file(MediaPath("tone.mp3"), source);
+  const std::vector<std::string> options[] = {
+      {"-o", Folder("in") + "/" + hostile}, {"--config", hostile}, {"-f", hostile}, {"--on-exists", hostile},
+      {"--start", hostile}, {"--name", "{" + hostile + "}"}};
+  for (const auto& option : options) {
+    auto arguments = option;
+    arguments.push_back(source);
+    const auto r = Convert(arguments);
+    EXPECT_EQ(r.exitCode, 2) << option[0];
+    EXPECT_TRUE(Contains(r.errors, shown)) << option[0] << ": " << r.errors;
+    for (const char* raw : {"\x1b", "\x07", "\xe2\x80\xae"}) EXPECT_FALSE(Contains(r.errors, raw)) << option[0];
+  }
+  const auto config = Folder("in") + "/" + hostile + ".ini";
+  test::WriteFileBytes(config, {0xff, 0xfe});
+  const auto r = Convert({"--config", config, "-f", "wav", "-o", Folder("out"), source});
+  EXPECT_FALSE(Contains(r.errors, "\x1b")) << r.errors;
 }
 
 // Runs a program with its standard error on a pseudo-terminal, as on a user's terminal, and

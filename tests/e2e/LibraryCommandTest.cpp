@@ -187,6 +187,36 @@ TEST_F(LibraryCommand, FoldersAreWalkedIntoTheTreeAskedFor) {
   }
 }
 
+// Nothing below a folder named is left out in silence: a name whose path is longer than the
+// system takes is reported with the reason and the run ends with 1, after converting the
+// rest. The output folder met inside the tree is not searched, so a second run does not
+// convert the first run's outputs again.
+TEST_F(LibraryCommand, WhatCannotBeReadIsReportedAndTheOutputFolderIsNotSearched) {
+  const char* deepTree = R"(
+import os, shutil, sys
+os.chdir(sys.argv[1])
+while len(os.getcwd()) < 4000:
+    os.mkdir("d" * 200)
+    os.chdir("d" * 200)
+shutil.copyfile(sys.argv[2], "f" * 200 + ".wav")
+)";
+  fs::create_directories(dir.File("music/deep"));
+  const auto made = RunProcess({"/usr/bin/python3", "-c", deepTree, dir.File("music/deep"), dir.File("music/a/01.wav")});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  const auto outputs = dir.File("music/converted");
+  fs::create_directory(outputs);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    BackgroundProcess process(Command({"-f", "mp3", "--bitrate", "64", "-r", "-o", outputs, music}), dir.path().string());
+    const auto r = process.Wait(kTimeBound).value_or(ProcessResult{});
+    EXPECT_EQ(r.exitCode, 1) << r.errors;
+    EXPECT_TRUE(Contains(r.errors, ".wav: cannot be read: File name too long\n")) << r.errors;
+    EXPECT_TRUE(Contains(r.errors, outputs + ": not searched: it is the output folder\n")) << r.errors;
+    EXPECT_TRUE(fs::exists(outputs + "/a/01.mp3"));
+    EXPECT_FALSE(fs::exists(outputs + "/converted")) << "the first run's outputs were converted again";
+  }
+}
+
 TEST_F(LibraryCommand, ADryRunWritesNothingAndPlansWhatTheRealRunWrites) {
   struct Case {
     const char* what;

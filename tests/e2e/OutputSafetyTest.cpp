@@ -225,10 +225,11 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_TRUE(Contains(r.output, "Read-only file system")) << r.errors;
     }
-    // "name_001.ext" does not fit in a name: renaming fails, replacing works.
+    // "name_001.ext" would pass the 255-byte limit: the stem is cut to make room for the number.
     auto r = Convert({"-f", format, longSource});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(Contains(r.output, "File name too long")) << r.errors;
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    const std::string numbered = "_001." + format;
+    EXPECT_TRUE(test::OutputIsValid(dir.File("in/" + longStem.substr(0, 255 - numbered.size()) + numbered)));
     if (format != "wav") {
       r = Convert({"-f", format, "--on-exists", "overwrite", longSource});
       EXPECT_EQ(r.exitCode, 0) << r.errors;

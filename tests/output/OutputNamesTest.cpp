@@ -24,5 +24,25 @@ TEST(AutoRename, TakesTheFirstFreeNumber) {
   EXPECT_EQ(AutoRename("/no/such/dir.d/noext"), "/no/such/dir.d/noext_001");
 }
 
+// A renamed name must still fit the file system's 255-byte limit: the stem is cut, never in
+// the middle of a character, before the number or the stream mark goes on.
+TEST(AutoRename, CutsTheStemToFitTheNameLimit) {
+  test::TempDir dir;
+  const std::string e = "\xc3\xa9";  // é, two bytes
+  struct Case {
+    std::string stem;
+    std::string renamed;
+    std::string secondStream;
+  } cases[] = {
+      {std::string(251, 'a'), std::string(247, 'a') + "_001.mp3", std::string(248, 'a') + "(2).mp3"},
+      {std::string(246, 'a') + e + "bb", std::string(246, 'a') + "_001.mp3", std::string(246, 'a') + e + "(2).mp3"},
+      {std::string(200, 'a'), std::string(200, 'a') + "_001.mp3", std::string(200, 'a') + "(2).mp3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AutoRename(dir.File(c.stem + ".mp3")), dir.File(c.renamed)) << c.stem.size();
+    EXPECT_EQ(StreamOutputName(dir.File(c.stem + ".mp3"), 2), dir.File(c.secondStream)) << c.stem.size();
+  }
+}
+
 }  // namespace
 }  // namespace quorvane

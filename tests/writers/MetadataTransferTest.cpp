@@ -245,12 +245,12 @@ from mutagen.apev2 import APEv2
 path, audio = sys.argv[1], open(sys.argv[2], "rb").read()
 def synchsafe(n):
     return bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])
-def frame(fid, text, encoding=0, size=None, version=3):
-    body = bytes([encoding]) + text.encode("latin1")
+def frame(fid, text, encoding=0, size=None, version=3, flags=b"\0\0", data=None):
+    body = bytes([encoding]) + (text.encode("latin1") if data is None else data)
     n = len(body) if size is None else size
     if version == 2:
         return fid.encode() + n.to_bytes(3, "big") + body
-    return fid.encode() + (synchsafe(n) if version == 4 else struct.pack(">I", n)) + b"\0\0" + body
+    return fid.encode() + (synchsafe(n) if version == 4 else struct.pack(">I", n)) + flags + body
 def comm(text):
     return frame("COMM", "eng\0" + text)
 def tag(*frames, version=3, padding=16, footer=False):
@@ -378,6 +378,30 @@ open(path, "ab").write(v1(album="From ID3v1", artist="Band")))py",
                       R"py(out(tag(frame("TALB", "Lost", size=9), frame("TIT2", "Kept"), frame("TPE1", "Also kept")) +
     audio))py",
                       {"Kept", "Also kept", "", "", "", "", ""}},
+        TagLayoutCase{"Utf16WithoutByteOrderMarkIsLittleEndian",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(le = lambda text: text.encode("utf-16-le")
+out(tag(frame("TIT2", "", encoding=1, data=le("T\u00edtulo")), frame("TPE1", "", encoding=1, data=le("K\u00fcnstler") + b"\0\0"),
+    frame("TALB", "", encoding=1, data=b"\xfe\xff" + "Big".encode("utf-16-be")),
+    frame("COMM", "", encoding=1, data=b"eng\0\0" + le("Note"))) + audio))py",
+                      {"T\xc3\xadtulo", "K\xc3\xbcnstler", "Note", "Big", "", "", ""}},
+        TagLayoutCase{"LastFrameCutByTheTagsEndIsReadUpToThatEnd",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TPE1", "Band"), frame("TIT2", "Cut title", size=11), padding=0) + audio))py",
+                      {"Cut title", "Band", "", "", "", "", ""}},
+        TagLayoutCase{"FramesWithStatusFlagsAreRead",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TRCK", "108", flags=b"\xc0\0"), frame("TIT2", "Flagged", flags=b"\x40\0"),
+    frame("TPE1", "Read only", flags=b"\x20\0")) + audio))py",
+                      {"Flagged", "Read only", "", "", "", "", "108"}},
+        TagLayoutCase{"GenreOfAHundredThousandReferences",
+                      SourceKind::Mp3,
+                      {},
+                      R"py(out(tag(frame("TCON", "(17)" * 100000), frame("TIT2", "After")) + audio))py",
+                      {"After", "", "", "", "", "Rock", ""}},
         TagLayoutCase{"Id3v22Tag",
                       SourceKind::Mp3,
                       {},

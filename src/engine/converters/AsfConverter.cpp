@@ -15,8 +15,8 @@ const AsfInputPin* FirstPinOf(const std::vector<AsfInputPin>& pins, WmStreamType
 
 }  // namespace
 
-void AsfConverter::RenderSource(const std::string& path) {
-  RenderSourceOrRaise(*graph, path);
+void AsfConverter::RenderSource(const std::string& path, const std::string& readPath) {
+  RenderSourceOrRaise(*graph, path, readPath);
   asfWriter_ = std::make_shared<AsfWriter>();
   asfWriter_->JoinGraph(graph);
 }

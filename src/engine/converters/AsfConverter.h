@@ -18,7 +18,8 @@ namespace quorvane {
 class AsfConverter : public Converter {
  public:
   // Raises as RenderSourceOrRaise does.
-  void RenderSource(const std::string& path);
+  // readPath: where the bytes are read, as MediaGraph::RenderFile takes it.
+  void RenderSource(const std::string& path, const std::string& readPath = {});
   void SetOutputPath(const std::string& path);
   // The settled output to write into; without it the writer makes its file by name.
   void SetOutputs(std::shared_ptr<SourceOutputs> outputs) { outputs_ = std::move(outputs); }

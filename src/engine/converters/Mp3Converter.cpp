@@ -24,7 +24,9 @@ std::int64_t PcmBytesOf(std::int64_t duration, const MediaType& type) {
 }
 }  // namespace
 
-void Mp3Converter::RenderSource(const std::string& path) { RenderSourceOrRaise(*graph, path); }
+void Mp3Converter::RenderSource(const std::string& path, const std::string& readPath) {
+  RenderSourceOrRaise(*graph, path, readPath);
+}
 
 std::string Mp3Converter::StreamFileName(int streamNumber) const {
   return streamNumber == 1 ? outputPath_ : StreamOutputName(outputPath_, streamNumber);

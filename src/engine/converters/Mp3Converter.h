@@ -25,7 +25,8 @@ class Mp3Converter : public Converter {
   // More than one lets a stream's MP3 encoding run on that many LAME instances at once.
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
   // Raises as RenderSourceOrRaise does.
-  void RenderSource(const std::string& path);
+  // readPath: where the bytes are read, as MediaGraph::RenderFile takes it.
+  void RenderSource(const std::string& path, const std::string& readPath = {});
   void SetOutputPath(const std::string& path) { outputPath_ = path; }
   // The settled outputs to write into; without them each writer makes its file by name.
   void SetOutputs(std::shared_ptr<SourceOutputs> outputs) { outputs_ = std::move(outputs); }

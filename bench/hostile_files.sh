@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Time and peak memory of converting crafted files made to be slow or large to read: tags with
+# a frame walk that rescans, a genre of repeated references, many large pictures. Each row is
+# one conversion to MP3; the bounds are 5 s and 200 MiB a file.
+#   bench/hostile_files.sh
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+hostile="$work/hostile"
+mkdir -p "$hostile"
+audio="$hostile/audio.mp3"
+[ -f "$audio" ] || ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=2 -c:a libmp3lame -id3v2_version 0 \
+  -write_xing 0 "$audio"
+
+/usr/bin/python3 - "$hostile" "$audio" <<'PY'
+import os, struct, sys
+folder, audio = sys.argv[1], open(sys.argv[2], "rb").read()
+def synchsafe(n):
+    return bytes([(n >> 21) & 127, (n >> 14) & 127, (n >> 7) & 127, n & 127])
+def tag(body, version=4):
+    return b"ID3" + bytes([version, 0, 0]) + synchsafe(len(body)) + body
+def frame(fid, data, version=3):
+    size = synchsafe(len(data)) if version == 4 else struct.pack(">I", len(data))
+    return fid.encode() + size + b"\0\0" + data
+def write(name, data):
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+# Frames of zeros: a walk that looks for the padding at every position reads the tag again.
+zeros = 200
+write("zero_frames.mp3", tag(b"".join(b"AAAA" + synchsafe(zeros) + b"\0" * zeros for _ in range(870000 // (zeros + 8)))) + audio)
+write("genre_references.mp3", tag(frame("TCON", b"\0" + b"(17)" * 100000), 3) + audio)
+picture = b"\x89PNG\r\n\x1a\n" + bytes(int(15.9 * 1024 * 1024))
+apic = lambda i: frame("APIC", b"\0image/png\0" + bytes([3]) + b"p%d\0" % i + picture)
+write("twelve_pictures.mp3", tag(b"".join(apic(i) for i in range(12)), 3) + audio)
+write("thousand_pictures.mp3", tag(b"".join(frame("APIC", b"\0image/png\0\3p%d\0" % i + picture[:2048]) for i in range(1000)), 3) + audio)
+PY
+
+printf '%-24s %8s %10s\n' file seconds peak_MiB
+for file in zero_frames genre_references twelve_pictures thousand_pictures; do
+  rm -f "$hostile/out/$file.mp3"
+  mkdir -p "$hostile/out"
+  read -r seconds kilobytes _ < <(measure "$convert" --config "$work/empty.ini" -f mp3 --on-exists overwrite \
+    -o "$hostile/out" "$hostile/$file.mp3")
+  printf '%-24s %8s %10d\n' "$file" "$seconds" $(( kilobytes / 1024 ))
+done

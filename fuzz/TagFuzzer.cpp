@@ -1,0 +1,33 @@
+// Feeds one input to the tag readers as an MP3 source: the frame walk over every ID3v2 tag,
+// the tag library's view of its APE and ID3v1 tags, and the pictures. The input is the whole
+// file, read through the path of a memory file, as a conversion reads a source it holds open.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "writers/MetadataTransfer.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  av_log_set_level(AV_LOG_QUIET);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const int file = memfd_create("source", MFD_CLOEXEC);
+  if (file < 0) std::abort();
+  for (std::size_t written = 0; written < size;) {
+    const ssize_t n = write(file, data + written, size - written);
+    if (n <= 0) std::abort();
+    written += static_cast<std::size_t>(n);
+  }
+  const auto metadata = quorvane::ReadSourceMetadata({"source.mp3", "/proc/self/fd/" + std::to_string(file)});
+  close(file);
+  return metadata.pictures.size() > 1000 ? -1 : 0;
+}
