@@ -97,5 +97,21 @@ TEST_F(MediaListTimes, PathsKeepBothEndsAndTheirTooltip) {
       << "the first listing fits the columns to their texts";
 }
 
+// A range set in Edit Time is wider than "whole file": its column grows and the path gives up
+// the room, so the row still ends at the list's right edge.
+TEST_F(MediaListTimes, ARangeWidensItsColumnAndTheRowStillEndsAtTheEdge) {
+  const int row = Row("ten.wav");
+  List().SetCellText(row, MediaColumn::BeginTime, "1234");
+  List().SetCellText(row, MediaColumn::EndTime, "6580");
+  List().WidenColumnToContents(MediaColumn::BeginTime);
+  EXPECT_GE(List().columnWidth(MediaColumn::BeginTime),
+            List().fontMetrics().horizontalAdvance(Shown(row, MediaColumn::BeginTime)));
+  int used = 0;
+  for (int column = 0; column < List().model()->columnCount(); ++column) {
+    if (!List().isColumnHidden(column)) used += List().columnWidth(column);
+  }
+  EXPECT_LE(used, List().viewport()->width());
+}
+
 }  // namespace
 }  // namespace quorvane
