@@ -6,6 +6,7 @@
 #include "app/CommandLineFiles.h"
 #include "ui/common/PathText.h"
 #include "ui/common/ProductInfo.h"
+#include "ui/common/Translations.h"
 #include "settings/ConfigLocation.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/MainDialog.h"
@@ -37,6 +38,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 int Application::InitInstance() {
   MainDialogStartup startup;
   startup.programFolder = QString::fromStdString(ProgramFolder().string());
+  UseLanguage(QLocale(), startup.programFolder);
   startup.homeFolder = QDir::homePath();
   startup.commandLineFiles = commandLineFiles_;
   MainDialog window(std::move(startup), DesktopUrlOpener());

@@ -1,6 +1,9 @@
 """Walks the window's accessibility tree as a screen reader sees it (AT-SPI) and checks that
-every control has a name or a label, and that the media list tells its checked count.
+the main window is a frame, that every control has a name or a label, and that the media list
+tells its checked count; then opens Edit Time on the first file (a double click on its row)
+and checks every control there the same way.
 Arguments: the application's name, then the expected description of the media list."""
+import subprocess
 import sys
 import time
 
@@ -36,14 +39,41 @@ def controls(node):
             yield from controls(child)
 
 
+def read_window(window, problems):
+    """The window's controls by role, each as (name, description, labels); a named role or a
+    childless control the user reads (a field, a picture, a bar) without a name is a problem."""
+    found = {}
+    for node, role in controls(window):
+        labels = labels_of(node)
+        found.setdefault(role, []).append((node.name, node.description, labels))
+        unnamed = not node.name and not [label for label in labels if label]
+        leaf = node.childCount == 0 and role in ("text", "filler", "panel", "slider")
+        if unnamed and (role in NAMED_ROLES or leaf):
+            problems.append(f"{window.name}: a {role} with neither name nor label")
+    return found
+
+
+def window_named(application, title):
+    for _ in range(80):
+        for window in application:
+            if window is not None and window.name == title:
+                return window
+        time.sleep(0.25)
+    return None
+
+
+def double_click(node):
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+
+
 application = find_application(sys.argv[1])
-found = {}
 problems = []
-for node, role in controls(application):
-    labels = labels_of(node)
-    found.setdefault(role, []).append((node.name, node.description, labels))
-    if role in NAMED_ROLES and not node.name and not [label for label in labels if label]:
-        problems.append(f"a {role} with neither name nor label")
+main_window = application.getChildAtIndex(0)
+if main_window.getRoleName() != "frame":
+    problems.append(f"the main window reads as a {main_window.getRoleName()}, not as a frame")
+found = read_window(main_window, problems)
 
 tables = {name: description for name, description, _ in found.get("table", [])}
 if tables.get("Media File List") != sys.argv[2]:
@@ -61,5 +91,21 @@ if "Start!" not in [name for name, _, _ in found.get("push button", [])]:
 
 for role in sorted(found):
     print(role, found[role])
+
+table = next(node for node, role in controls(main_window) if role == "table" and node.name == "Media File List")
+double_click(table.queryTable().getAccessibleAt(0, 0))
+edit_time = window_named(application, "Edit Time")
+if edit_time is None:
+    problems.append("Edit Time did not open on a double click")
+else:
+    edit_found = read_window(edit_time, problems)
+    field_labels = [label for _, _, labels in edit_found.get("text", []) for label in labels]
+    for label in ("Start Time:", "Stop Time:"):
+        if label not in field_labels:
+            problems.append(f"Edit Time: no field labelled {label}: {edit_found.get('text')}")
+    if "Range" not in [name for role in edit_found for name, _, _ in edit_found[role]]:
+        problems.append(f"Edit Time: the range bar has no name: {edit_found}")
+    for role in sorted(edit_found):
+        print("Edit Time:", role, edit_found[role])
 if problems:
     sys.exit("\n".join(problems))

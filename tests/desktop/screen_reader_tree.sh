@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens the window on a folder of two media files, one checked from the command line, with
 # the accessibility bus on, and lets tests/desktop/screen_reader_tree.py read it as a screen
-# reader does.
+# reader does, under a virtual display that xdotool clicks on.
 #   screen_reader_tree.sh PROGRAM
 set -euo pipefail
 program="$1"

@@ -52,6 +52,9 @@ def check_tree(prefix, app_id):
         share / "bash-completion/completions/quorvane-convert",
         share / "zsh/site-functions/_quorvane-convert",
         share / "quorvane/help/index.html",
+        share / "quorvane/translations/quorvane_de.qm",
+        share / "quorvane/translations/quorvane_fr.qm",
+        share / "quorvane/translations/quorvane_es.qm",
         share / "doc/quorvane/copyright",
         share / "doc/quorvane/changelog.gz",
     ]

@@ -6,10 +6,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <filesystem>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "ui/ControlIds.h"
 #include "ui/main/MainDialog.h"
+#include "ui/main/FolderTreeView.h"
 #include "ui/main/MediaListCtrl.h"
 
 namespace quorvane {
@@ -50,18 +53,48 @@ class DropOnWindow : public ::testing::Test {
   std::unique_ptr<MainDialog> window_;
 };
 
-TEST_F(DropOnWindow, DroppedFilesAreListedAndCheckedAsTheCommandLinesAre) {
-  ASSERT_TRUE(Drop({Url("m/c.wma"), Url("m/a.mp3")}, List()));
-  EXPECT_EQ(window_->currentFolder(), sandbox_.Folder("m"));
-  EXPECT_EQ(List().RowCount(), 3);
-  EXPECT_EQ(Checked(), (QStringList{"a.mp3", "c.wma"}));
-  EXPECT_EQ(test::ControlText(*window_, ControlId::CheckedCount), "(2/3)");
-
-  // A dropped folder is listed, nothing checked.
-  ASSERT_TRUE(Drop({Url("other")}, List()));
-  EXPECT_EQ(window_->currentFolder(), sandbox_.Folder("other"));
-  EXPECT_EQ(List().RowCount(), 1);
-  EXPECT_EQ(Checked(), QStringList());
+// Each drop adds to the list: dropped files come checked, a folder's files unchecked, and rows
+// listed before keep their checks. The tree shows the dropped item's folder.
+TEST_F(DropOnWindow, DropsAddToTheListAndEarlierChecksStay) {
+  sandbox_.MakeFile("album/cd1/x.mp3", 100);
+  sandbox_.MakeFile("album/cd2/y.flac", 100);
+  sandbox_.MakeFile("album/cover.jpg", 100);
+  sandbox_.MakeFile("m/notes.txt", 100);
+  std::filesystem::create_directories(sandbox_.root() / "empty");
+  const struct {
+    std::vector<const char*> dropped;
+    const char* shownFolder;
+    QStringList rows;
+    QStringList checked;
+  } steps[] = {
+      {{"m/c.wma", "m/a.mp3", "m/notes.txt"}, "m", {"c.wma", "a.mp3"}, {"c.wma", "a.mp3"}},
+      {{"other"}, "other", {"c.wma", "a.mp3", "d.mp3"}, {"c.wma", "a.mp3"}},
+      // Already listed: no second row, and the drop checks it.
+      {{"other/d.mp3", "m/a.mp3"}, "other", {"c.wma", "a.mp3", "d.mp3"}, {"c.wma", "a.mp3", "d.mp3"}},
+      // Media only in subfolders: listed from there, as a search of subfolders does.
+      {{"album"}, "album", {"c.wma", "a.mp3", "d.mp3", "x.mp3", "y.flac"}, {"c.wma", "a.mp3", "d.mp3"}},
+      {{"empty"}, "empty", {"c.wma", "a.mp3", "d.mp3", "x.mp3", "y.flac"}, {"c.wma", "a.mp3", "d.mp3"}},
+  };
+  auto* tree = window_->findChild<FolderTreeView*>();
+  ASSERT_NE(tree, nullptr);
+  for (const auto& step : steps) {
+    QList<QUrl> urls;
+    for (const char* path : step.dropped) urls << Url(path);
+    ASSERT_TRUE(Drop(urls, List())) << step.shownFolder;
+    QStringList rows;
+    for (int row = 0; row < List().RowCount(); ++row) rows << List().CellText(row, MediaColumn::FileName);
+    EXPECT_EQ(rows, step.rows) << step.shownFolder;
+    QStringList checked = Checked();
+    QStringList expected = step.checked;
+    checked.sort();
+    expected.sort();
+    EXPECT_EQ(checked, expected) << step.shownFolder;
+    EXPECT_EQ(test::ControlText(*window_, ControlId::CheckedCount),
+              QStringLiteral("(%1/%2)").arg(step.checked.size()).arg(step.rows.size()))
+        << step.shownFolder;
+    EXPECT_EQ(window_->currentFolder(), sandbox_.Folder(step.shownFolder));
+    EXPECT_EQ(tree->GetSelectedPath(), sandbox_.Folder(step.shownFolder)) << "the tree shows the folder";
+  }
 }
 
 TEST_F(DropOnWindow, ADropOnTheDestinationBoxChoosesTheDestination) {

@@ -93,7 +93,7 @@ TEST_F(EditTimeCommand, TheRangeGoesToTheRowWhoseFileWasPreviewed) {
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
   InDialog(
       [](CTimeEditDlg& dialog) {
-        EXPECT_EQ(test::TimeFieldText(dialog, ControlId::StopTimeText), "00:01:00") << "the first selected file";
+        EXPECT_EQ(test::TimeFieldText(dialog, ControlId::StopTimeText), "1:00.000") << "the first selected file";
         ChooseAndPressOk(dialog, 1000, 2000);
       },
       [&] { Q_EMIT list().editTimeRequested(last); });

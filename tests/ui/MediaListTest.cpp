@@ -70,7 +70,7 @@ TEST_F(MediaListInWindow, ListsMediaFilesByTheirExtensionWithTheirImage) {
   EXPECT_EQ(List().model()->headerData(MediaColumn::Size, Qt::Horizontal, Qt::DisplayRole).toString(), "Size");
 }
 
-TEST_F(MediaListInWindow, FurtherTypesAreListedWithTheirFileTypeIcons) {
+TEST_F(MediaListInWindow, EveryRowShowsItsFileTypeIconFromTheTheme) {
   for (const char* name : {"a.flac", "b.Opus", "c.mkv", "d.mp3", "e.caf", "f.ts", "g.txt"}) {
     sandbox_.MakeFile(std::string("m/") + name, 700);
   }
@@ -86,15 +86,14 @@ TEST_F(MediaListInWindow, FurtherTypesAreListedWithTheirFileTypeIcons) {
   EXPECT_EQ(Column(MediaColumn::Type), (QStringList{"flac", "Opus", "mkv", "mp3", "caf", "ts"}));
   EXPECT_EQ(CountLabel(), "(0/6)");
   const auto icon = [&](int row) { return List().model()->data(List().model()->index(row, 0), Qt::DecorationRole).value<QIcon>(); };
-  const qint64 mediaImage = icon(3).cacheKey();
-  // The theme has no icon of FLAC's own, so its family's; ".ts" is a video here, not a
+  const qint64 mediaImage = icon(4).cacheKey();
+  // Every row takes its icon from the theme, the classic types too, so the list shows one
+  // family. The theme has no icon of FLAC's own, so its family's; ".ts" is a video here, not a
   // translation file; a type the MIME database does not know keeps the list's image.
-  EXPECT_EQ(icon(0).name(), "audio-x-generic");
-  EXPECT_EQ(icon(1).name(), "audio-x-generic");
+  for (int row : {0, 1, 3}) EXPECT_EQ(icon(row).name(), "audio-x-generic") << row;
   EXPECT_EQ(icon(2).name(), "video-x-generic");
   EXPECT_EQ(icon(5).name(), "video-x-generic");
-  EXPECT_EQ(icon(4).cacheKey(), mediaImage);
-  for (int row : {0, 1, 2, 5}) EXPECT_NE(icon(row).cacheKey(), mediaImage) << row;
+  for (int row : {0, 1, 2, 3, 5}) EXPECT_NE(icon(row).cacheKey(), mediaImage) << row;
   QIcon::setThemeName(savedTheme);
   QIcon::setThemeSearchPaths(savedPaths);
 }
@@ -170,7 +169,7 @@ TEST_F(MediaListInWindow, CellTextsChangeForLaterSortsAndLookups) {
   EXPECT_TRUE(List().SetCellText(two, MediaColumn::BeginTime, "2500"));
   EXPECT_TRUE(List().SetCellText(two, MediaColumn::EndTime, "7500"));
   EXPECT_FALSE(List().SetCellText(5, MediaColumn::BeginTime, "1"));
-  EXPECT_FALSE(List().SetCellText(0, 6, "1"));
+  EXPECT_FALSE(List().SetCellText(0, 7, "1"));
   ClickHeader(MediaColumn::BeginTime);
   ClickHeader(MediaColumn::BeginTime);
   EXPECT_EQ(List().FindRowByPath(sandbox_.Folder("m") + "/two.mp3"), 0);

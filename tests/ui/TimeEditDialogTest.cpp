@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -60,17 +61,17 @@ TEST_F(TimeEditDialog, OpensOnTheWholeFileWithItsTimes) {
   EXPECT_EQ(slider().maximum(), 10000);
   EXPECT_EQ(slider().left(), 0);
   EXPECT_EQ(slider().right(), 10000);
-  EXPECT_EQ(Times(), QStringList({"0 ms.", "00:02:00", "00:02:00"}));
+  EXPECT_EQ(Times(), QStringList({"0:00.000", "2:00.000", "2:00.000"}));
   EXPECT_TRUE(slider().hasFocus() || QApplication::focusWidget() == nullptr) << "the slider takes the focus";
   const TrimRange range = dialog.GetTrimRange();
   EXPECT_EQ(range.begin, 0);
   EXPECT_EQ(range.end, 10000);
 }
 
-TEST_F(TimeEditDialog, ShowsTimesBelowASecondInMillisecondsAndMovesThePicturesThere) {
+TEST_F(TimeEditDialog, ShowsTimesToTheMillisecondAndMovesThePicturesThere) {
   Open(test::MakeToneWav(dir.path().string(), "ten_seconds.wav", 10));  // one ten-thousandth is 1 ms
   FinishDragAt(400, 600);
-  EXPECT_EQ(Times(), QStringList({"400 ms.", "00:00:01", "200 ms."}));
+  EXPECT_EQ(Times(), QStringList({"0:00.400", "0:00.600", "0:00.200"}));
   EXPECT_TRUE(test::TimesNear(dialog.startPlayer().GetCurrentPosition(), 400 * kMillisecond, kSeekTolerance));
   EXPECT_TRUE(test::TimesNear(dialog.stopPlayer().GetCurrentPosition(), 600 * kMillisecond, kSeekTolerance));
 }
@@ -81,7 +82,7 @@ TEST_F(TimeEditDialog, ADragChangesTheTextAtOnceAndThePictureWhenItEnds) {
   const QPoint leftThumb(range.height() * 3 / 8, range.height() / 2);
   QTest::mousePress(&range, Qt::LeftButton, {}, leftThumb);
   QTest::mouseMove(&range, leftThumb + QPoint(100, 0));
-  EXPECT_NE(TimeFieldText(dialog, ControlId::StartTimeText), "0 ms.");
+  EXPECT_NE(TimeFieldText(dialog, ControlId::StartTimeText), "0:00.000");
   EXPECT_EQ(dialog.startPlayer().GetCurrentPosition(), 0) << "the picture waits for the end of the drag";
   QTest::mouseRelease(&range, Qt::LeftButton, {}, leftThumb + QPoint(100, 0));
   const std::int64_t start = dialog.GetTrimRange().begin;
@@ -90,18 +91,20 @@ TEST_F(TimeEditDialog, ADragChangesTheTextAtOnceAndThePictureWhenItEnds) {
   EXPECT_EQ(dialog.stopPlayer().GetCurrentPosition(), 60 * kSecond) << "the stop picture stays at the end";
 }
 
-TEST_F(TimeEditDialog, PlayingTheStartPictureMovesTheStartUpToTheStop) {
+// Playing a preview shows the file from its mark on, without moving the mark: the start
+// picture stops when it reaches the stop mark.
+TEST_F(TimeEditDialog, PlayingTheStartPictureNeverMovesAMarkAndStopsAtTheStop) {
   Open(MediaPath("tone.mp3"));
   FinishDragAt(0, 3000);  // the stop at 0.9 s
   test::ClickOn(dialog, frame(ControlId::StartFrame));
   EXPECT_TRUE(dialog.startPlayer().IsRunning());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return slider().left() > 0; }, 3000)) << "the left thumb follows every half second";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.startPlayer().IsRunning(); }, 5000));
-  EXPECT_EQ(dialog.GetTrimRange().begin, 3000);
+  EXPECT_GE(dialog.startPlayer().GetCurrentPosition(), 800 * kMillisecond) << "it played up to the stop";
+  EXPECT_EQ(dialog.GetTrimRange().begin, 0);
   EXPECT_EQ(dialog.GetTrimRange().end, 3000);
-  EXPECT_EQ(slider().left(), 3000);
-  EXPECT_EQ(TimeFieldText(dialog, ControlId::SelectedTimeText), "0 ms.");
-  EXPECT_FALSE(okButton().isEnabled()) << "the start played onto the stop leaves an empty range";
+  EXPECT_EQ(slider().left(), 0);
+  EXPECT_EQ(slider().right(), 3000);
+  EXPECT_TRUE(okButton().isEnabled());
 }
 
 // Both thumbs together leave nothing to convert: OK is disabled and the hint says why, so
@@ -129,16 +132,58 @@ TEST_F(TimeEditDialog, RefusesOkWhileTheRangeIsEmpty) {
   EXPECT_EQ(dialog.GetTrimRange().end, 5001);
 }
 
-TEST_F(TimeEditDialog, PlayingTheStopPictureMovesTheStopToTheEnd) {
+TEST_F(TimeEditDialog, PlayingTheStopPictureLeavesTheStopWhereItIs) {
   Open(MediaPath("tone.mp3"));
   FinishDragAt(0, 8000);
   test::ClickOn(dialog, frame(ControlId::StopFrame));
   EXPECT_TRUE(dialog.stopPlayer().IsRunning());
   EXPECT_FALSE(dialog.startPlayer().IsRunning());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.GetTrimRange().end == 10000; }, 5000));
-  EXPECT_EQ(slider().right(), 10000);
+  const QString stopText = TimeFieldText(dialog, ControlId::StopTimeText);
+  // The marks were followed every half second; a second is well past that.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.stopPlayer().GetCurrentPosition() > 8000 * kMillisecond / 10 * 3; }, 3000));
+  QTest::qWait(1000);
+  EXPECT_EQ(dialog.GetTrimRange().end, 8000);
+  EXPECT_EQ(slider().right(), 8000);
+  EXPECT_EQ(TimeFieldText(dialog, ControlId::StopTimeText), stopText);
   test::ClickOn(dialog, frame(ControlId::StopFrame));
   EXPECT_FALSE(dialog.stopPlayer().IsRunning()) << "a second click pauses";
+}
+
+// A time typed into the start or stop field moves its thumb and its picture there; a text that
+// is no time puts the mark's time back.
+TEST_F(TimeEditDialog, TypedTimesMoveTheirThumbsAndPictures) {
+  Open(test::MakeToneWav(dir.path().string(), "ten_seconds.wav", 10));  // one ten-thousandth is 1 ms
+  const struct {
+    int field;
+    const char* typed;
+    double left;
+    double right;
+    const char* shown;
+  } cases[] = {
+      {ControlId::StartTimeText, "0:01.500", 1500, 10000, "0:01.500"},
+      {ControlId::StopTimeText, "7,25", 1500, 7250, "0:07.250"},
+      {ControlId::StartTimeText, "soon", 1500, 7250, "0:01.500"},
+      {ControlId::StopTimeText, "0:20", 1500, 10000, "0:10.000"},   // past the end: the end
+      {ControlId::StartTimeText, "9.999", 9999, 10000, "0:09.999"},
+      {ControlId::StopTimeText, "2", 2000, 2000, "0:02.000"},       // before the start: both there
+  };
+  for (const auto& c : cases) {
+    auto& field = *FindControl<QLineEdit>(&dialog, c.field);
+    field.selectAll();
+    QTest::keyClicks(&field, QString::fromUtf8(c.typed));
+    Q_EMIT field.editingFinished();
+    EXPECT_EQ(slider().left(), c.left) << c.typed;
+    EXPECT_EQ(slider().right(), c.right) << c.typed;
+    EXPECT_EQ(field.text(), c.shown) << c.typed;
+    EXPECT_TRUE(test::TimesNear(dialog.startPlayer().GetCurrentPosition(), static_cast<std::int64_t>(c.left) * kMillisecond,
+                                kSeekTolerance))
+        << c.typed;
+    EXPECT_TRUE(test::TimesNear(dialog.stopPlayer().GetCurrentPosition(), static_cast<std::int64_t>(c.right) * kMillisecond,
+                                kSeekTolerance))
+        << c.typed;
+  }
+  EXPECT_FALSE(okButton().isEnabled()) << "the last typed stop left an empty range";
+  EXPECT_TRUE(FindControl<QLineEdit>(&dialog, ControlId::SelectedTimeText)->isReadOnly());
 }
 
 TEST_F(TimeEditDialog, ShowsTheFirstAndTheLastPictureOfAVideoOverItsFrames) {

@@ -1,13 +1,16 @@
 #include "ui/dialogs/CTimeEditDlg.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <algorithm>
+#include <optional>
 #include <QMessageBox>
 #include <QMouseEvent>
 
 #include "ui/common/PathText.h"
 #include "ui/common/ProductInfo.h"
 #include "engine/CTVException.h"
-#include "engine/TimeSpanText.h"
+#include "ui/common/TimeText.h"
 #include "settings/EncoderSettings.h"
 #include "ui/dialogs/DialogFrame.h"
 #include "ui_CTimeEditDlg.h"
@@ -16,9 +19,12 @@ namespace quorvane {
 namespace {
 
 constexpr double kScaleEnd = 10000.0;
-constexpr int kFollowIntervalMs = 500;
-const char kCannotPreview[] = "This file can't be previewed, so its range can't be chosen here.";
-const char kEmptyRangeHint[] = "The chosen range is empty: move the thumbs apart";
+constexpr int kFollowIntervalMs = 100;
+constexpr double kTicksPerMillisecond = 10000.0;  // media times count 100 ns
+const char kCannotPreview[] =
+    QT_TRANSLATE_NOOP("quorvane::CTimeEditDlg", "This file can't be previewed, so its range can't be chosen here.");
+const char kEmptyRangeHint[] =
+    QT_TRANSLATE_NOOP("quorvane::CTimeEditDlg", "The chosen range is empty: move the thumbs apart");
 
 std::int64_t RoundToInt64(double value) { return static_cast<std::int64_t>(value + 0.5); }
 
@@ -51,6 +57,15 @@ CTimeEditDlg::CTimeEditDlg(EncoderSettings& settings, QWidget* owner)
   connect(&timer_, &QTimer::timeout, this, &CTimeEditDlg::OnTimer);
   connect(ui_->sliderRange_1046, &CRangeSlider::rangeChanged, this, &CTimeEditDlg::OnRangeChanged);
   connect(ui_->checkMute_1056, &QCheckBox::clicked, this, &CTimeEditDlg::OnMute);
+  connect(ui_->editStartTime_1028, &QLineEdit::editingFinished, this, [this] { OnTimeTyped(RangePart::Left); });
+  connect(ui_->editStopTime_1030, &QLineEdit::editingFinished, this, [this] { OnTimeTyped(RangePart::Right); });
+  ui_->sliderRange_1046->setAccessibleName(tr("Range"));
+  ui_->sliderRange_1046->setAccessibleDescription(tr("The part of the file to convert"));
+  ui_->frameStart_1048->setAccessibleName(tr("Start picture"));
+  ui_->frameStop_1049->setAccessibleName(tr("Stop picture"));
+  // The selected length follows from the two marks; it is shown, not typed.
+  ui_->editSelectedTime_1032->setFrame(false);
+  ui_->editSelectedTime_1032->setFocusPolicy(Qt::NoFocus);
 }
 
 CTimeEditDlg::~CTimeEditDlg() = default;
@@ -135,24 +150,34 @@ void CTimeEditDlg::OnRangeChanged(int part, bool final) {
   });
 }
 
+void CTimeEditDlg::OnTimeTyped(int part) {
+  QLineEdit& field = part == RangePart::Left ? *ui_->editStartTime_1028 : *ui_->editStopTime_1030;
+  if (!field.isModified()) return;
+  field.setModified(false);
+  const std::optional<std::int64_t> milliseconds = ParseMilliseconds(field.text());
+  if (!milliseconds || unitLength_ <= 0.0) {
+    ShowData();  // no time: the field shows its mark again
+    return;
+  }
+  const double value = std::clamp(static_cast<double>(*milliseconds) * kTicksPerMillisecond / unitLength_, 0.0, kScaleEnd);
+  CRangeSlider& slider = *ui_->sliderRange_1046;
+  // A mark typed past the other one takes it along.
+  const bool passesOther = part == RangePart::Left ? value > slider.right() : value < slider.left();
+  if (part == RangePart::Left) {
+    slider.SetSelection(value, std::max(value, slider.right()));
+  } else {
+    slider.SetSelection(std::min(value, slider.left()), value);
+  }
+  OnRangeChanged(passesOther ? RangePart::Both : part, true);
+}
+
+// The previews play without moving the marks; the start picture waits at the stop mark.
 void CTimeEditDlg::OnTimer() {
-  if (ui_->sliderRange_1046->isTracking()) return;
   Guarded(Guard::Tick, [this] {
-    if (unitLength_ <= 0.0) return;
-    const auto follow = [this](const MediaPlayer& player, std::int64_t& value) {
-      if (player.IsRunning()) value = static_cast<std::int64_t>(static_cast<double>(player.GetCurrentPosition()) / unitLength_);
-    };
-    follow(startPlayer_, rangeStart_);
-    follow(stopPlayer_, rangeStop_);
-    // The start never passes the stop: the start picture waits there.
-    if (rangeStart_ >= rangeStop_) {
-      rangeStart_ = rangeStop_;
-      startPlayer_.Pause();
-    }
-    ui_->sliderRange_1046->SetSelection(static_cast<double>(rangeStart_), static_cast<double>(rangeStop_));
+    if (unitLength_ <= 0.0 || !startPlayer_.IsRunning()) return;
+    const double stopTime = static_cast<double>(rangeStop_) * unitLength_;
+    if (static_cast<double>(startPlayer_.GetCurrentPosition()) >= stopTime) startPlayer_.Pause();
   });
-  selectedLength_ = rangeStop_ - rangeStart_;
-  ShowData();
 }
 
 void CTimeEditDlg::mousePressEvent(QMouseEvent* event) {
@@ -220,11 +245,11 @@ bool CTimeEditDlg::Guarded(Guard guard, const std::function<void()>& work) {
   }
   if (!failed) return true;
   if (guard == Guard::Tick) return false;
-  if (unknown) QMessageBox::warning(this, QString::fromLatin1(kProductName), QStringLiteral("Unknown Error"));
+  if (unknown) QMessageBox::warning(this, QString::fromLatin1(kProductName), tr("Unknown Error"));
   if (guard != Guard::Opening) return false;
   // A file that can't be played closes the dialog, saying why.
   if (!unknown) {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProductName), QString::fromLatin1(kCannotPreview),
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProductName), tr(kCannotPreview),
                     QMessageBox::Ok, this);
     box.setInformativeText(QString::fromStdString(reason));
     box.exec();
@@ -243,7 +268,7 @@ void CTimeEditDlg::ShowData() {
   // An empty range converts to no file: OK waits until the thumbs are apart, and the hint says why.
   const bool empty = RangeIsEmpty();
   ui_->buttonOk_1->setEnabled(!empty);
-  ui_->labelClickHint->setText(empty ? QString::fromLatin1(kEmptyRangeHint) : clickHint_);
+  ui_->labelClickHint->setText(empty ? tr(kEmptyRangeHint) : clickHint_);
 }
 
 bool CTimeEditDlg::RangeIsEmpty() const {
@@ -254,7 +279,7 @@ bool CTimeEditDlg::RangeIsEmpty() const {
 
 QString CTimeEditDlg::TimeText(std::int64_t tenThousandths) const {
   if (tenThousandths < 0) return QStringLiteral("-1");
-  return QString::fromStdString(FormatTimeSpan(RoundToInt64(static_cast<double>(tenThousandths) * unitLength_)));
+  return MillisecondText(RoundToInt64(static_cast<double>(tenThousandths) * unitLength_ / kTicksPerMillisecond));
 }
 
 }  // namespace quorvane

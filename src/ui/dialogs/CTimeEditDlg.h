@@ -23,7 +23,8 @@ struct TrimRange {
 
 // "Edit Time": cuts one media file down to the part to convert. Two preview players show the
 // file side by side, the left one at the start of the part and the right one at its stop; a
-// click on a picture plays or pauses it. The two-thumb slider spans the whole file.
+// click on a picture plays or pauses it without moving the marks. The two-thumb slider spans
+// the whole file; the start and stop fields show and take times to the millisecond.
 class CTimeEditDlg : public QDialog {
   Q_OBJECT
 
@@ -58,6 +59,8 @@ class CTimeEditDlg : public QDialog {
   void OpenPlayers();
   void OnRangeChanged(int part, bool final);
   void OnTimer();
+  // A time typed into the start or stop field moves that thumb there.
+  void OnTimeTyped(int part);
   void OnMute();
   void TogglePlayerAt(const QWidget& frame, MediaPlayer& player, QPoint globalPoint);
   bool MuteChecked() const;

@@ -49,6 +49,9 @@ void HyperlinkStatic::keyPressEvent(QKeyEvent* event) {
 void HyperlinkStatic::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange && !font().underline()) ApplyLinkLook();
+  // A new colour scheme brings its own link colour.
+  if (event->type() == QEvent::PaletteChange && palette().color(QPalette::WindowText) != palette().color(QPalette::Link))
+    ApplyLinkLook();
 }
 
 void HyperlinkStatic::OpenLink() {
@@ -62,8 +65,9 @@ void HyperlinkStatic::ApplyLinkLook() {
   QFont linkFont = font();
   linkFont.setUnderline(true);
   setFont(linkFont);
+  // The theme's link colour: a fixed blue is hard to read on a dark background.
   QPalette linkPalette = palette();
-  linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 238));
+  linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Link));
   setPalette(linkPalette);
   if (toolTip().isEmpty() && !url().isEmpty()) setToolTip(url());
 }

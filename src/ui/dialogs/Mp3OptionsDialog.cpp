@@ -25,11 +25,11 @@ void CheckButton(QButtonGroup& group, int id) {
 }  // namespace
 
 QString QualityLabelText(int position) {
-  if (position == 0) return QStringLiteral("( %1: Best )").arg(position);
-  if (position >= 1 && position <= 5) return QStringLiteral("( %1 : High )").arg(position);
-  if (position == 6) return QStringLiteral("( %1 : Medium )").arg(position);
-  if (position == 7 || position == 8) return QStringLiteral("( %1 : Low )").arg(position);
-  if (position == 9) return QStringLiteral("( %1 : Fast Mode )").arg(position);
+  if (position == 0) return Mp3OptionsDialog::tr("( %1: Best )").arg(position);
+  if (position >= 1 && position <= 5) return Mp3OptionsDialog::tr("( %1 : High )").arg(position);
+  if (position == 6) return Mp3OptionsDialog::tr("( %1 : Medium )").arg(position);
+  if (position == 7 || position == 8) return Mp3OptionsDialog::tr("( %1 : Low )").arg(position);
+  if (position == 9) return Mp3OptionsDialog::tr("( %1 : Fast Mode )").arg(position);
   return QString();
 }
 

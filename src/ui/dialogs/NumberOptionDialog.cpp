@@ -36,16 +36,16 @@ NumberOptionDialog::NumberOptionDialog(const Field& field, int value, QWidget* p
 int NumberOptionDialog::value() const { return number_->value(); }
 
 NumberOptionDialog::Field FlacLevelField() {
-  return {QStringLiteral("FLAC Encoder Properties"), QStringLiteral("&Compression level (0 fastest, 8 smallest):"),
+  return {NumberOptionDialog::tr("FLAC Encoder Properties"), NumberOptionDialog::tr("&Compression level (0 fastest, 8 smallest):"),
           0, 8, QString()};
 }
 
 NumberOptionDialog::Field OpusBitrateField() {
-  return {QStringLiteral("Opus Encoder Properties"), QStringLiteral("&Bitrate:"), 6, 510, QStringLiteral(" kbps")};
+  return {NumberOptionDialog::tr("Opus Encoder Properties"), NumberOptionDialog::tr("&Bitrate:"), 6, 510, QStringLiteral(" kbps")};
 }
 
 NumberOptionDialog::Field M4aBitrateField() {
-  return {QStringLiteral("M4A Encoder Properties"), QStringLiteral("&Bitrate:"), 16, 512, QStringLiteral(" kbps")};
+  return {NumberOptionDialog::tr("M4A Encoder Properties"), NumberOptionDialog::tr("&Bitrate:"), 16, 512, QStringLiteral(" kbps")};
 }
 
 }  // namespace quorvane

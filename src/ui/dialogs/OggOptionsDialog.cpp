@@ -19,6 +19,8 @@ OggOptionsDialog::OggOptionsDialog(const EncoderSettings::OggOptions& values, QW
   SelectStoredIndex(*ui_->comboMinBitrate_1027, values.VBRMIN);
   SelectStoredIndex(*ui_->comboMaxBitrate_1026, values.VBRMAX);
   ui_->spinQuality->setValue(values.QUALITY);
+  // The radio button beside it says what the number is, but names no control for screen readers.
+  ui_->spinQuality->setAccessibleName(tr("Quality"));
   (values.MODE == kQualityMode ? ui_->radioQuality : ui_->radioManaged)->setChecked(true);
   EnableModeControls();
   connect(ui_->radioManaged, &QRadioButton::toggled, this, &OggOptionsDialog::EnableModeControls);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 
@@ -23,7 +24,7 @@ UrlOpener& DesktopUrlOpener() {
 
 QString NoApplicationMessage(const QUrl& url) {
   const QString target = url.isLocalFile() ? DisplayText(PathTextOfUrl(url)) : url.toDisplayString();
-  return QStringLiteral("No application is set to open \"%1\".").arg(target);
+  return QCoreApplication::translate("quorvane", "No application is set to open \"%1\".").arg(target);
 }
 
 void OpenOrWarn(UrlOpener& opener, const QUrl& url, QWidget* owner) {

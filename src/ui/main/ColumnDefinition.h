@@ -7,6 +7,8 @@ namespace quorvane {
 namespace SortType {
 inline constexpr int Text = 0;
 inline constexpr int Size = 3;
+// By the row's playing time, whatever its text.
+inline constexpr int Length = 4;
 }  // namespace SortType
 
 struct ColumnDefinition {

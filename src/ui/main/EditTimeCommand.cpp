@@ -34,6 +34,8 @@ void OnEditTime(MediaListCtrl& list, EncoderSettings& settings, QWidget* parent)
   const TrimRange range = dialog.GetTrimRange();
   list.SetCellText(target, MediaColumn::BeginTime, QString::number(range.begin));
   list.SetCellText(target, MediaColumn::EndTime, QString::number(range.end));
+  // A range shown as times is wider than "whole file".
+  list.WidenColumnToContents(MediaColumn::BeginTime);
 }
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #include "ui/main/FileCommands.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include "ui/common/PathText.h"
@@ -65,7 +66,7 @@ bool FileCommands::OnDeleteFiles() {
   }
   // Never deleted for good in place of the Trash: the user asked for something undoable.
   if (!kept.isEmpty()) {
-    prompts_.ReportFailure(QStringLiteral("These files could not be moved to the Trash and were kept:\n%1")
+    prompts_.ReportFailure(QCoreApplication::translate("quorvane", "These files could not be moved to the Trash and were kept:\n%1")
                                .arg(DisplayText(kept.join(QLatin1Char('\n')))));
   }
   return true;

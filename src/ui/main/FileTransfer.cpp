@@ -1,5 +1,6 @@
 #include "ui/main/FileTransfer.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 #include <system_error>
 
@@ -24,11 +25,11 @@ TransferOutcome FileTransfer::Run(const QStringList& sources, const QString& fol
     const fs::path to = fs::path(PathBytes(folder)) / from.filename();
     std::error_code error;
     if (!fs::is_regular_file(from, error)) {
-      prompts_.ReportFailure(QStringLiteral("\"%1\" is not a file that can be pasted.").arg(Shown(from)));
+      prompts_.ReportFailure(QCoreApplication::translate("quorvane", "\"%1\" is not a file that can be pasted.").arg(Shown(from)));
       return TransferOutcome::Failed;
     }
     if (fs::is_directory(to, error)) {
-      prompts_.ReportFailure(QStringLiteral("\"%1\" is a folder and cannot be replaced by a file.").arg(Shown(to)));
+      prompts_.ReportFailure(QCoreApplication::translate("quorvane", "\"%1\" is a folder and cannot be replaced by a file.").arg(Shown(to)));
       return TransferOutcome::Failed;
     }
     if (fs::exists(to, error)) {
@@ -45,9 +46,10 @@ TransferOutcome FileTransfer::Run(const QStringList& sources, const QString& fol
     const bool done = intent == TransferIntent::Move ? MoveFileReplacing(source, destination, &failure)
                                                      : CopyFileReplacing(source, destination, &failure);
     if (!done) {
-      const QString verb = intent == TransferIntent::Move ? QStringLiteral("move") : QStringLiteral("copy");
       prompts_.ReportFailure(
-          QStringLiteral("Could not %1 \"%2\" to \"%3\".\n%4").arg(verb, Shown(from), DisplayText(folder), failure));
+          (intent == TransferIntent::Move ? QCoreApplication::translate("quorvane", "Could not move \"%1\" to \"%2\".\n%3")
+                                          : QCoreApplication::translate("quorvane", "Could not copy \"%1\" to \"%2\".\n%3"))
+              .arg(Shown(from), DisplayText(folder), failure));
       return TransferOutcome::Failed;
     }
   }

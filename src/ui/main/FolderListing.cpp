@@ -1,12 +1,18 @@
 #include "ui/main/FolderListing.h"
 
 #include <QMimeDatabase>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
+#include "batch/MediaFileName.h"
 #include "ui/common/PathText.h"
 #include "ui/main/MediaFolderScan.h"
+#include "ui/main/MediaLength.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MediaListModel.h"
+#include "ui/common/TimeText.h"
 
 namespace quorvane {
 namespace {
@@ -39,9 +45,14 @@ MediaListRow ToListRow(const MediaFileRow& file) {
                QString::fromStdString(file.sizeText),
                QStringLiteral("-1"),
                QStringLiteral("-1"),
-               PathText(file.path)};
+               PathText(file.path),
+               QString()};
+  row.lengthSeconds = MediaLengthSeconds(file.path);
+  row.cells[MediaColumn::Length] = LengthText(row.lengthSeconds);
   row.image = file.realMedia ? 1 : 0;
-  if (file.showsFileTypeIcon) row.fileType = MediaTypeOfName(row.cells[MediaColumn::FileName]);
+  // Every row's icon comes from the desktop's theme, so that the list shows one family of
+  // icons; the list's own images stand in where the theme has none.
+  row.fileType = MediaTypeOfName(row.cells[MediaColumn::FileName]);
   return row;
 }
 
@@ -57,6 +68,43 @@ FolderListing::~FolderListing() {
 void FolderListing::ListFolder(const QString& folder, bool withSubfolders) {
   SetCurrentFolder(PathBytes(folder));
   RunListing(CurrentFolderBytes(), withSubfolders, [](const std::function<void()>& step) { step(); });
+}
+
+std::vector<int> FolderListing::AddDropped(const QStringList& paths, const QString& shownFolder) {
+  std::vector<std::string> files;
+  std::vector<std::string> droppedFiles;
+  const std::atomic<bool> never{false};
+  for (const QString& dropped : paths) {
+    const std::string path = PathBytes(dropped);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      std::vector<std::string> found;
+      CollectMediaFiles(path, false, never, found);
+      if (found.empty()) CollectMediaFiles(path, true, never, found);
+      SortPathsBytewise(found);
+      files.insert(files.end(), found.begin(), found.end());
+    } else if (IsMediaFileName(path)) {
+      files.push_back(path);
+      droppedFiles.push_back(path);
+    }
+  }
+  std::vector<MediaListRow> rows;
+  for (const std::string& path : files) {
+    if (list_.FindRowByPath(PathText(path)) >= 0) continue;
+    const bool alreadyAdded = std::any_of(rows.begin(), rows.end(), [&](const MediaListRow& row) {
+      return row.cells[MediaColumn::Path] == PathText(path);
+    });
+    if (alreadyAdded) continue;
+    if (const std::optional<MediaFileRow> file = ReadMediaFileRow(path)) rows.push_back(ToListRow(*file));
+  }
+  list_.AddRows(std::move(rows));
+  SetCurrentFolder(PathBytes(shownFolder));
+  std::vector<int> droppedRows;
+  for (const std::string& path : droppedFiles) {
+    const int row = list_.FindRowByPath(PathText(path));
+    if (row >= 0) droppedRows.push_back(row);
+  }
+  return droppedRows;
 }
 
 void FolderListing::StartSearch(const QString& folder, bool withSubfolders) {

@@ -6,6 +6,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <QStringList>
 
 namespace quorvane {
 
@@ -30,6 +33,11 @@ class FolderListing : public QObject {
   // Stops the running search, which then lists `folder` without subfolders.
   void CancelSearch(const QString& folder);
   bool IsSearching() const { return searching_; }
+  // Appends rows for the media files of `paths` that the list does not hold yet: a file
+  // itself, a folder's files, or where a folder holds none, the files of its subfolders.
+  // The list's current folder becomes `shownFolder`. Returns the rows of the dropped files
+  // (not those found in folders), new or already listed.
+  std::vector<int> AddDropped(const QStringList& paths, const QString& shownFolder);
 
   // The folder listed last, without a trailing "/" ("/" itself stays).
   QString currentFolder() const;

@@ -35,7 +35,7 @@ FolderTreeView::FolderTreeView(QWidget* parent) : QTreeView(parent), model_(new 
   // The selection model also reports a selected row that only moved, because a folder above it
   // came or went; that is no choice of the user's, and the list stays as it is.
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& selected) {
-    if (selected.isEmpty()) return;
+    if (selected.isEmpty() || showingOnly_) return;
     const QString path = GetSelectedPath();
     if (!path.isEmpty()) Q_EMIT folderSelected(path);
   });
@@ -54,6 +54,19 @@ void FolderTreeView::ShowStartFolders(const QString& homeFolder) {
   for (const QString& path : chain) expand(model_->index(path));
   folderToScrollTo_ = QDir(homeFolder).absolutePath();
   scrollTo(model_->index(folderToScrollTo_), QAbstractItemView::PositionAtTop);
+}
+
+void FolderTreeView::ShowFolder(const QString& folder) {
+  const QString path = QDir(folder).absolutePath();
+  QDir parent(path);
+  while (parent.cdUp()) expand(model_->index(parent.absolutePath()));
+  const QModelIndex index = model_->index(path);
+  if (!index.isValid()) return;
+  showingOnly_ = true;
+  setCurrentIndex(index);
+  showingOnly_ = false;
+  folderToScrollTo_ = path;
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 QString FolderTreeView::GetSelectedPath() const {

@@ -14,6 +14,8 @@ class FolderTreeView : public QTreeView {
 
   // Shows "/" and the user's home folder opened, with nothing selected.
   void ShowStartFolders(const QString& homeFolder);
+  // Selects `folder` and scrolls to it without choosing it: the list stays as it is.
+  void ShowFolder(const QString& folder);
   // The selected folder's path; empty when nothing is selected.
   QString GetSelectedPath() const;
   QFileSystemModel* fileSystemModel() const { return model_; }
@@ -25,6 +27,7 @@ class FolderTreeView : public QTreeView {
  private:
   QFileSystemModel* model_;
   QString folderToScrollTo_;
+  bool showingOnly_ = false;
 };
 
 }  // namespace quorvane

@@ -23,6 +23,7 @@
 #include "settings/EncoderSettingsFile.h"
 #include "ui/dialogs/CFolderDialog.h"
 #include "ui/dialogs/MoreOptionsCommand.h"
+#include "ui/dialogs/OptionLists.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/DestinationSearch.h"
 #include "ui/main/EditTimeCommand.h"
@@ -30,6 +31,7 @@
 #include "ui/main/FileCommands.h"
 #include "ui/main/FileTrash.h"
 #include "ui/main/FolderListing.h"
+#include "ui/main/FrameAccessible.h"
 #include "ui/main/MainWindowGeometry.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MessageBoxPrompts.h"
@@ -42,9 +44,11 @@
 namespace quorvane {
 namespace {
 
-const char* const kMediaColumns = "FileName,0,160;Type,0,50;Size,3,80;BeginTime,3,80;EndTime,3,80;Path,0,300;";
-const char* const kFolderDialogTitle = "Select destination folder";
+const char* const kMediaColumns = "FileName,0,160;Type,0,50;Size,3,80;BeginTime,3,80;EndTime,3,80;Path,0,300;Length,4,60;";
+const char* const kFolderDialogTitle = QT_TRANSLATE_NOOP("quorvane::MainDialog", "Select destination folder");
 constexpr int kBlinkIntervalMs = 500;
+// The destination box's first item as the user reads it; the settings keep its English name.
+const char* const kOriginalDirectoryShown = QT_TRANSLATE_NOOP("quorvane::MainDialog", "Original directory");
 
 // The help page beside the program (build tree, portable copy), else in the installed data.
 QString HelpPage(const QString& programFolder) {
@@ -106,11 +110,20 @@ QString MainDialog::currentFolder() const { return listing_->currentFolder(); }
 
 QStringList MainDialog::destinationItems() const {
   QStringList items;
-  for (int item = 0; item < ui_->comboDestination_1023->count(); ++item) items.append(ui_->comboDestination_1023->itemText(item));
+  for (int item = 0; item < ui_->comboDestination_1023->count(); ++item)
+    items.append(StoredDestination(ui_->comboDestination_1023->itemText(item)));
   return items;
 }
 
-QString MainDialog::destinationText() const { return ui_->comboDestination_1023->currentText(); }
+QString MainDialog::destinationText() const { return StoredDestination(ui_->comboDestination_1023->currentText()); }
+
+QString MainDialog::StoredDestination(const QString& shown) const {
+  return shown == tr(kOriginalDirectoryShown) ? QString::fromLatin1(SettingsKey::OriginalDirectory) : shown;
+}
+
+QString MainDialog::ShownDestination(const QString& stored) const {
+  return stored == QLatin1String(SettingsKey::OriginalDirectory) ? tr(kOriginalDirectoryShown) : stored;
+}
 
 int MainDialog::formatIndex() const {
   const QVariant code = ui_->comboFormat_1019->currentData();
@@ -143,7 +156,16 @@ void MainDialog::showEvent(QShowEvent* event) {
   if (!splitterRestored_) {
     splitterRestored_ = true;
     geometry_->RestoreSplitter();
+    // Rows listed before the window was shown (the command line's) are measured once it is
+    // laid out.
+    QMetaObject::invokeMethod(this, [this] { if (mediaList().RowCount() > 0) FitColumnsOnce(); }, Qt::QueuedConnection);
   }
+}
+
+void MainDialog::FitColumnsOnce() {
+  if (columnsFitted_ || !isVisible()) return;
+  columnsFitted_ = true;
+  mediaList().FitColumnsToContents();
 }
 
 void MainDialog::moveEvent(QMoveEvent* event) {
@@ -164,6 +186,15 @@ void MainDialog::SetUpMediaList() {
   list.SetColumnAlignment(MediaColumn::BeginTime, Qt::AlignRight);
   list.SetColumnAlignment(MediaColumn::EndTime, Qt::AlignRight);
   list.SetColumnAlignment(MediaColumn::Path, Qt::AlignLeft);
+  list.SetColumnAlignment(MediaColumn::Length, Qt::AlignRight);
+  list.SetHeaderTitle(MediaColumn::FileName, tr("File Name"));
+  list.SetHeaderTitle(MediaColumn::Type, tr("Type"));
+  list.SetHeaderTitle(MediaColumn::Size, tr("Size"));
+  list.SetHeaderTitle(MediaColumn::Path, tr("Path"));
+  list.SetHeaderTitle(MediaColumn::Length, tr("Length"));
+  list.SetHeaderTitle(MediaColumn::BeginTime, tr("Range"));
+  list.ShowRangeIn(MediaColumn::BeginTime, MediaColumn::EndTime);
+  list.MoveColumnBefore(MediaColumn::Length, MediaColumn::BeginTime);
   listing_ = std::make_unique<FolderListing>(list);
 
   QSizePolicy keepPlace = ui_->labelLoading_1084->sizePolicy();
@@ -174,6 +205,7 @@ void MainDialog::SetUpMediaList() {
 }
 
 void MainDialog::SetUpAccessibility() {
+  InstallFrameAccessibility();
   // A label tied to its control names it for screen readers and moves to it on its key.
   ui_->labelSelectDirectory->setBuddy(ui_->treeFolders_1033);
   ui_->labelMediaFileList_1027->setBuddy(ui_->listMedia_1014);
@@ -182,17 +214,17 @@ void MainDialog::SetUpAccessibility() {
   ui_->labelFormat_1060->setBuddy(ui_->comboFormat_1019);
   // Item views are not named by their labels, and on Linux a combo box is named by its
   // current text: the views get names, the unlabelled bitrate box a description.
-  ui_->listMedia_1014->setAccessibleName(QStringLiteral("Media File List"));
-  ui_->treeFolders_1033->setAccessibleName(QStringLiteral("Select Directory"));
-  ui_->labelCheckedCount_1094->setAccessibleDescription(QStringLiteral("Checked files / all files"));
-  ui_->comboBitrate_1026->setAccessibleDescription(QStringLiteral("MP3 bitrate"));
+  ui_->listMedia_1014->setAccessibleName(tr("Media File List"));
+  ui_->treeFolders_1033->setAccessibleName(tr("Select Directory"));
+  ui_->labelCheckedCount_1094->setAccessibleDescription(tr("Checked files / all files"));
+  ui_->comboBitrate_1026->setAccessibleDescription(tr("MP3 bitrate"));
   DescribeCheckedCount();
 }
 
 void MainDialog::DescribeCheckedCount() {
   const MediaListCtrl& list = mediaList();
   ui_->listMedia_1014->setAccessibleDescription(
-      QStringLiteral("%1 of %2 files checked").arg(list.CheckedCount()).arg(list.RowCount()));
+      tr("%1 of %2 files checked").arg(list.CheckedCount()).arg(list.RowCount()));
 }
 
 void MainDialog::SetUpOutputOptions() {
@@ -213,7 +245,7 @@ void MainDialog::LoadRecentDestinations(const QString& selectedText) {
     const QString name = QStringLiteral("%1%2").arg(SettingsKey::OutputDirPrefix).arg(number);
     const QString value = GetProfileString(name, number == 1 ? SettingsKey::OriginalDirectory : QString());
     // An entry after a gap has no place to go and is left out.
-    if (!value.isEmpty() && number - 1 <= box.count()) box.insertItem(number - 1, value);
+    if (!value.isEmpty() && number - 1 <= box.count()) box.insertItem(number - 1, ShownDestination(value));
   }
   box.setCurrentIndex(FindDestinationPrefix(destinationItems(), selectedText));
 }
@@ -255,6 +287,7 @@ void MainDialog::ConnectHandlers() {
   connect(listing_.get(), &FolderListing::fillStarted, this, [this] { countLabelEnabled_ = false; });
   connect(listing_.get(), &FolderListing::fillEnded, this, [this](bool complete, int rowCount) {
     if (complete) ui_->labelCheckedCount_1094->setText(QStringLiteral("(0/%1)").arg(rowCount));
+    if (rowCount > 0) FitColumnsOnce();
     DescribeCheckedCount();
     countLabelEnabled_ = true;
   });
@@ -271,9 +304,22 @@ void MainDialog::ConnectHandlers() {
 void MainDialog::OnFormatChanged() {
   const FormatRow* row = FormatRowOfCode(formatIndex());
   if (row == nullptr) return;
-  // WMA's bitrate comes from the chosen profile, so the list is off for it.
   ui_->buttonMore_1028->setEnabled(row->dialog != FormatDialog::None);
-  ui_->comboBitrate_1026->setEnabled(row->choosesBitrate);
+  ShowBitrateChoice(*row);
+}
+
+void MainDialog::ShowBitrateChoice(const FormatRow& row) {
+  // A variable bitrate or a quality chosen in the format's options leaves no bitrate to
+  // choose here: the box says what applies instead.
+  QString instead;
+  if (row.task == FormatTask::Mp3 && encoderSettings_.MP3.CBR_VBR == 1) instead = tr("VBR");
+  if (row.task == FormatTask::OggVorbis && encoderSettings_.OGG.MODE == 1)
+    instead = tr("quality %1").arg(encoderSettings_.OGG.QUALITY);
+  QComboBox& box = *ui_->comboBitrate_1026;
+  box.setPlaceholderText(instead);
+  SelectStoredIndex(box, instead.isEmpty() ? encoderSettings_.MP3.CBR : -1);
+  // WMA's bitrate comes from the chosen profile, so the list is off for it.
+  box.setEnabled(row.choosesBitrate && instead.isEmpty());
 }
 
 void MainDialog::OnBitrateChanged() {
@@ -284,7 +330,7 @@ void MainDialog::OnBitrateChanged() {
 }
 
 void MainDialog::OnBrowseDestination() {
-  CFolderDialog dialog(kFolderDialogTitle, destinationText(), this);
+  CFolderDialog dialog(tr(kFolderDialogTitle), destinationText(), this);
   if (dialog.DoModal() != CFolderDialog::Chosen) return;
   ChooseDestination(dialog.selectedFolder());
 }
@@ -314,11 +360,20 @@ void MainDialog::dropEvent(QDropEvent* event) {
   if (target && (target == &destination || destination.isAncestorOf(target))) {
     // A folder dropped on the destination box becomes the destination; a file, its folder.
     ChooseDestination(first.isDir() ? first.absoluteFilePath() : first.absolutePath());
-  } else if (first.isDir()) {
-    OnFolderSelected(first.absoluteFilePath());
   } else if (!listing_->IsSearching()) {
-    ListAndCheck(paths);
+    AddDropped(paths);
   }
+}
+
+void MainDialog::AddDropped(const QStringList& paths) {
+  const QFileInfo first(paths.front());
+  const QString folder = first.isDir() ? first.absoluteFilePath() : first.absolutePath();
+  QStringList absolute;
+  for (const QString& path : paths) absolute.append(PathText(AbsolutePath(path).string()));
+  const std::vector<int> droppedRows = listing_->AddDropped(absolute, folder);
+  ui_->treeFolders_1033->ShowFolder(folder);
+  for (const int row : droppedRows) mediaList().SetRowChecked(row, true);
+  UpdateCheckedCount();
 }
 
 void MainDialog::OnOpenDestination() {
@@ -366,7 +421,10 @@ void MainDialog::SetUpCommands() {
   fileCommands_ = std::make_unique<FileCommands>(mediaList(), opener_, DesktopTrash(), *prompts_);
   moreOptions_ = std::make_unique<MoreOptionsCommand>(
       encoderSettings_, [this] { return SaveEncoderSettings(); }, *ui_->comboBitrate_1026, this);
-  connect(this, &MainDialog::moreOptionsRequested, this, [this](int format) { moreOptions_->Run(format); });
+  connect(this, &MainDialog::moreOptionsRequested, this, [this](int format) {
+    moreOptions_->Run(format);
+    OnFormatChanged();
+  });
   auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   quit->setContext(Qt::WindowShortcut);
   connect(quit, &QShortcut::activated, this, &QWidget::close);

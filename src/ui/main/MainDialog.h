@@ -16,6 +16,7 @@ class MainDialog;
 namespace quorvane {
 
 class DesktopNotifications;
+struct FormatRow;
 class FileCommands;
 class FolderListing;
 class MainWindowGeometry;
@@ -80,18 +81,26 @@ class MainDialog : public QDialog {
 
  private:
   void SetUpMediaList();
+  // The list's columns fitted to their texts, once, when the window is shown with rows.
+  void FitColumnsOnce();
   void SetUpAccessibility();
   void DescribeCheckedCount();
   void SetUpOutputOptions();
   void LoadRecentDestinations(const QString& selectedText);
+  // The destination box shows "Original directory" in the user's language.
+  QString StoredDestination(const QString& shown) const;
+  QString ShownDestination(const QString& stored) const;
   void ListCommandLineFiles();
   // Lists the first file's folder and checks the given files in it.
   void ListAndCheck(const QStringList& files);
   void ChooseDestination(const QString& folder);
+  // Dropped files and folders join the list; the tree shows the first one's folder.
+  void AddDropped(const QStringList& paths);
   void ConnectHandlers();
   void SetUpCommands();
 
   void OnFormatChanged();
+  void ShowBitrateChoice(const FormatRow& row);
   void OnBitrateChanged();
   void OnBrowseDestination();
   void OnOpenDestination();
@@ -120,6 +129,7 @@ class MainDialog : public QDialog {
   QTimer searchBlinkTimer_;
   bool countLabelEnabled_ = true;
   bool splitterRestored_ = false;
+  bool columnsFitted_ = false;
   bool closed_ = false;
   std::optional<BatchServices> batchServices_;
   std::unique_ptr<DesktopNotifications> notifications_;

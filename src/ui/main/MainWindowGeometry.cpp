@@ -8,6 +8,7 @@
 
 #include "ui/common/SettingsKeys.h"
 #include "ui/common/SettingsStore.h"
+#include "ui/main/ScreenFit.h"
 
 namespace quorvane {
 namespace {
@@ -21,26 +22,24 @@ constexpr int kBandRightMargin = 11;
 constexpr int kListHeightReserve = 102;
 constexpr int kFallbackListHeight = 152;
 
-// In 64 bits: a stored position may be anywhere in the int range, and a rectangle there would
-// overflow.
-bool OnSomeScreen(const QPoint& topLeft, const QSize& size) {
+// The free area of the screen a stored rectangle lies on, or an empty rectangle when it lies on
+// none. In 64 bits: a stored position may be anywhere in the int range, and a rectangle there
+// would overflow.
+QRect AreaOfScreenUnder(const QPoint& topLeft, const QSize& size) {
   const qint64 left = topLeft.x();
   const qint64 top = topLeft.y();
   for (const QScreen* screen : QGuiApplication::screens()) {
     const QRect area = screen->availableGeometry();
     const bool across = left < qint64{area.x()} + area.width() && left + size.width() > area.x();
     const bool down = top < qint64{area.y()} + area.height() && top + size.height() > area.y();
-    if (across && down) return true;
+    if (across && down) return area;
   }
-  return false;
+  return {};
 }
 
-// A remembered size, kept between the window's minimum and the screen's free area: a size
-// read from a damaged store must not make a window larger than the screen.
-QSize FittedSize(const QSize& stored, const QWidget& window) {
+QRect AreaOfWindowScreen(const QWidget& window) {
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  const QSize most = screen ? screen->availableGeometry().size().expandedTo(window.minimumSize()) : stored;
-  return stored.expandedTo(window.minimumSize()).boundedTo(most);
+  return screen ? screen->availableGeometry() : QRect();
 }
 
 }  // namespace
@@ -50,17 +49,26 @@ MainWindowGeometry::MainWindowGeometry(QWidget& window, QSplitter& splitter, QWi
 
 void MainWindowGeometry::Restore() {
   const QSize designed = window_.size();
-  window_.resize(FittedSize(QSize(GetProfileInt(SettingsKey::WindowWidth, designed.width()),
-                                 GetProfileInt(SettingsKey::WindowHeight, designed.height())),
-                           window_));
-  normalSize_ = window_.size();
+  const QSize storedSize(GetProfileInt(SettingsKey::WindowWidth, designed.width()),
+                         GetProfileInt(SettingsKey::WindowHeight, designed.height()));
   const QPoint stored(GetProfileInt(SettingsKey::WindowX, INT_MIN), GetProfileInt(SettingsKey::WindowY, INT_MIN));
+  const bool positionStored = stored.x() != INT_MIN && stored.y() != INT_MIN;
   // A position on a screen that is no longer attached would hide the window.
-  if (stored.x() != INT_MIN && stored.y() != INT_MIN && OnSomeScreen(stored, normalSize_)) {
-    window_.move(stored);
-    normalPos_ = stored;
+  const QRect storedArea = positionStored ? AreaOfScreenUnder(stored, storedSize) : QRect();
+  const QRect area = storedArea.isEmpty() ? AreaOfWindowScreen(window_) : storedArea;
+  if (area.isEmpty()) {
+    window_.resize(storedSize.expandedTo(window_.minimumSize()));
+  } else {
+    // At a large scale factor the designed minimum may be taller than the screen.
+    window_.setMinimumSize(MinimumSizeThatFits(window_.minimumSize(), area.size()));
+    const QRect placed = storedArea.isEmpty() ? CentreInArea(storedSize, window_.minimumSize(), area)
+                                              : FitIntoArea(QRect(stored, storedSize), window_.minimumSize(), area);
+    window_.resize(placed.size());
+    window_.move(placed.topLeft());
+    normalPos_ = placed.topLeft();
     positionKnown_ = true;
   }
+  normalSize_ = window_.size();
   if (GetProfileInt(SettingsKey::Maximized, 0) != 0) {
     window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
   }

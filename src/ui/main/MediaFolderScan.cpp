@@ -72,7 +72,6 @@ std::optional<MediaFileRow> ReadMediaFileRow(const std::string& path) {
   row.sizeText = FormatFileSize(static_cast<std::uint64_t>(info.st_size));
   row.path = path;
   row.realMedia = IsRealMediaType(row.type);
-  row.showsFileTypeIcon = !IsClassicMediaFileName(path);
   return row;
 }
 

@@ -23,8 +23,6 @@ struct MediaFileRow {
   std::string sizeText;
   std::string path;
   bool realMedia = false;
-  // Types beyond the classic ones show their file type's icon rather than the list's images.
-  bool showsFileTypeIcon = false;
 };
 
 // The row of a file, or nothing when the file cannot be read (it may have gone since the

@@ -2,20 +2,27 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "ui/main/MediaListMenu.h"
 #include "ui/main/MediaListModel.h"
 #include "ui/main/MediaListSelection.h"
+#include "ui/main/ReadableCheckStyle.h"
 
 namespace quorvane {
 
 MediaListCtrl::MediaListCtrl(QWidget* parent) : QTableView(parent), model_(new MediaListModel(this)) {
   setModel(model_);
+  auto* checkStyle = new ReadableCheckStyle;
+  checkStyle->setParent(this);
+  setStyle(checkStyle);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(true);
   setWordWrap(false);
+  // Rows that differ only at the end (the same file name in many folders) stay apart.
+  setTextElideMode(Qt::ElideMiddle);
   setIconSize(QSize(16, 16));
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Tab moves on to the next control; the arrow keys move within the list.
@@ -26,7 +33,7 @@ MediaListCtrl::MediaListCtrl(QWidget* parent) : QTableView(parent), model_(new M
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
-  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setStretchLastSection(true);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &MediaListCtrl::OnHeaderClicked);
   connect(model_, &MediaListModel::checkStateChanged, this, &MediaListCtrl::checkStateChanged);
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -49,7 +56,50 @@ void MediaListCtrl::SetColumnAlignment(int column, Qt::Alignment alignment) {
   model_->setColumnAlignment(column, alignment);
 }
 
+void MediaListCtrl::WidenColumnToContents(int column) {
+  const int before = columnWidth(column);
+  resizeColumnToContents(column);
+  if (columnWidth(column) < before) setColumnWidth(column, before);
+  // The last column gives up the room, so the row still ends at the list's right edge.
+  const QHeaderView& header = *horizontalHeader();
+  const int last = header.logicalIndex(header.count() - 1);
+  const int grown = columnWidth(column) - before;
+  if (grown > 0 && last != column)
+    setColumnWidth(last, std::max(header.minimumSectionSize(), columnWidth(last) - grown));
+}
+
 void MediaListCtrl::SetImages(QList<QIcon> images) { model_->setImages(std::move(images)); }
+
+void MediaListCtrl::SetHeaderTitle(int column, const QString& title) { model_->setHeaderTitle(column, title); }
+
+void MediaListCtrl::ShowRangeIn(int beginColumn, int endColumn) {
+  model_->setRangeColumns(beginColumn, endColumn);
+  setColumnHidden(endColumn, true);
+}
+
+void MediaListCtrl::MoveColumnBefore(int column, int before) {
+  QHeaderView& header = *horizontalHeader();
+  const int to = header.visualIndex(before);
+  const int from = header.visualIndex(column);
+  header.moveSection(from, from < to ? to - 1 : to);
+}
+
+void MediaListCtrl::FitColumnsToContents() {
+  QHeaderView& header = *horizontalHeader();
+  // A very long name would push everything else out of sight.
+  const int widest = std::max(header.defaultSectionSize(), viewport()->width() / 2);
+  int used = 0;
+  for (int visual = 0; visual + 1 < header.count(); ++visual) {
+    const int column = header.logicalIndex(visual);
+    if (isColumnHidden(column)) continue;
+    resizeColumnToContents(column);
+    if (columnWidth(column) > widest) setColumnWidth(column, widest);
+    used += columnWidth(column);
+  }
+  // The last column ends at the list's right edge, where its middle-shortened text shows whole.
+  const int last = header.logicalIndex(header.count() - 1);
+  setColumnWidth(last, std::max(header.minimumSectionSize(), viewport()->width() - used));
+}
 
 int MediaListCtrl::AddRow(const QStringList& cells) {
   std::vector<MediaListRow> rows(1);

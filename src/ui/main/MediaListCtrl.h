@@ -15,6 +15,7 @@ inline constexpr int Size = 2;
 inline constexpr int BeginTime = 3;
 inline constexpr int EndTime = 4;
 inline constexpr int Path = 5;
+inline constexpr int Length = 6;
 }  // namespace MediaColumn
 
 // Commands the list's keys and its context menu ask the main window for.
@@ -34,6 +35,16 @@ class MediaListCtrl : public QTableView {
   int CreateColumns(const QString& definition);
   void SetColumnAlignment(int column, Qt::Alignment alignment);
   void SetImages(QList<QIcon> images);
+  void SetHeaderTitle(int column, const QString& title);
+  // The begin column shows the range as times; the end column, whose value it shows too, is
+  // hidden. The cells keep their values.
+  void ShowRangeIn(int beginColumn, int endColumn);
+  // Shows `column` at the visual place `before` has now.
+  void MoveColumnBefore(int column, int before);
+  // Each column as wide as its header and texts, the last one taking the room that is left.
+  void FitColumnsToContents();
+  // Makes a column wide enough for its texts where it is narrower; it never shrinks.
+  void WidenColumnToContents(int column);
 
   int AddRow(const QStringList& cells);
   void AddRows(std::vector<MediaListRow> rows);

@@ -4,21 +4,21 @@ namespace quorvane {
 
 MediaListMenu::MediaListMenu(QWidget* parent) : QMenu(QStringLiteral("DIR"), parent) {
   setObjectName(QStringLiteral("menuMediaList_%1").arg(MenuId::MediaListMenu));
-  AddItem(MenuId::CheckAll, QStringLiteral("CheckAll"), QStringLiteral("Check All"));
-  AddItem(MenuId::UncheckAll, QStringLiteral("UncheckAll"), QStringLiteral("Uncheck All"));
+  AddItem(MenuId::CheckAll, QStringLiteral("CheckAll"), tr("Check All"));
+  AddItem(MenuId::UncheckAll, QStringLiteral("UncheckAll"), tr("Uncheck All"));
   addSeparator();
-  AddItem(MenuId::EditTime, QStringLiteral("EditTime"), QStringLiteral("&Edit Time..."));
+  AddItem(MenuId::EditTime, QStringLiteral("EditTime"), tr("&Edit Time..."));
   addSeparator();
-  AddItem(MenuId::Play, QStringLiteral("Play"), QStringLiteral("&Play\t         F3"));
+  AddItem(MenuId::Play, QStringLiteral("Play"), tr("&Play\t         F3"));
   addSeparator();
-  AddItem(MenuId::Cut, QStringLiteral("Cut"), QStringLiteral("C&ut\tControl + X"));
-  AddItem(MenuId::Copy, QStringLiteral("Copy"), QStringLiteral("&Copy\tControl + C"));
-  AddItem(MenuId::Delete, QStringLiteral("Delete"), QStringLiteral("&Del\t        Del"));
-  AddItem(MenuId::Paste, QStringLiteral("Paste"), QStringLiteral("&Paste\tControl + V"));
+  AddItem(MenuId::Cut, QStringLiteral("Cut"), tr("C&ut\tControl + X"));
+  AddItem(MenuId::Copy, QStringLiteral("Copy"), tr("&Copy\tControl + C"));
+  AddItem(MenuId::Delete, QStringLiteral("Delete"), tr("&Del\t        Del"));
+  AddItem(MenuId::Paste, QStringLiteral("Paste"), tr("&Paste\tControl + V"));
   addSeparator();
-  AddItem(MenuId::Refresh, QStringLiteral("Refresh"), QStringLiteral("&Refresh\t         F5"));
+  AddItem(MenuId::Refresh, QStringLiteral("Refresh"), tr("&Refresh\t         F5"));
   addSeparator();
-  AddItem(MenuId::BrowseByExplorer, QStringLiteral("BrowseByExplorer"), QStringLiteral("Browse By Explorer"));
+  AddItem(MenuId::BrowseByExplorer, QStringLiteral("BrowseByExplorer"), tr("Browse By Explorer"));
 }
 
 int MediaListMenu::Choose(const QPoint& globalPosition) {

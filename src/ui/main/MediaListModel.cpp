@@ -5,11 +5,19 @@
 #include <QMimeDatabase>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "ui/main/FileSizeText.h"
+#include "ui/common/TimeText.h"
 
 namespace quorvane {
+namespace {
+
+// A range cell counts ten-thousandths of the file's length.
+constexpr double kRangeScale = 10000.0;
+
+}  // namespace
 
 MediaListModel::MediaListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -18,6 +26,9 @@ void MediaListModel::setColumns(std::vector<ColumnDefinition> columns) {
   columns_ = std::move(columns);
   alignments_.assign(columns_.size(), Qt::AlignHCenter | Qt::AlignVCenter);
   if (!alignments_.empty()) alignments_[0] = Qt::AlignLeft | Qt::AlignVCenter;
+  headerTitles_.assign(columns_.size(), QString());
+  rangeBeginColumn_ = -1;
+  rangeEndColumn_ = -1;
   rows_.clear();
   endResetModel();
 }
@@ -28,6 +39,19 @@ void MediaListModel::setColumnAlignment(int column, Qt::Alignment alignment) {
   alignments_[column] = alignment | Qt::AlignVCenter;
   Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
   if (!rows_.empty()) Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+void MediaListModel::setHeaderTitle(int column, const QString& title) {
+  if (column < 0 || column >= columnCount()) return;
+  headerTitles_[column] = title;
+  Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void MediaListModel::setRangeColumns(int beginColumn, int endColumn) {
+  if (!IsColumn(beginColumn) || !IsColumn(endColumn)) return;
+  rangeBeginColumn_ = beginColumn;
+  rangeEndColumn_ = endColumn;
+  if (!rows_.empty()) Q_EMIT dataChanged(index(0, beginColumn), index(rowCount() - 1, beginColumn), {Qt::DisplayRole});
 }
 
 void MediaListModel::setImages(QList<QIcon> images) {
@@ -52,6 +76,10 @@ bool MediaListModel::setCellText(int row, int column, const QString& text) {
   rows_[row].cells[column] = text;
   const QModelIndex cell = index(row, column);
   Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+  if (column == rangeEndColumn_) {
+    const QModelIndex shown = index(row, rangeBeginColumn_);
+    Q_EMIT dataChanged(shown, shown, {Qt::DisplayRole});
+  }
   return true;
 }
 
@@ -94,7 +122,9 @@ void MediaListModel::sortRows(int column, bool ascending) {
   auto byColumn = [&](auto before) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ascending ? before(a, b) : before(b, a); });
   };
-  if (columns_[column].sortType == SortType::Size) {
+  if (columns_[column].sortType == SortType::Length) {
+    byColumn([&](int a, int b) { return rows_[a].lengthSeconds < rows_[b].lengthSeconds; });
+  } else if (columns_[column].sortType == SortType::Size) {
     std::vector<std::int64_t> values(rows_.size());
     for (std::size_t row = 0; row < rows_.size(); ++row) {
       values[row] = SizeSortValue(rows_[row].cells[column].toStdString());
@@ -135,6 +165,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
+      if (index.column() == rangeBeginColumn_) return RangeText(row);
       return DisplayText(row.cells[index.column()]);
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(alignments_[index.column()]);
@@ -143,7 +174,7 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
       return {};
     case Qt::DecorationRole:
       if (index.column() != 0) return {};
-      if (!row.fileType.isEmpty()) return FileTypeIcon(row.fileType);
+      if (!row.fileType.isEmpty()) return FileTypeIcon(row.fileType, row.image);
       if (row.image >= 0 && row.image < images_.size()) return images_[row.image];
       return {};
     default:
@@ -153,7 +184,8 @@ QVariant MediaListModel::data(const QModelIndex& index, int role) const {
 
 QVariant MediaListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-  if (role == Qt::DisplayRole) return columns_[section].header;
+  if (role == Qt::DisplayRole)
+    return headerTitles_[section].isEmpty() ? columns_[section].header : headerTitles_[section];
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(alignments_[section]);
   return {};
 }
@@ -171,18 +203,38 @@ Qt::ItemFlags MediaListModel::flags(const QModelIndex& index) const {
   return flags;
 }
 
-QIcon MediaListModel::FileTypeIcon(const QString& fileType) const {
-  const auto cached = fileTypeIcons_.constFind(fileType);
+QIcon MediaListModel::FileTypeIcon(const QString& fileType, int fallbackImage) const {
+  const QString key = QStringLiteral("%1|%2").arg(fileType).arg(fallbackImage);
+  const auto cached = fileTypeIcons_.constFind(key);
   if (cached != fileTypeIcons_.constEnd()) return *cached;
   const QMimeType type = QMimeDatabase().mimeTypeForName(fileType);
-  const QIcon fallback = images_.value(0);
+  const QIcon fallback = images_.value(fallbackImage, images_.value(0));
   const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), fallback));
-  fileTypeIcons_.insert(fileType, icon);
+  fileTypeIcons_.insert(key, icon);
   return icon;
 }
 
+QString MediaListModel::RangeText(const MediaListRow& row) const {
+  bool beginOk = false;
+  bool endOk = false;
+  const qint64 begin = row.cells[rangeBeginColumn_].toLongLong(&beginOk);
+  const qint64 end = row.cells[rangeEndColumn_].toLongLong(&endOk);
+  if (!beginOk || !endOk) return DisplayText(row.cells[rangeBeginColumn_]);
+  if (begin < 0 && end < 0) return tr("whole file");
+  const double from = begin < 0 ? 0.0 : static_cast<double>(begin) / kRangeScale;
+  const double to = end < 0 ? 1.0 : static_cast<double>(end) / kRangeScale;
+  // Without a known length the part is told as shares of the whole.
+  if (row.lengthSeconds < 0) {
+    return QStringLiteral("%1% \u2013 %2%").arg(from * 100, 0, 'f', 1).arg(to * 100, 0, 'f', 1);
+  }
+  const auto milliseconds = [&](double share) { return std::llround(share * row.lengthSeconds * 1000); };
+  return QStringLiteral("%1 \u2013 %2").arg(TenthText(milliseconds(from)), TenthText(milliseconds(to)));
+}
+
+bool MediaListModel::IsColumn(int column) const { return column >= 0 && column < columnCount(); }
+
 bool MediaListModel::IsCell(int row, int column) const {
-  return row >= 0 && row < rowCount() && column >= 0 && column < columnCount();
+  return row >= 0 && row < rowCount() && IsColumn(column);
 }
 
 }  // namespace quorvane

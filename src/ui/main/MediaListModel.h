@@ -15,8 +15,9 @@ struct MediaListRow {
   bool checked = false;
   int image = 0;  // index into the image list
   // A MIME type name: the row shows that type's icon from the desktop's icon theme instead of
-  // its image, or the first image when the theme has none. Empty for the image.
+  // its image, or its image when the theme has none. Empty for the image.
   QString fileType;
+  double lengthSeconds = -1;  // the file's playing time; negative when unknown
 };
 
 // The rows of the media list: text cells, a check box and an image in the first column.
@@ -30,6 +31,12 @@ class MediaListModel : public QAbstractTableModel {
   const std::vector<ColumnDefinition>& columns() const { return columns_; }
   void setColumnAlignment(int column, Qt::Alignment alignment);
   void setImages(QList<QIcon> images);
+  // A header text other than the column's name in the definition.
+  void setHeaderTitle(int column, const QString& title);
+  // The begin column shows the part of the file that its cell and the end column's cell
+  // hold (ten-thousandths of the length, -1 for an open end) as times; the cells keep
+  // their values.
+  void setRangeColumns(int beginColumn, int endColumn);
 
   // Appends the rows at the end and returns the index of the first.
   int appendRows(std::vector<MediaListRow> rows);
@@ -58,13 +65,18 @@ class MediaListModel : public QAbstractTableModel {
   void checkStateChanged(int row);
 
  private:
+  bool IsColumn(int column) const;
   bool IsCell(int row, int column) const;
-  QIcon FileTypeIcon(const QString& fileType) const;
+  QIcon FileTypeIcon(const QString& fileType, int fallbackImage) const;
+  QString RangeText(const MediaListRow& row) const;
 
   std::vector<ColumnDefinition> columns_;
   std::vector<Qt::Alignment> alignments_;
+  std::vector<QString> headerTitles_;
+  int rangeBeginColumn_ = -1;
+  int rangeEndColumn_ = -1;
   QList<QIcon> images_;
-  mutable QHash<QString, QIcon> fileTypeIcons_;  // looked up in the theme once per type
+  mutable QHash<QString, QIcon> fileTypeIcons_;  // looked up in the theme once per type and image
   std::vector<MediaListRow> rows_;
 };
 

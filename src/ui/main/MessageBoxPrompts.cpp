@@ -1,5 +1,6 @@
 #include "ui/main/MessageBoxPrompts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -11,8 +12,8 @@ namespace quorvane {
 bool MessageBoxPrompts::ConfirmDelete(const QStringList& paths) {
   const QString question =
       paths.size() == 1
-          ? QStringLiteral("Do you want to move \"%1\" to the Trash?").arg(DisplayText(QFileInfo(paths.front()).fileName()))
-          : QStringLiteral("Do you want to move these %1 files to the Trash?").arg(paths.size());
+          ? QCoreApplication::translate("quorvane", "Do you want to move \"%1\" to the Trash?").arg(DisplayText(QFileInfo(paths.front()).fileName()))
+          : QCoreApplication::translate("quorvane", "Do you want to move these %1 files to the Trash?").arg(paths.size());
   QMessageBox box(QMessageBox::Question, kProductName, question, QMessageBox::Yes | QMessageBox::No, owner_);
   box.setDefaultButton(QMessageBox::Yes);
   if (paths.size() > 1) box.setDetailedText(DisplayText(paths.join(QLatin1Char('\n'))));
@@ -21,7 +22,7 @@ bool MessageBoxPrompts::ConfirmDelete(const QStringList& paths) {
 
 OverwriteAnswer MessageBoxPrompts::AskOverwrite(const QString& existingPath) {
   const QFileInfo existing(existingPath);
-  const QString question = QStringLiteral("The folder \"%1\" already contains a file named \"%2\".\n\nReplace it?")
+  const QString question = QCoreApplication::translate("quorvane", "The folder \"%1\" already contains a file named \"%2\".\n\nReplace it?")
                                .arg(DisplayText(existing.absolutePath()), DisplayText(existing.fileName()));
   QMessageBox box(QMessageBox::Warning, kProductName, question,
                   QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::Cancel, owner_);

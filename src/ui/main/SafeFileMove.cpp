@@ -1,5 +1,6 @@
 #include "ui/main/SafeFileMove.h"
 
+#include <QCoreApplication>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,7 +97,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
   const fs::path from = PathBytes(source);
   const fs::path to = PathBytes(destination);
   std::error_code statusError;
-  if (!fs::is_regular_file(from, statusError)) return Fail(error, QStringLiteral("It is not a file."));
+  if (!fs::is_regular_file(from, statusError)) return Fail(error, QCoreApplication::translate("quorvane", "It is not a file."));
   FileDescriptor input(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat sourceInfo {};
   if (input.get() < 0 || ::fstat(input.get(), &sourceInfo) != 0) return FailWithErrno(error);
@@ -106,7 +107,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
   const int output = copy.descriptor().get();
   const off_t copied = CopyContent(input.get(), output);
   if (copied < 0) return FailWithErrno(error);
-  if (copied != sourceInfo.st_size) return Fail(error, QStringLiteral("The file changed while it was copied."));
+  if (copied != sourceInfo.st_size) return Fail(error, QCoreApplication::translate("quorvane", "The file changed while it was copied."));
   // The source's permissions and, to the nanosecond, its modification time, as a rename keeps them.
   const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
   if (::fchmod(output, sourceInfo.st_mode & 07777) != 0 || ::futimens(output, times) != 0) return FailWithErrno(error);
@@ -114,7 +115,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
   if (!copy.RenameTo(to)) return FailWithErrno(error);
   std::error_code sizeError;
   if (fs::file_size(to, sizeError) != static_cast<std::uintmax_t>(copied) || sizeError) {
-    return Fail(error, QStringLiteral("The copy is incomplete."));
+    return Fail(error, QCoreApplication::translate("quorvane", "The copy is incomplete."));
   }
   return true;
 }
@@ -122,7 +123,7 @@ bool CopyFileReplacing(const QString& source, const QString& destination, QStrin
 bool MoveFileReplacing(const QString& source, const QString& destination, QString* error) {
   const fs::path from = PathBytes(source);
   std::error_code statusError;
-  if (!fs::is_regular_file(from, statusError)) return Fail(error, QStringLiteral("It is not a file."));
+  if (!fs::is_regular_file(from, statusError)) return Fail(error, QCoreApplication::translate("quorvane", "It is not a file."));
   std::error_code renameError;
   fs::rename(from, PathBytes(destination), renameError);
   if (!renameError) return true;
@@ -132,7 +133,7 @@ bool MoveFileReplacing(const QString& source, const QString& destination, QStrin
   if (!CopyFileReplacing(source, destination, error)) return false;
   std::error_code removeError;
   if (!fs::remove(from, removeError)) {
-    return Fail(error, QStringLiteral("It was copied, but the original could not be removed: %1")
+    return Fail(error, QCoreApplication::translate("quorvane", "It was copied, but the original could not be removed: %1")
                            .arg(QString::fromStdString(removeError.message())));
   }
   return true;

@@ -1,5 +1,6 @@
 #include "ui/progress/BatchStart.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "ui/common/ProductInfo.h"
@@ -36,7 +37,7 @@ void BatchStart::StartBatch() {
   request.writeBesideSource = window_.destinationText() == SettingsKey::OriginalDirectory;
   request.sourcePaths = window_.mediaList().CheckedPaths();
   if (request.sourcePaths.isEmpty()) {
-    QMessageBox::information(&window_, kProductName, QStringLiteral("Please select file(s) before start!"));
+    QMessageBox::information(&window_, kProductName, QCoreApplication::translate("quorvane", "Please select file(s) before start!"));
     return;
   }
   request.formatName = QString::fromStdString(FormatName(window_.encoderSettings().General.OutputFormat));

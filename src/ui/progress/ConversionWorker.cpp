@@ -1,5 +1,7 @@
 #include "ui/progress/ConversionWorker.h"
 
+#include <QCoreApplication>
+
 #include "batch/BatchNaming.h"
 #include "batch/BatchRunner.h"
 #include "batch/CoreShare.h"
@@ -9,7 +11,13 @@ namespace quorvane {
 namespace {
 
 std::string ExistingFileMessage(const std::string& destination) {
-  return "The file \"" + destination + "\" has already existed!\n\nPlease select the settings you want.";
+  // The name goes in as bytes: a name that is not UTF-8 must reach the question unchanged.
+  std::string message =
+      QCoreApplication::translate("quorvane", "The file \"%1\" has already existed!\n\nPlease select the settings you want.")
+          .toStdString();
+  const std::size_t slot = message.find("%1");
+  if (slot != std::string::npos) message.replace(slot, 2, destination);
+  return message;
 }
 
 // The planned names as the log shows them: the first on the "To:" line, each later stream's

@@ -32,7 +32,7 @@ void DesktopNotifications::Show(const QString& text, std::function<void()> openD
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-  const QStringList actions{QString::fromLatin1(kOpenAction), QStringLiteral("Open destination")};
+  const QStringList actions{QString::fromLatin1(kOpenAction), tr("Open destination")};
   QVariantMap hints;
   hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("quorvane"));
   call << QString::fromLatin1(kProductName) << uint{0} << QStringLiteral("quorvane") << text << QString() << actions

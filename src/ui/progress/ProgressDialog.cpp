@@ -30,10 +30,10 @@
 namespace quorvane {
 namespace {
 
-const char* const kShowDetails = "Advanced >>";
-const char* const kHideDetails = "<< Advanced";
-const char* const kStop = "Stop";
-const char* const kExit = "Exit";
+const char* const kShowDetails = QT_TRANSLATE_NOOP("quorvane::ProgressDialog", "Advanced >>");
+const char* const kHideDetails = QT_TRANSLATE_NOOP("quorvane::ProgressDialog", "<< Advanced");
+const char* const kStop = QT_TRANSLATE_NOOP("quorvane::ProgressDialog", "Stop");
+const char* const kExit = QT_TRANSLATE_NOOP("quorvane::ProgressDialog", "Exit");
 constexpr double kDetailShare = 0.67;  // of the full window, cut off while the details are hidden
 constexpr int kIconSize = 32;
 
@@ -51,7 +51,7 @@ ProgressDialog::ProgressDialog(BatchRequest request, BatchServices services, QWi
   ui_->setupUi(this);
   UseDialogFrame(*this);
   ui_->labelIcon_128->setPixmap(QIcon(kAppIconResource).pixmap(kIconSize));
-  ui_->progressFile_1030->setAccessibleName(QStringLiteral("File progress"));
+  ui_->progressFile_1030->setAccessibleName(tr("File progress"));
   ui_->labelPercent_1079->setBuddy(ui_->progressFile_1030);
   ui_->labelFile_1060->setMinimumHeight(2 * ui_->labelFile_1060->fontMetrics().lineSpacing());
 
@@ -66,9 +66,9 @@ ProgressDialog::ProgressDialog(BatchRequest request, BatchServices services, QWi
 
   ui_->checkAutoClose_1007->setChecked(GetProfileInt(SettingsKey::AutoClose, 0) != 0);
   const bool details = GetProfileInt(SettingsKey::Progress, 0) != 0;
-  ui_->buttonAdvanced_1036->setText(details ? kHideDetails : kShowDetails);
+  ui_->buttonAdvanced_1036->setText(tr(details ? kHideDetails : kShowDetails));
   ShowDetails(details);
-  ui_->labelBatch_1080->setText(QStringLiteral("Converting..."));
+  ui_->labelBatch_1080->setText(tr("Converting..."));
 
   connect(ui_->buttonAdvanced_1036, &QPushButton::clicked, this, &ProgressDialog::OnAdvanced);
   connect(ui_->buttonStopOrExit_1037, &QPushButton::clicked, this, &ProgressDialog::OnStopOrExit);
@@ -94,7 +94,7 @@ void ProgressDialog::showEvent(QShowEvent* event) {
 void ProgressDialog::OnInitDialog() {
   BuildPairs();
   ReadRanges();
-  sleepInhibition_ = services_.power->InhibitSleep(QStringLiteral("Converting audio files"));
+  sleepInhibition_ = services_.power->InhibitSleep(tr("Converting audio files"));
   worker_ = std::make_unique<ConversionWorker>(BuildJob(), *this, *this);
   thread_.reset(QThread::create([worker = worker_.get()] { worker->Run(); }));
   thread_->start();
@@ -150,8 +150,8 @@ void ProgressDialog::ShowProgress(double percent, std::int64_t elapsedMs, std::i
   const QString elapsed = FromUtf8(FormatTimeSpan(elapsedMs * kTicksPerMs));
   ui_->labelTimes_1082->setText(
       elapsedMs < kFirstEstimateMs && percent < 100
-          ? QStringLiteral("Elapsed: %1").arg(elapsed)
-          : QStringLiteral("Elapsed: %1, Estimated: %2").arg(elapsed, FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
+          ? tr("Elapsed: %1").arg(elapsed)
+          : tr("Elapsed: %1, Estimated: %2").arg(elapsed, FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
 }
 
 // The bar and the figure beside it always show the same whole percent.
@@ -236,7 +236,7 @@ void ProgressDialog::OnBatchFinished(bool fromWorker) {
   if (ui_->checkAutoClose_1007->isChecked() && fromWorker) {
     OnStopOrExit();
   } else {
-    ui_->buttonStopOrExit_1037->setText(kExit);
+    ui_->buttonStopOrExit_1037->setText(tr(kExit));
   }
   shutDownWhenDone_ = ui_->checkShutDown_1008->isChecked();
   if (shutDownWhenDone_) ShutDownComputer();
@@ -245,7 +245,7 @@ void ProgressDialog::OnBatchFinished(bool fromWorker) {
 void ProgressDialog::ShutDownComputer() {
   QString failure;
   if (services_.power->PowerOff(failure)) return;
-  QMessageBox box(QMessageBox::NoIcon, kProductName, QStringLiteral("InitiateSystemShutdown failed."),
+  QMessageBox box(QMessageBox::NoIcon, kProductName, tr("InitiateSystemShutdown failed."),
                   QMessageBox::Ok, this);
   box.setInformativeText(failure);
   box.exec();
@@ -278,19 +278,19 @@ void ProgressDialog::OnStopOrExit() {
 void ProgressDialog::OnAdvanced() {
   QPlainTextEdit& box = *ui_->textDetail_1043;
   if (!DetailsShown()) {
-    ui_->buttonAdvanced_1036->setText(kHideDetails);
+    ui_->buttonAdvanced_1036->setText(tr(kHideDetails));
     box.setPlainText(logText_);
     ShowDetails(true);
     box.verticalScrollBar()->setValue(box.verticalScrollBar()->value() + savedScroll_);
     savedScroll_ = -1;
   } else {
     savedScroll_ = box.verticalScrollBar()->value();
-    ui_->buttonAdvanced_1036->setText(kShowDetails);
+    ui_->buttonAdvanced_1036->setText(tr(kShowDetails));
     ShowDetails(false);
   }
 }
 
-bool ProgressDialog::DetailsShown() const { return ui_->buttonAdvanced_1036->text() == kHideDetails; }
+bool ProgressDialog::DetailsShown() const { return ui_->buttonAdvanced_1036->text() == tr(kHideDetails); }
 
 void ProgressDialog::ShowDetails(bool shown) {
   ui_->lineSeparator->setVisible(shown);

@@ -1,0 +1,811 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Quorvane</source>
+        <translation>Über Quorvane</translation>
+    </message>
+    <message>
+        <source>Quorvane Version</source>
+        <translation>Quorvane, Version</translation>
+    </message>
+    <message>
+        <source>Copyright (C) Tarvelo</source>
+        <translation>Urheberrecht (C) Tarvelo</translation>
+    </message>
+    <message>
+        <source>Home page: </source>
+        <translation>Startseite: </translation>
+    </message>
+    <message>
+        <source>Thanks To: Lame</source>
+        <translation>Dank an: Lame</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CTimeEditDlg</name>
+    <message>
+        <source>Edit Time</source>
+        <translation>Zeit bearbeiten</translation>
+    </message>
+    <message>
+        <source>Start Time:</source>
+        <translation>Startzeit:</translation>
+    </message>
+    <message>
+        <source>Stop Time:</source>
+        <translation>Endzeit:</translation>
+    </message>
+    <message>
+        <source>Toal Selected Time:</source>
+        <translation>Gewählte Dauer:</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Click the media window to play or pause</source>
+        <translation>Zum Abspielen oder Anhalten auf das Bild klicken</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ExistingFilePrompt</name>
+    <message>
+        <source>Quorvane</source>
+        <translation>Quorvane</translation>
+    </message>
+    <message>
+        <source>Save this settings for the task</source>
+        <translation>Diese Wahl für den ganzen Auftrag merken</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>Auto Rename</source>
+        <translation>Automatisch umbenennen</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>Select Directory:</source>
+        <translation>Ordner wählen:</translation>
+    </message>
+    <message>
+        <source>Media File List:</source>
+        <translation>Mediendateien:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Loading! please wait...</source>
+        <translation>Wird geladen, bitte warten …</translation>
+    </message>
+    <message>
+        <source>Search Subdirectories</source>
+        <translation>Unterordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Destination:</source>
+        <translation>Ziel:</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Dateiformat:</translation>
+    </message>
+    <message>
+        <source>32 kbps</source>
+        <translation>32 kbps</translation>
+    </message>
+    <message>
+        <source>40 kbps</source>
+        <translation>40 kbps</translation>
+    </message>
+    <message>
+        <source>48 kbps</source>
+        <translation>48 kbps</translation>
+    </message>
+    <message>
+        <source>56 kbps</source>
+        <translation>56 kbps</translation>
+    </message>
+    <message>
+        <source>64 kbps</source>
+        <translation>64 kbps</translation>
+    </message>
+    <message>
+        <source>80 kbps</source>
+        <translation>80 kbps</translation>
+    </message>
+    <message>
+        <source>96 kbps</source>
+        <translation>96 kbps</translation>
+    </message>
+    <message>
+        <source>112 kbps</source>
+        <translation>112 kbps</translation>
+    </message>
+    <message>
+        <source>128 kbps</source>
+        <translation>128 kbps</translation>
+    </message>
+    <message>
+        <source>160 kbps</source>
+        <translation>160 kbps</translation>
+    </message>
+    <message>
+        <source>192 kbps</source>
+        <translation>192 kbps</translation>
+    </message>
+    <message>
+        <source>224 kbps</source>
+        <translation>224 kbps</translation>
+    </message>
+    <message>
+        <source>256 kbps</source>
+        <translation>256 kbps</translation>
+    </message>
+    <message>
+        <source>320 kbps</source>
+        <translation>320 kbps</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>&amp;Start!</source>
+        <translation>&amp;Starten!</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>Mp3OptionsDialog</name>
+    <message>
+        <source>MP3 Encoder Properties</source>
+        <translation>MP3-Encoder-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Constant Bit Rate</source>
+        <translation>Konstante Bitrate</translation>
+    </message>
+    <message>
+        <source>KBit/s</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Variable Bit Rate</source>
+        <translation>Variable Bitrate</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min.</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>VBR Quality</source>
+        <translation>VBR-Qualität</translation>
+    </message>
+    <message>
+        <source>0 - ~1:4</source>
+        <translation>0 - ~1:4</translation>
+    </message>
+    <message>
+        <source>1 - ~1:5</source>
+        <translation>1 - ~1:5</translation>
+    </message>
+    <message>
+        <source>2 - ~1:6</source>
+        <translation>2 - ~1:6</translation>
+    </message>
+    <message>
+        <source>3 - ~1:7</source>
+        <translation>3 - ~1:7</translation>
+    </message>
+    <message>
+        <source>4 - ~1:9</source>
+        <translation>4 - ~1:9</translation>
+    </message>
+    <message>
+        <source>5 - ~1:9</source>
+        <translation>5 - ~1:9</translation>
+    </message>
+    <message>
+        <source>6 - ~1:10</source>
+        <translation>6 - ~1:10</translation>
+    </message>
+    <message>
+        <source>7 - ~1:11</source>
+        <translation>7 - ~1:11</translation>
+    </message>
+    <message>
+        <source>8 - ~1:12</source>
+        <translation>8 - ~1:12</translation>
+    </message>
+    <message>
+        <source>9 - ~1:14</source>
+        <translation>9 - ~1:14</translation>
+    </message>
+    <message>
+        <source>Target Sample Rate</source>
+        <translation>Ziel-Abtastrate</translation>
+    </message>
+    <message>
+        <source>no resample</source>
+        <translation>nicht umrechnen</translation>
+    </message>
+    <message>
+        <source>8000</source>
+        <translation>8000</translation>
+    </message>
+    <message>
+        <source>11025</source>
+        <translation>11025</translation>
+    </message>
+    <message>
+        <source>12000</source>
+        <translation>12000</translation>
+    </message>
+    <message>
+        <source>16000</source>
+        <translation>16000</translation>
+    </message>
+    <message>
+        <source>22050</source>
+        <translation>22050</translation>
+    </message>
+    <message>
+        <source>24000</source>
+        <translation>24000</translation>
+    </message>
+    <message>
+        <source>32000</source>
+        <translation>32000</translation>
+    </message>
+    <message>
+        <source>44100</source>
+        <translation>44100</translation>
+    </message>
+    <message>
+        <source>48000</source>
+        <translation>48000</translation>
+    </message>
+    <message>
+        <source>Mode Selection</source>
+        <translation>Kanalmodus</translation>
+    </message>
+    <message>
+        <source>Standard stereo</source>
+        <translation>Normales Stereo</translation>
+    </message>
+    <message>
+        <source>Joint stereo</source>
+        <translation>Verbundenes Stereo (Joint)</translation>
+    </message>
+    <message>
+        <source>Forced mid/side stereo</source>
+        <translation>Erzwungenes Mitte/Seite-Stereo</translation>
+    </message>
+    <message>
+        <source>Dual channel</source>
+        <translation>Zwei Kanäle</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Control bits</source>
+        <translation>Steuerbits</translation>
+    </message>
+    <message>
+        <source>Copyright Bit</source>
+        <translation>Copyright-Bit</translation>
+    </message>
+    <message>
+        <source>Original Bit</source>
+        <translation>Original-Bit</translation>
+    </message>
+    <message>
+        <source>Private Bit</source>
+        <translation>Privat-Bit</translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation>Prüfsumme (CRC)</translation>
+    </message>
+    <message>
+        <source>Enable CRC</source>
+        <translation>CRC einschalten</translation>
+    </message>
+    <message>
+        <source>Encoding Quality:</source>
+        <translation>Kodierqualität:</translation>
+    </message>
+    <message>
+        <source>( High )</source>
+        <translation>( Hoch )</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>OggOptionsDialog</name>
+    <message>
+        <source>OGG Encoder Properties</source>
+        <translation>OGG-Encoder-Einstellungen</translation>
+    </message>
+    <message>
+        <source>M&amp;anaged bitrate: the main window's bitrate, kept within</source>
+        <translation>&amp;Geregelte Bitrate: die des Hauptfensters, gehalten zwischen</translation>
+    </message>
+    <message>
+        <source>Min Bitrate:</source>
+        <translation>Min. Datenrate:</translation>
+    </message>
+    <message>
+        <source>Max Bitrate:</source>
+        <translation>Max. Datenrate:</translation>
+    </message>
+    <message>
+        <source>&amp;Quality (0 smallest, 10 best):</source>
+        <translation>&amp;Qualität (0 am kleinsten, 10 am besten):</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressDialog</name>
+    <message>
+        <source>Converting... </source>
+        <translation>Konvertiere … </translation>
+    </message>
+    <message>
+        <source>Converting ...</source>
+        <translation>Konvertiere …</translation>
+    </message>
+    <message>
+        <source>Converting File(s). Please wait...</source>
+        <translation>Dateien werden konvertiert. Bitte warten …</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>View Result</source>
+        <translation>Ergebnis anzeigen</translation>
+    </message>
+    <message>
+        <source>Advanced &gt;&gt;</source>
+        <translation>Erweitert &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Close after completed.</source>
+        <translation>Nach dem Ende schließen.</translation>
+    </message>
+    <message>
+        <source>Shut down computer when done.</source>
+        <translation>Computer danach ausschalten.</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheiten</translation>
+    </message>
+</context>
+<context>
+    <name>WmaOptionsDialog</name>
+    <message>
+        <source>WMA Encoder Properties</source>
+        <translation>WMA-Encoder-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Select System Profile:</source>
+        <translation>Systemprofil wählen:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane</name>
+    <message>
+        <source>No application is set to open "%1".</source>
+        <translation>Kein Programm ist zum Öffnen von „%1“ eingerichtet.</translation>
+    </message>
+    <message>
+        <source>These files could not be moved to the Trash and were kept:
+%1</source>
+        <translation>Diese Dateien konnten nicht in den Papierkorb verschoben werden und wurden behalten:
+%1</translation>
+    </message>
+    <message>
+        <source>"%1" is not a file that can be pasted.</source>
+        <translation>„%1“ ist keine Datei, die eingefügt werden kann.</translation>
+    </message>
+    <message>
+        <source>"%1" is a folder and cannot be replaced by a file.</source>
+        <translation>„%1“ ist ein Ordner und kann nicht durch eine Datei ersetzt werden.</translation>
+    </message>
+    <message>
+        <source>Could not move "%1" to "%2".
+%3</source>
+        <translation>„%1“ konnte nicht nach „%2“ verschoben werden.
+%3</translation>
+    </message>
+    <message>
+        <source>Could not copy "%1" to "%2".
+%3</source>
+        <translation>„%1“ konnte nicht nach „%2“ kopiert werden.
+%3</translation>
+    </message>
+    <message>
+        <source>Do you want to move "%1" to the Trash?</source>
+        <translation>Soll „%1“ in den Papierkorb verschoben werden?</translation>
+    </message>
+    <message>
+        <source>Do you want to move these %1 files to the Trash?</source>
+        <translation>Sollen diese %1 Dateien in den Papierkorb verschoben werden?</translation>
+    </message>
+    <message>
+        <source>The folder "%1" already contains a file named "%2".
+
+Replace it?</source>
+        <translation>Der Ordner „%1“ enthält bereits eine Datei namens „%2“.
+
+Ersetzen?</translation>
+    </message>
+    <message>
+        <source>It is not a file.</source>
+        <translation>Es ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The file changed while it was copied.</source>
+        <translation>Die Datei hat sich beim Kopieren geändert.</translation>
+    </message>
+    <message>
+        <source>The copy is incomplete.</source>
+        <translation>Die Kopie ist unvollständig.</translation>
+    </message>
+    <message>
+        <source>It was copied, but the original could not be removed: %1</source>
+        <translation>Die Datei wurde kopiert, aber das Original konnte nicht entfernt werden: %1</translation>
+    </message>
+    <message>
+        <source>Please select file(s) before start!</source>
+        <translation>Bitte vor dem Start Dateien auswählen!</translation>
+    </message>
+    <message>
+        <source>The file "%1" has already existed!
+
+Please select the settings you want.</source>
+        <translation>Die Datei „%1“ gibt es bereits!
+
+Bitte wählen Sie, was geschehen soll.</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::AboutDialog</name>
+    <message>
+        <source>%1 Version %2</source>
+        <translation>%1, Version %2</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::CTimeEditDlg</name>
+    <message>
+        <source>This file can't be previewed, so its range can't be chosen here.</source>
+        <translation>Diese Datei kann nicht vorgeführt werden, daher kann ihr Bereich hier nicht gewählt werden.</translation>
+    </message>
+    <message>
+        <source>The chosen range is empty: move the thumbs apart</source>
+        <translation>Der gewählte Bereich ist leer: Regler auseinanderziehen</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>The part of the file to convert</source>
+        <translation>Der zu konvertierende Teil der Datei</translation>
+    </message>
+    <message>
+        <source>Start picture</source>
+        <translation>Startbild</translation>
+    </message>
+    <message>
+        <source>Stop picture</source>
+        <translation>Endbild</translation>
+    </message>
+    <message>
+        <source>Unknown Error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::DesktopNotifications</name>
+    <message>
+        <source>Open destination</source>
+        <translation>Zielordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::MainDialog</name>
+    <message>
+        <source>Select destination folder</source>
+        <translation>Zielordner wählen</translation>
+    </message>
+    <message>
+        <source>Original directory</source>
+        <translation>Ursprungsordner</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Media File List</source>
+        <translation>Mediendateien</translation>
+    </message>
+    <message>
+        <source>Select Directory</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Checked files / all files</source>
+        <translation>Markierte Dateien / alle Dateien</translation>
+    </message>
+    <message>
+        <source>MP3 bitrate</source>
+        <translation>MP3-Bitrate</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files checked</source>
+        <translation>%1 von %2 Dateien markiert</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR (variabel)</translation>
+    </message>
+    <message>
+        <source>quality %1</source>
+        <translation>Qualität %1</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::MediaListMenu</name>
+    <message>
+        <source>Check All</source>
+        <translation>Alle markieren</translation>
+    </message>
+    <message>
+        <source>Uncheck All</source>
+        <translation>Alle Markierungen aufheben</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Time...</source>
+        <translation>Zeit &amp;bearbeiten …</translation>
+    </message>
+    <message>
+        <source>&amp;Play	         F3</source>
+        <translation>&amp;Abspielen	         F3</translation>
+    </message>
+    <message>
+        <source>C&amp;ut	Control + X</source>
+        <translation>Aus&amp;schneiden	Strg + X</translation>
+    </message>
+    <message>
+        <source>&amp;Copy	Control + C</source>
+        <translation>&amp;Kopieren	Strg + C</translation>
+    </message>
+    <message>
+        <source>&amp;Del	        Del</source>
+        <translation>&amp;Löschen	        Entf</translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Control + V</source>
+        <translation>&amp;Einfügen	Strg + V</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh	         F5</source>
+        <translation>A&amp;ktualisieren	         F5</translation>
+    </message>
+    <message>
+        <source>Browse By Explorer</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::MediaListModel</name>
+    <message>
+        <source>whole file</source>
+        <translation>ganze Datei</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::Mp3OptionsDialog</name>
+    <message>
+        <source>( %1: Best )</source>
+        <translation>( %1: Beste )</translation>
+    </message>
+    <message>
+        <source>( %1 : High )</source>
+        <translation>( %1 : Hoch )</translation>
+    </message>
+    <message>
+        <source>( %1 : Medium )</source>
+        <translation>( %1 : Mittel )</translation>
+    </message>
+    <message>
+        <source>( %1 : Low )</source>
+        <translation>( %1 : Niedrig )</translation>
+    </message>
+    <message>
+        <source>( %1 : Fast Mode )</source>
+        <translation>( %1 : Schnell )</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::NumberOptionDialog</name>
+    <message>
+        <source>FLAC Encoder Properties</source>
+        <translation>FLAC-Encoder-Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Compression level (0 fastest, 8 smallest):</source>
+        <translation>&amp;Kompressionsstufe (0 am schnellsten, 8 am kleinsten):</translation>
+    </message>
+    <message>
+        <source>Opus Encoder Properties</source>
+        <translation>Opus-Encoder-Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Bitrate:</source>
+        <translation>&amp;Datenrate:</translation>
+    </message>
+    <message>
+        <source>M4A Encoder Properties</source>
+        <translation>M4A-Encoder-Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::OggOptionsDialog</name>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+</context>
+<context>
+    <name>quorvane::ProgressDialog</name>
+    <message>
+        <source>Advanced &gt;&gt;</source>
+        <translation>Erweitert &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Advanced</source>
+        <translation>&lt;&lt; Erweitert</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Dateifortschritt</translation>
+    </message>
+    <message>
+        <source>Converting...</source>
+        <translation>Konvertiere …</translation>
+    </message>
+    <message>
+        <source>Converting audio files</source>
+        <translation>Audiodateien werden konvertiert</translation>
+    </message>
+    <message>
+        <source>Elapsed: %1</source>
+        <translation>Vergangen: %1</translation>
+    </message>
+    <message>
+        <source>Elapsed: %1, Estimated: %2</source>
+        <translation>Vergangen: %1, geschätzt: %2</translation>
+    </message>
+    <message>
+        <source>InitiateSystemShutdown failed.</source>
+        <translation>Das Ausschalten ist fehlgeschlagen.</translation>
+    </message>
+</context>
+</TS>
