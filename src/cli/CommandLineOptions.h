@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/NamePattern.h"
+#include "cli/SheetSources.h"
 #include "cli/SourceCollector.h"
 #include "settings/EncoderSettings.h"
 
@@ -31,6 +32,9 @@ struct CommandLineOptions {
   std::vector<FoundSource> sources;    // the files they stand for
   std::vector<std::string> refusedFolders;  // folder arguments without -r
   std::vector<std::string> unreadableFolders;
+  SheetOptions sheets;
+  std::optional<std::set<int>> tracks;      // --tracks: the tracks of each disc to convert
+  std::vector<RefusedSheet> refusedSheets;  // sheets that can't be read
 };
 
 }  // namespace quorvane::cli

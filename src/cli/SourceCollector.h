@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "batch/SheetTracks.h"
 
 namespace quorvane::cli {
 
@@ -13,13 +16,15 @@ namespace quorvane::cli {
 struct FoundSource {
   std::string path;
   std::string subfolder;
+  // The track of a disc image this source is; none for a whole file.
+  std::shared_ptr<const SheetTrack> track;
 };
 
 // Turns the command line's file and folder arguments into the files to convert, in argument
 // order. A folder is walked, with -r only, in byte order of the names: every file the media
 // list takes (by its extension) is found; hidden files and folders are passed over unless
 // named as arguments, and links to folders are never followed. Without -r a folder argument
-// is refused and the others go on. Other arguments are taken as they are, so that a missing
+// is refused and the others go on. Cue sheets in a folder are found as well. Other arguments are taken as they are, so that a missing
 // or unusable file fails with its reason like any other.
 class SourceCollector {
  public:

@@ -141,7 +141,7 @@ void ConversionRunner::FinishOutputs(const std::string& sourcePath, SourceOutput
         metadataLog_ ? metadataLog_ : [](const std::string& message) { std::cout << message << std::flush; };
     for (const auto& file : files) {
       if (!complete && file->Replaces()) continue;
-      if (!TransferMetadataInto(sourcePath, file->DescriptorPath(), settings_.General.OutputFormat, log)) {
+      if (!TransferMetadataInto(sourcePath, given_.get(), file->DescriptorPath(), settings_.General.OutputFormat, log)) {
         lastFailure_ = CTVException(ExceptionKind::OutputFailed, E_FAIL,
                                     "writing the tags into \"" + file->FinalPath() + "\" failed", CTV_LOCATION());
         for (const auto& each : files) each->Discard();

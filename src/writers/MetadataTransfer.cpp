@@ -92,8 +92,10 @@ bool WriteTags(TagLib::File& destination, TagKind kind, const SourceTags& tags,
 }
 
 // False only when tags were to be written and writing them failed. The destination may be null.
-bool TransferInto(const std::string& sourcePath, TagLib::File* destination, const MetadataLog& log) {
-  const auto tags = ReadSourceTags(sourcePath);
+// Given metadata takes the place of the source's own.
+bool TransferInto(const std::string& sourcePath, const GivenMetadata* given, TagLib::File* destination,
+                  const MetadataLog& log) {
+  const auto tags = given ? std::optional<SourceTags>(given->tags) : ReadSourceTags(sourcePath);
   if (!tags) {
     log("Failed to open source file for metadata transfer.\n");
     return true;
@@ -103,7 +105,7 @@ bool TransferInto(const std::string& sourcePath, TagLib::File* destination, cons
     log("Failed to open destination file for metadata transfer.\n");
     return true;
   }
-  const auto pictures = CarriedPictures(ReadSourcePictures(sourcePath), kind, log);
+  const auto pictures = CarriedPictures(given ? given->pictures : ReadSourcePictures(sourcePath), kind, log);
   if (IsEmpty(*tags) && pictures.empty()) return true;
   const bool saved = WriteTags(*destination, kind, *tags, pictures);
   if (!saved) log("Failed to write metadata to destination file.\n");
@@ -139,13 +141,18 @@ std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputForm
 
 void TransferOrThrow(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log) {
   const TagLib::FileRef destination(destinationPath.c_str(), false);
-  TransferInto(sourcePath, destination.isNull() ? nullptr : destination.file(), log);
+  TransferInto(sourcePath, nullptr, destination.isNull() ? nullptr : destination.file(), log);
 }
 
 }  // namespace
 
 bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log) {
+  return TransferMetadataInto(sourcePath, nullptr, destinationFile, outputFormat, log);
+}
+
+bool TransferMetadataInto(const std::string& sourcePath, const GivenMetadata* given,
+                          const std::string& destinationFile, int outputFormat, const MetadataLog& log) {
   try {
     // A format that takes no tags (WAV) is not a failure to mention.
     if (!TakesTags(outputFormat)) return true;
@@ -153,7 +160,7 @@ bool TransferMetadataInto(const std::string& sourcePath, const std::string& dest
     bool saved = true;
     {
       const auto destination = OpenOutput(destinationFile, outputFormat);
-      saved = TransferInto(sourcePath, destination.get(), log);
+      saved = TransferInto(sourcePath, given, destination.get(), log);
     }
     // The tag library does not see every failed write; the file's shape does.
     const auto after = ReadTagBlock(destinationFile, outputFormat);

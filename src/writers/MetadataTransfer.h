@@ -1,6 +1,10 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "writers/EmbeddedPicture.h"
+#include "writers/SourceTags.h"
 
 namespace quorvane {
 
@@ -27,5 +31,16 @@ void TransferMetadata(const std::string& sourcePath, const std::string& destinat
 // output then can't be trusted.
 bool TransferMetadataInto(const std::string& sourcePath, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log);
+
+// Tags and pictures settled before a conversion (a track cut from a disc image takes its own
+// title and number), written in place of what the source's tags say.
+struct GivenMetadata {
+  SourceTags tags;
+  std::vector<EmbeddedPicture> pictures;
+};
+
+// The same with given metadata when `given` is not null.
+bool TransferMetadataInto(const std::string& sourcePath, const GivenMetadata* given,
+                          const std::string& destinationFile, int outputFormat, const MetadataLog& log);
 
 }  // namespace quorvane
