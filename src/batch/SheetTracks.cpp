@@ -231,6 +231,11 @@ bool LoadSheetTracks(const std::string& sheetPath, const SheetOptions& options, 
   tracks.sheetPath = sheetPath;
   std::string bytes;
   std::string why;
+  // A FIFO or device named .cue would block the read or never end; only a file is a sheet.
+  if (!IsRegularFile(sheetPath)) {
+    error = {0, "the sheet is not a regular file"};
+    return false;
+  }
   if (!ReadBytes(sheetPath, kLargestSheet, bytes, why)) {
     error = {0, "the sheet cannot be read: " + why};
     return false;

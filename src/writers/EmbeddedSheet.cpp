@@ -6,6 +6,8 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -104,6 +106,10 @@ std::optional<std::string> ApeItem(TagLib::APE::Tag* tag) {
 
 std::optional<std::string> ReadEmbeddedSheet(const std::string& path) {
   const std::string extension = Extension(path);
+  // Only a regular file is opened: reading a FIFO named .flac here would block before the
+  // batch could refuse it with its reason.
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   if (extension == "flac") {
     {
       TagLib::FLAC::File file(path.c_str(), false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +268,42 @@ TEST_F(CueSheetSplitTest, LegacyEncodedSheetsTagInUnicode) {
   const std::string name = "01 \xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0 \xD0\xBA\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB8";
   ASSERT_EQ(FilesIn(dir.File("out")), std::vector<std::string>{name + ".flac"});
   EXPECT_TRUE(Contains(TagLines(dir.File("out/" + name + ".flac")), "ARTIST=\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\n"));
+}
+
+// At rates other than 44.1 kHz a frame of 1/75 s is rate/75 samples (640 at 48 kHz); a split
+// lands on the sample at or after the sheet's time, and the tracks still join to the image.
+class OddRateTest : public CueSheetSplitTest, public testing::WithParamInterface<int> {};
+
+TEST_P(OddRateTest, TracksJoinToTheImageAndStartOnTheirSample) {
+  const int rate = GetParam();
+  const std::string image = dir.File("disc.wav");
+  ASSERT_EQ(RunProcess({"sox", "-V1", "-R", "-n", "-r", std::to_string(rate), "-c", "2", "-b", "24", "-e",
+                        "signed-integer", image, "synth", "5", "sine", "100-3000", "whitenoise", "vol", "0.5"})
+                .exitCode,
+            0);
+  const std::string sheet = Sheet("disc.cue",
+                                  "FILE \"disc.wav\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+                                  "  INDEX 01 00:01:01\n TRACK 03 AUDIO\n  INDEX 01 00:03:74\n");
+  const auto r = Convert({"-f", "flac", "-o", Folder("out"), sheet});
+  ASSERT_EQ(r.exitCode, 0) << r.output << r.errors;
+  const std::int64_t second = (76LL * rate + 74) / 75;
+  const std::int64_t third = ((3 * 75 + 74) * static_cast<std::int64_t>(rate) + 74) / 75;
+  EXPECT_EQ(ReadAudioFacts(dir.File("out/01.flac")).samples, second);
+  EXPECT_EQ(ReadAudioFacts(dir.File("out/02.flac")).samples, third - second);
+  const auto joined = RunProcess({"sox", dir.File("out/01.flac"), dir.File("out/02.flac"), dir.File("out/03.flac"),
+                                  "-t", "raw", "-"});
+  const auto whole = RunProcess({"sox", image, "-t", "raw", "-"});
+  EXPECT_TRUE(joined.output == whole.output) << joined.output.size() << " bytes against " << whole.output.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, OddRateTest, testing::Values(48000, 96000, 22050, 32000, 11025));
+
+TEST_F(CueSheetSplitTest, AFifoNamedAsASheetIsRefusedWithoutBlocking) {
+  Image("disc.wav", 3);
+  ASSERT_EQ(mkfifo(dir.File("disc.cue").c_str(), 0600), 0);
+  const auto r = Convert({"-f", "flac", "-o", Folder("out"), dir.File("disc.cue")});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_TRUE(Contains(r.output, "not a regular file")) << r.output << r.errors;
 }
 
 struct BrokenSheet {
