@@ -117,7 +117,10 @@ int BatchConverter::Run() {
       [&](std::size_t index) {
         BatchSource& source = job.sources[index];
         source.outputStem = OutputStem(options_, options_.sources[index], extension);
-        probes[index] = ProbeSource(source, format);
+        // A track's length is known from its sheet, whose image was opened when the sheet was
+        // read: a disc of 99 tracks is not opened 99 times more.
+        const auto& track = options_.sources[index].track;
+        probes[index] = track ? SourceProbe{1, track->seconds} : ProbeSource(source, format);
         if (terminal) {
           const std::lock_guard<std::mutex> lock(planningView);
           ShowPlanning(++prepared, total);
