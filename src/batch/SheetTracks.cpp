@@ -25,6 +25,7 @@ constexpr std::int64_t kUnitsPerSecond = 10'000'000;
 // A sheet is text of a few kilobytes; anything far larger is not one.
 constexpr std::streamsize kLargestSheet = 1 << 20;
 constexpr std::streamsize kLargestCover = 16 << 20;
+constexpr std::size_t kLongestStem = 200;
 const char* const kCoverNames[] = {"cover.jpg", "folder.jpg", "front.jpg", "cover.png", "folder.png", "front.png"};
 
 std::string Lower(std::string text) {
@@ -110,8 +111,8 @@ std::optional<std::int64_t> ImageLength(const std::string& path) {
 }
 
 std::string MimeTypeOf(const std::string& name) {
-  return Lower(name).size() > 4 && Lower(name).compare(Lower(name).size() - 4, 4, ".png") == 0 ? "image/png"
-                                                                                                : "image/jpeg";
+  const std::string lower = Lower(name);
+  return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".png") == 0 ? "image/png" : "image/jpeg";
 }
 
 // The image's own cover, else a cover file beside the sheet.
@@ -277,6 +278,13 @@ std::string TrackFileStem(const SheetTrack& track) {
   const std::string& title = track.metadata ? track.metadata->tags.title : std::string();
   if (!title.empty()) stem += " " + title;
   std::replace(stem.begin(), stem.end(), '/', '_');
+  // A title longer than a file name may be is cut at a character boundary, leaving room for
+  // the extension and a "_001" the plan may add.
+  if (stem.size() > kLongestStem) {
+    std::size_t cut = kLongestStem;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
   return stem;
 }
 

@@ -43,41 +43,48 @@ std::optional<std::set<int>> ParseTrackList(const std::string& text, std::string
 
 void ExpandSheets(std::vector<FoundSource>& sources, const SheetOptions& options,
                   const std::optional<std::set<int>>& wanted, std::vector<RefusedSheet>& refused) {
-  std::vector<FoundSource> expanded;
+  // The .cue files are read first: an image they cut is theirs, even when it holds a sheet of
+  // its own (as rippers often embed the same one).
+  std::vector<std::optional<SheetTracks>> sheets(sources.size());
   std::set<std::string> cutImages;
-  for (auto& source : sources) {
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    if (!IsCueSheetName(sources[index].path)) continue;
     SheetTracks tracks;
     CueSheetError error;
-    bool isSheet = false;
-    bool loaded = false;
-    if (IsCueSheetName(source.path)) {
-      isSheet = true;
-      loaded = LoadSheetTracks(source.path, options, tracks, error);
-    } else if (const auto sheet = ReadEmbeddedSheet(source.path)) {
-      isSheet = true;
-      loaded = EmbeddedSheetTracks(source.path, *sheet, options, tracks, error);
+    if (LoadSheetTracks(sources[index].path, options, tracks, error)) {
+      cutImages.insert(tracks.images.begin(), tracks.images.end());
+      sheets[index] = std::move(tracks);
+    } else {
+      refused.push_back({sources[index].path, ErrorText(error)});
     }
-    if (!isSheet) {
-      expanded.push_back(std::move(source));
-      continue;
+  }
+  std::vector<FoundSource> expanded;
+  for (std::size_t index = 0; index < sources.size(); ++index) {
+    FoundSource& source = sources[index];
+    if (IsCueSheetName(source.path) && !sheets[index]) continue;
+    if (!sheets[index]) {
+      if (cutImages.count(source.path) > 0) continue;
+      const auto embedded = ReadEmbeddedSheet(source.path);
+      if (!embedded) {
+        expanded.push_back(std::move(source));
+        continue;
+      }
+      SheetTracks tracks;
+      CueSheetError error;
+      if (!EmbeddedSheetTracks(source.path, *embedded, options, tracks, error)) {
+        refused.push_back({source.path, ErrorText(error)});
+        continue;
+      }
+      sheets[index] = std::move(tracks);
     }
-    if (!loaded) {
-      refused.push_back({source.path, ErrorText(error)});
-      continue;
-    }
-    for (const auto& image : tracks.images) cutImages.insert(image);
-    for (auto& track : tracks.tracks) {
+    for (auto& track : sheets[index]->tracks) {
       if (wanted && wanted->count(track.number) == 0) continue;
       FoundSource found{track.imagePath, source.subfolder, nullptr};
       found.track = std::make_shared<const SheetTrack>(std::move(track));
       expanded.push_back(std::move(found));
     }
   }
-  sources.clear();
-  for (auto& source : expanded) {
-    if (!source.track && cutImages.count(source.path) > 0) continue;
-    sources.push_back(std::move(source));
-  }
+  sources = std::move(expanded);
 }
 
 }  // namespace quorvane::cli

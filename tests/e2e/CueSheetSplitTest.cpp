@@ -255,6 +255,20 @@ TEST_F(CueSheetSplitTest, EmbeddedSheetsSplitTheImageThatHoldsThem) {
   }
 }
 
+// Rippers often embed the sheet they also write beside the image: the disc is split once.
+TEST_F(CueSheetSplitTest, AnImageWithItsSheetBothInsideAndBesideIsSplitOnce) {
+  const std::string wav = Image("disc.wav", 6);
+  const std::string sheet = Sheet("disc.cue",
+                                  "FILE \"disc.flac\" WAVE\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+                                  "  INDEX 01 00:03:00\n");
+  ASSERT_EQ(RunProcess({"flac", "-s", "-o", dir.File("disc.flac"), wav}).exitCode, 0);
+  std::filesystem::remove(wav);
+  ASSERT_EQ(RunProcess({"metaflac", "--set-tag-from-file=CUESHEET=" + sheet, dir.File("disc.flac")}).exitCode, 0);
+  const auto r = Convert({"-r", "-f", "wav", "-o", Folder("out"), sheet, dir.File("disc.flac")});
+  ASSERT_EQ(r.exitCode, 0) << r.output << r.errors;
+  EXPECT_EQ(FilesIn(dir.File("out")), (std::vector<std::string>{"01.wav", "02.wav"})) << r.output;
+}
+
 TEST_F(CueSheetSplitTest, LegacyEncodedSheetsTagInUnicode) {
   Image("disc.wav", 4);
   // Windows-1251: "Кино" and the title "Группа крови", with more text for the detector.
