@@ -320,6 +320,43 @@ TEST_F(CueSheetSplitTest, AFifoNamedAsASheetIsRefusedWithoutBlocking) {
   EXPECT_TRUE(Contains(r.output, "not a regular file")) << r.output << r.errors;
 }
 
+// Ctrl+C while a disc is split: every track written before holds exactly its range, the track
+// being written is kept as the part converted, no temporary is left and the rest is left out.
+TEST_F(CueSheetSplitTest, AStopMidDiscKeepsTheTracksWrittenWhole) {
+  const std::string image = Image("disc.wav", 60);
+  std::string text = "FILE \"disc.wav\" WAVE\n";
+  for (int track = 1; track <= 30; ++track) {
+    const int start = (track - 1) * 2;
+    text += " TRACK " + std::to_string(track) + " AUDIO\n  INDEX 01 " + std::to_string(start / 60) + ":" +
+            (start % 60 < 10 ? "0" : "") + std::to_string(start % 60) + ":00\n";
+  }
+  const std::string sheet = Sheet("disc.cue", text);
+  const std::string out = Folder("out");
+  BackgroundProcess process(Command({"-f", "flac", "-j", "1", "-o", out, sheet}));
+  const auto bound = std::chrono::steady_clock::now() + kTimeBound;
+  while (FilesIn(out).size() < 3 && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  process.Signal(SIGINT);
+  const auto r = process.Wait(kTimeBound);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->exitCode, 130) << r->output << r->errors;
+  const std::vector<std::string> written = FilesIn(out);
+  ASSERT_GE(written.size(), 3u);
+  ASSERT_LT(written.size(), 30u) << "the stop came after the end";
+  const Bytes whole = WavDataBytes(image);
+  const std::size_t trackBytes = 2 * 44100 * 4;
+  for (std::size_t index = 0; index < written.size(); ++index) {
+    EXPECT_NE(written[index].front(), '.') << "a temporary is left: " << written[index];
+    const Bytes decoded = DecodeWithFfmpeg(out + "/" + written[index]);
+    const Bytes range(whole.begin() + static_cast<std::ptrdiff_t>(index * trackBytes),
+                      whole.begin() + static_cast<std::ptrdiff_t>(index * trackBytes + decoded.size()));
+    EXPECT_TRUE(decoded == range) << written[index];
+    if (index + 1 < written.size()) {
+      EXPECT_EQ(decoded.size(), trackBytes) << written[index];
+    }
+  }
+}
+
 struct BrokenSheet {
   const char* name;
   std::string sheet;
