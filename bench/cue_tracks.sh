@@ -32,12 +32,12 @@ frames=$(( minutes * 60 * 75 / 99 ))
   done
 } > "$sheet"
 
-mkdir -p "$work/q"
+clean() { rm -rf "$work/q" "$work"/f.*; mkdir -p "$work/q"; }
+clean
 planned="$("$convert" --config "$work/empty.ini" -n -f flac -o "$work/q" "$sheet" | grep -c ': new file$')"
 echo "planned tracks: $planned of 99"
 [ "$planned" -eq 99 ] || exit 1
 
-clean() { rm -rf "$work/q" "$work"/f.*; mkdir -p "$work/q"; }
 ours() { command_line "$convert" --config "$work/empty.ini" -j 1 -o "$work/q" "$@"; }
 
 print_header
