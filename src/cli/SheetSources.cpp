@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "batch/CoreShare.h"
+#include "batch/ParallelEach.h"
 #include "writers/EmbeddedSheet.h"
 
 namespace quorvane::cli {
@@ -58,13 +60,21 @@ void ExpandSheets(std::vector<FoundSource>& sources, const SheetOptions& options
       refused.push_back({sources[index].path, ErrorText(error)});
     }
   }
+  // A library of FLAC files is looked into for sheets on every core.
+  std::vector<std::optional<std::string>> embeddedSheets(sources.size());
+  ForEachInParallel(
+      sources.size(), AvailableCores(), [] { return false; },
+      [&](std::size_t index) {
+        if (!IsCueSheetName(sources[index].path) && cutImages.count(sources[index].path) == 0)
+          embeddedSheets[index] = ReadEmbeddedSheet(sources[index].path);
+      });
   std::vector<FoundSource> expanded;
   for (std::size_t index = 0; index < sources.size(); ++index) {
     FoundSource& source = sources[index];
     if (IsCueSheetName(source.path) && !sheets[index]) continue;
     if (!sheets[index]) {
       if (cutImages.count(source.path) > 0) continue;
-      const auto embedded = ReadEmbeddedSheet(source.path);
+      const auto& embedded = embeddedSheets[index];
       if (!embedded) {
         expanded.push_back(std::move(source));
         continue;
