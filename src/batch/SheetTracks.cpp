@@ -40,7 +40,9 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A sheet named without a folder names its images the same way.
 std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder == ".") return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
