@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "settings/EncoderSettings.h"
+#include "writers/MetadataTransfer.h"
 
 namespace quorvane {
 
@@ -17,6 +19,8 @@ struct BatchSource {
   // The first output's path without its extension when the front end names it; empty: the
   // job's rule (FirstOutputPath).
   std::string outputStem;
+  // Tags written in place of the source's own (a track of a disc image); none: the source's.
+  std::shared_ptr<const GivenMetadata> tags;
 };
 
 // What a batch converts, fixed before it starts: the sources in order, the encoder settings

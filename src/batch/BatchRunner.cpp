@@ -148,6 +148,7 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   if (metadataLog_) runner.SetMetadataLog(metadataLog_);
   runner.SetEncoderInstances(encoderInstances_);
   runner.SetTimes(source.startTime, source.endTime);
+  runner.SetGivenMetadata(source.tags);
   runner.ConvertInto(source.path, planned.outputs, source.rangeBegin, source.rangeEnd);
   const RunAccount& account = runner.Account();
   FileResult result;

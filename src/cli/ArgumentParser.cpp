@@ -126,7 +126,9 @@ bool CollectSources(CommandLineOptions& options) {
   options.refusedFolders = collector.RefusedFolders();
   options.unreadableFolders = collector.Unreadable();
   options.notSearchedFolders = collector.NotSearched();
-  return !options.sources.empty() || !options.refusedFolders.empty() || !options.unreadableFolders.empty();
+  ExpandSheets(options.sources, options.sheets, options.tracks, options.refusedSheets);
+  return !options.sources.empty() || !options.refusedFolders.empty() || !options.unreadableFolders.empty() ||
+         !options.refusedSheets.empty();
 }
 
 }  // namespace
@@ -214,6 +216,11 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   app.add_flag("--json", options.json,
                "Print one JSON object per finished file and a summary on standard output; the other lines go to "
                "standard error");
+  std::string tracks;
+  app.add_option("--tracks", tracks, "Of a cue sheet or a disc image holding one, convert only the tracks LIST "
+                                     "names, such as 2,5-7");
+  app.add_flag("--hidden-track", options.sheets.hiddenTrack,
+               "Keep the audio before a disc's first track as a track of its own, numbered 0");
   app.set_version_flag("--version", "quorvane-convert " QUORVANE_VERSION);
   app.add_option("files", options.arguments, "Media files to convert, or folders with -r");
 
@@ -250,6 +257,11 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   }
   if (options.startTime != -1 && options.endTime != -1 && options.endTime <= options.startTime)
     return fail("--end " + end, "the end must lie after the start");
+  if (!tracks.empty()) {
+    std::string problem;
+    options.tracks = ParseTrackList(tracks, problem);
+    if (!options.tracks) return fail("--tracks " + tracks, problem);
+  }
   if (!CollectSources(options)) return fail("files", "the folders named hold no media files");
 
   const std::filesystem::path settingsFile =

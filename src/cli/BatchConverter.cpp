@@ -61,6 +61,12 @@ BatchJob JobFrom(const CommandLineOptions& options) {
     source.rangeEnd = options.rangeEnd;
     source.startTime = options.startTime;
     source.endTime = options.endTime;
+    if (found.track) {
+      // A track is its range of the disc image, with the sheet's tags.
+      source.startTime = found.track->startTime;
+      source.endTime = found.track->endTime;
+      source.tags = found.track->metadata;
+    }
     job.sources.push_back(std::move(source));
   }
   return job;
@@ -86,7 +92,15 @@ int BatchConverter::Run() {
     if (options_.json && !options_.dryRun)
       std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, {}, 0, 0}).c_str(), stdout);
   }
-  const int refused = static_cast<int>(options_.refusedFolders.size());
+  for (const auto& sheet : options_.refusedSheets) {
+    // Nothing of a sheet that can't be read is converted; a dry run only warns of it.
+    std::fprintf(options_.dryRun ? stderr : lines, "%s: %s: %s\n", EscapeControlCharacters(sheet.path).c_str(),
+                 options_.dryRun ? "cannot convert" : "Converting failed",
+                 EscapeControlCharacters(sheet.reason).c_str());
+    if (options_.json && !options_.dryRun)
+      std::fputs(FileRecordJson({sheet.path, {}, "failed", sheet.reason, {}, 0, 0}).c_str(), stdout);
+  }
+  const int refused = static_cast<int>(options_.refusedFolders.size() + options_.refusedSheets.size());
   const int unreadable = static_cast<int>(options_.unreadableFolders.size());
   // Every output is settled before anything runs, in command-line order, so that the batch
   // writes the same files whatever the number of jobs, and a dry run shows just those.
@@ -105,7 +119,10 @@ int BatchConverter::Run() {
       [&](std::size_t index) {
         BatchSource& source = job.sources[index];
         source.outputStem = OutputStem(options_, options_.sources[index], extension);
-        probes[index] = ProbeSource(source, format);
+        // A track's length is known from its sheet, whose image was opened when the sheet was
+        // read: a disc of 99 tracks is not opened 99 times more.
+        const auto& track = options_.sources[index].track;
+        probes[index] = track ? SourceProbe{1, track->seconds} : ProbeSource(source, format);
         if (terminal) {
           const std::lock_guard<std::mutex> lock(planningView);
           ShowPlanning(++prepared, total);

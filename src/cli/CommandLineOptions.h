@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/NamePattern.h"
+#include "cli/SheetSources.h"
 #include "cli/SourceCollector.h"
 #include "settings/EncoderSettings.h"
 
@@ -32,6 +33,9 @@ struct CommandLineOptions {
   std::vector<std::string> refusedFolders;  // folder arguments without -r
   std::vector<std::string> unreadableFolders;  // names that could not be looked at, with the reason
   std::vector<std::string> notSearchedFolders;  // the output folder, met below a folder argument
+  SheetOptions sheets;
+  std::optional<std::set<int>> tracks;      // --tracks: the tracks of each disc to convert
+  std::vector<RefusedSheet> refusedSheets;  // sheets that can't be read
 };
 
 }  // namespace quorvane::cli

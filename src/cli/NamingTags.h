@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "writers/SourceTags.h"
+
 namespace quorvane::cli {
 
 // The tags output names are made from. Text fields are empty and numbers 0 when the source
@@ -16,5 +18,8 @@ struct NamingTags {
 
 // The source's tags; all empty when it has none or can't be read.
 NamingTags ReadNamingTags(const std::string& path);
+
+// The naming fields of tags known already (a track's, from its sheet).
+NamingTags NamingTagsOf(const SourceTags& tags);
 
 }  // namespace quorvane::cli

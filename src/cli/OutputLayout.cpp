@@ -41,7 +41,13 @@ std::string OutputStem(const CommandLineOptions& options, const FoundSource& sou
     const std::size_t limit = NameLimit(base);
     const std::size_t reserved = extension.size() + 1 + kRenameSuffixBytes + kStreamSuffixBytes;
     const std::size_t nameLimit = limit > reserved ? limit - reserved : 1;
-    return prefix + options.namePattern->Expand(ReadNamingTags(source.path), source.path, limit, nameLimit);
+    const NamingTags tags = source.track ? NamingTagsOf(source.track->metadata->tags) : ReadNamingTags(source.path);
+    return prefix + options.namePattern->Expand(tags, source.path, limit, nameLimit);
+  }
+  if (source.track) {
+    const std::string folder =
+        options.outputFolder.empty() || source.subfolder.empty() ? prefix : prefix + source.subfolder + "/";
+    return folder + TrackFileStem(*source.track);
   }
   if (options.outputFolder.empty() || source.subfolder.empty()) return {};
   return prefix + source.subfolder + "/" + Stem(source.path);

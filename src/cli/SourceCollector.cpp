@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "batch/MediaFileName.h"
+#include "batch/SheetTracks.h"
 
 namespace quorvane::cli {
 namespace {
@@ -27,7 +28,7 @@ std::string Joined(const std::string& folder, const std::string& name) {
 
 void SourceCollector::Add(const std::string& argument) {
   if (!IsFolder(argument))
-    sources_.push_back({argument, ""});
+    sources_.push_back({argument, "", nullptr});
   else if (recursive_)
     Walk(argument, "");
   else
@@ -77,8 +78,8 @@ void SourceCollector::Walk(const std::string& folder, const std::string& subfold
       Walk(path, Joined(subfolder, name));
     } else if (S_ISLNK(entry.st_mode) && IsFolder(path)) {
       continue;
-    } else if (IsMediaFileName(name)) {
-      sources_.push_back({path, subfolder});
+    } else if (IsMediaFileName(name) || IsCueSheetName(name)) {
+      sources_.push_back({path, subfolder, nullptr});
     }
   }
 }

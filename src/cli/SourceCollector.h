@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "batch/SheetTracks.h"
 
 namespace quorvane::cli {
 
@@ -13,6 +16,8 @@ namespace quorvane::cli {
 struct FoundSource {
   std::string path;
   std::string subfolder;
+  // The track of a disc image this source is; none for a whole file.
+  std::shared_ptr<const SheetTrack> track;
 };
 
 // Turns the command line's file and folder arguments into the files to convert, in argument
@@ -20,9 +25,9 @@ struct FoundSource {
 // list takes (by its extension) is found; hidden files and folders are passed over unless
 // named as arguments, and links to folders are never followed; a name that can't be looked
 // at (too long a path, a folder that can be listed but not entered) is reported, never
-// passed over in silence. Without -r a folder argument
-// is refused and the others go on. Other arguments are taken as they are, so that a missing
-// or unusable file fails with its reason like any other.
+// passed over in silence. Cue sheets in a folder are found as well. Without -r a folder
+// argument is refused and the others go on. Other arguments are taken as they are, so that a
+// missing or unusable file fails with its reason like any other.
 class SourceCollector {
  public:
   explicit SourceCollector(bool recursive) : recursive_(recursive) {}

@@ -52,6 +52,9 @@ class ConversionRunner {
   // Where the tag transfer's diagnostics go; the standard output when never set.
   void SetMetadataLog(MetadataLog log) { metadataLog_ = std::move(log); }
 
+  // Metadata later conversions write in place of the source's own; none: the source's.
+  void SetGivenMetadata(std::shared_ptr<const GivenMetadata> given) { given_ = std::move(given); }
+
   // The task for an output format, filled from the settings; empty for formats no task writes.
   std::unique_ptr<ConversionTask> CreateTask(int outputFormat) const;
 
@@ -68,6 +71,7 @@ class ConversionRunner {
   RunAccount account_;
   std::int64_t startTime_ = -1;
   std::int64_t endTime_ = -1;
+  std::shared_ptr<const GivenMetadata> given_;
 };
 
 // The Ogg Vorbis rate control for the stored options: the window's bitrate (MP3.CBR) as the

@@ -25,6 +25,10 @@ bool WriteAsfTags(ASF::File& file, const SourceTags& tags, const std::vector<Emb
   if (tags.track > 0) tag.setAttribute("WM/TrackNumber", ASF::Attribute(static_cast<unsigned int>(tags.track)));
   SetText(tag, "WM/Year", tags.year);
   SetText(tag, "WM/Genre", tags.genre);
+  SetText(tag, "WM/AlbumArtist", tags.albumArtist);
+  SetText(tag, "WM/Composer", tags.composer);
+  SetText(tag, "WM/ISRC", tags.isrc);
+  if (tags.disc > 0) SetText(tag, "WM/PartOfSet", std::to_string(tags.disc));
   for (const auto& picture : pictures) {
     ASF::Picture attribute;
     attribute.setMimeType(FromUtf8(picture.mimeType));

@@ -47,4 +47,11 @@ bool TransferMetadataInto(const std::string& sourcePath, const std::string& dest
 bool TransferMetadataInto(const SourceMetadata& source, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log);
 
+// Tags and pictures settled before a conversion (a track cut from a disc image takes its own
+// title and number), written in place of what the source's tags say.
+struct GivenMetadata {
+  SourceTags tags;
+  std::vector<EmbeddedPicture> pictures;
+};
+
 }  // namespace quorvane

@@ -56,6 +56,12 @@ bool WriteMp3Tags(TagLib::MPEG::File& file, const SourceTags& tags, const std::v
   SetTrack(id3v2, id3v1, tags);
   SetTextFrame(id3v2, "TDRC", tags.year);
   SetTextFrame(id3v2, "TCON", tags.genre);
+  SetTextFrame(id3v2, "TPE2", tags.albumArtist);
+  SetTextFrame(id3v2, "TCOM", tags.composer);
+  SetTextFrame(id3v2, "TSRC", tags.isrc);
+  if (tags.disc > 0)
+    SetTextFrame(id3v2, "TPOS",
+                 std::to_string(tags.disc) + (tags.discTotal > 0 ? "/" + std::to_string(tags.discTotal) : ""));
   for (const auto& picture : pictures) AddPicture(id3v2, picture);
   if (!tags.title.empty()) id3v1.setTitle(FromUtf8(tags.title));
   if (!tags.artist.empty()) id3v1.setArtist(FromUtf8(tags.artist));

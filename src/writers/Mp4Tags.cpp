@@ -37,6 +37,9 @@ bool WriteMp4Tags(MP4::File& file, const SourceTags& tags, const std::vector<Emb
   SetText(tag, "\251gen", tags.genre);
   if (tags.track > 0) tag.setItem("trkn", MP4::Item(tags.track, tags.trackTotal));
   SetText(tag, "\251cmt", tags.description);
+  SetText(tag, "aART", tags.albumArtist);
+  SetText(tag, "\251wrt", tags.composer);
+  if (tags.disc > 0) tag.setItem("disk", MP4::Item(tags.disc, tags.discTotal));
   MP4::CoverArtList covers;
   for (const auto& picture : pictures) {
     if (const auto format = CoverFormat(picture.mimeType)) covers.append(MP4::CoverArt(*format, ByteVectorOf(picture.data)));

@@ -12,6 +12,11 @@ struct SourceTags {
   std::string title, artist, description, album, year, genre;
   int track = 0;       // counted from 1
   int trackTotal = 0;  // the M of a track given as "N/M"
+  // Fields a source's own tags are not read for, set when a track's tags come from elsewhere
+  // (a cue sheet): written where the output format has a place for them.
+  std::string albumArtist, composer, isrc;
+  int disc = 0;
+  int discTotal = 0;
 };
 
 bool IsEmpty(const SourceTags& tags);

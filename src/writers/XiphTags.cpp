@@ -22,6 +22,11 @@ void SetTextComments(TagLib::Ogg::XiphComment& comments, const SourceTags& tags)
   if (tags.track > 0) SetField(comments, "TRACKNUMBER", std::to_string(tags.track));
   if (tags.track > 0 && tags.trackTotal > 0) SetField(comments, "TRACKTOTAL", std::to_string(tags.trackTotal));
   SetField(comments, "COMMENT", tags.description);
+  SetField(comments, "ALBUMARTIST", tags.albumArtist);
+  SetField(comments, "COMPOSER", tags.composer);
+  SetField(comments, "ISRC", tags.isrc);
+  if (tags.disc > 0) SetField(comments, "DISCNUMBER", std::to_string(tags.disc));
+  if (tags.disc > 0 && tags.discTotal > 0) SetField(comments, "DISCTOTAL", std::to_string(tags.discTotal));
 }
 
 // Width, height and colour depth stay 0: unknown, which readers accept.

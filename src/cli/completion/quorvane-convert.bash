@@ -6,7 +6,7 @@ _quorvane_convert() {
   local options="-h --help --config -f --format -o --output --range --on-exists -j --jobs -v --verbose
     --bitrate --vbr --vbr-quality --quality --mode --rate --profile --list-profiles -r --recursive
     --ogg-quality --ogg-min --ogg-max --flac-level --opus-bitrate --m4a-bitrate
-    --name --start --end -n --dry-run --json --version"
+    --name --start --end -n --dry-run --json --tracks --hidden-track --version"
   case "$prev" in
     -f|--format) mapfile -t COMPREPLY < <(compgen -W "wav wma mp3 ogg flac opus m4a" -- "$cur"); return ;;
     --on-exists) mapfile -t COMPREPLY < <(compgen -W "rename overwrite skip" -- "$cur"); return ;;
@@ -20,7 +20,7 @@ _quorvane_convert() {
     -o|--output) compopt -o filenames; mapfile -t COMPREPLY < <(compgen -d -- "$cur"); return ;;
     --config) compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
     --name) mapfile -t COMPREPLY < <(compgen -W "'{artist}/{album}/{track:02} {title}'" -- "$cur"); return ;;
-    --range|--start|--end|-j|--jobs|--vbr|--opus-bitrate|--m4a-bitrate) return ;;
+    --range|--start|--end|--tracks|-j|--jobs|--vbr|--opus-bitrate|--m4a-bitrate) return ;;
   esac
   if [[ "$cur" == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
