@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "media/FormatLookup.h"
 #include "media/FormatTable.h"
 #include "cli/TerminalText.h"
 #include "engine/ClockTime.h"
@@ -298,6 +299,8 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   const int outputFormat = options.settings.General.OutputFormat;
   if (const FormatRow* row = FormatRowOfCode(outputFormat); row == nullptr || row->task == FormatTask::None)
     return fail("output format", "the settings file names no format this program writes; pass -f");
+  if (loudness.NORMALIZE != 0 && outputFormat == FormatCode::Wma)
+    return fail("--normalize " + normalize, "WMA outputs can't be normalised; choose another format");
   return {std::move(options), 0};
 }
 

@@ -19,12 +19,12 @@ struct NormalisingGain {
 
 // The gain that brings a measured stream to the target, lowered so its true peak stays at the
 // ceiling: no limiter runs, so nothing may pass full scale.
-NormalisingGain GainToTarget(const LoudnessMeter& meter, double targetLufs) {
+NormalisingGain GainToTarget(const LoudnessMeter& meter, double targetLufs, double peakMarginDb) {
   NormalisingGain gain{targetLufs - meter.IntegratedLoudness(), false};
   const double peak = meter.PeakLevel();
   const double peakDb = peak > 0 ? 20.0 * std::log10(peak) : -std::numeric_limits<double>::infinity();
-  if (peakDb + gain.decibels > kNormalisedPeakCeilingDb) {
-    gain.decibels = kNormalisedPeakCeilingDb - peakDb;
+  if (peakDb + gain.decibels > kNormalisedPeakCeilingDb - peakMarginDb) {
+    gain.decibels = kNormalisedPeakCeilingDb - peakMarginDb - peakDb;
     gain.heldByPeak = true;
   }
   return gain;
@@ -60,8 +60,10 @@ RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput&
       return account;
     }
     const std::string target = DecibelText(*task.loudness.targetLufs, 1) + " LUFS";
+    const bool lossless = output.encoded ? output.encoded->encoderName == "flac" : output.mp3 == nullptr;
+    const double peakMargin = lossless ? kLosslessPeakMarginDb : kLossyPeakMarginDb;
     for (const auto& meter : scan.Meters()) {
-      const NormalisingGain gain = GainToTarget(*meter, *task.loudness.targetLufs);
+      const NormalisingGain gain = GainToTarget(*meter, *task.loudness.targetLufs, peakMargin);
       gains.push_back(gain.decibels);
       gainNotes.push_back(gain.heldByPeak ? "gain " + DecibelText(gain.decibels, 2, true) +
                                                 " dB toward " + target + ", held so the true peak stays at -1 dBTP"

@@ -38,6 +38,18 @@ void LoudnessMeter::Add(const std::uint8_t* buffer, long length) {
   if (shape_.bytesPerFrame <= 0 || length <= 0) return;
   const auto frames = static_cast<std::size_t>(length / shape_.bytesPerFrame);
   ebur128_state* state = state_.get();
+  if (shape_.packed24) {
+    // Three bytes a sample, little-endian: placed in the top of 32-bit integers.
+    widened24_.resize(frames * static_cast<std::size_t>(shape_.Channels()));
+    for (std::size_t index = 0; index < widened24_.size(); ++index) {
+      const std::uint8_t* sample = buffer + index * 3;
+      widened24_[index] = static_cast<int>(static_cast<std::uint32_t>(sample[0]) << 8 |
+                                           static_cast<std::uint32_t>(sample[1]) << 16 |
+                                           static_cast<std::uint32_t>(sample[2]) << 24);
+    }
+    ebur128_add_frames_int(state, widened24_.data(), frames);
+    return;
+  }
   switch (av_get_packed_sample_fmt(shape_.sampleFormat)) {
     case AV_SAMPLE_FMT_U8: {
       widened_.resize(frames * static_cast<std::size_t>(shape_.Channels()));

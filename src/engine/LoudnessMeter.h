@@ -40,8 +40,10 @@ class LoudnessMeter {
   std::unique_ptr<ebur128_state, StateRelease> state_;
   PcmShape shape_;
   Peak peakKind_;
-  // 8-bit unsigned PCM has no entry point of its own; it is widened to 16 bits here.
+  // 8-bit unsigned and packed 24-bit PCM have no entry point of their own; they are widened
+  // to 16 and 32 bits here.
   std::vector<short> widened_;
+  std::vector<int> widened24_;
 };
 
 }  // namespace quorvane

@@ -14,5 +14,9 @@ struct LoudnessRequest {
 
 // The highest true peak a normalised output may reach, dBTP.
 inline constexpr double kNormalisedPeakCeilingDb = -1.0;
+// How far below the ceiling the measured true peak is kept: meters estimate the peaks between
+// samples differently by a tenth of a dB or two, and lossy encoders overshoot by more.
+inline constexpr double kLosslessPeakMarginDb = 0.2;
+inline constexpr double kLossyPeakMarginDb = 1.0;
 
 }  // namespace quorvane

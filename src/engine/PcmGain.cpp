@@ -39,6 +39,18 @@ const std::uint8_t* PcmGain::Apply(const std::uint8_t* buffer, long length) {
   const auto bytes = static_cast<std::size_t>(std::max(0L, length));
   scaled_.resize(bytes);
   std::uint8_t* to = scaled_.data();
+  if (shape_.packed24) {
+    for (std::size_t index = 0; index + 3 <= bytes; index += 3) {
+      const auto raw = static_cast<std::int32_t>(static_cast<std::uint32_t>(buffer[index]) << 8 |
+                                                 static_cast<std::uint32_t>(buffer[index + 1]) << 16 |
+                                                 static_cast<std::uint32_t>(buffer[index + 2]) << 24) >> 8;
+      const auto scaled = static_cast<std::int32_t>(std::clamp(std::round(raw * factor_), -8388608.0, 8388607.0));
+      to[index] = static_cast<std::uint8_t>(scaled & 0xFF);
+      to[index + 1] = static_cast<std::uint8_t>((scaled >> 8) & 0xFF);
+      to[index + 2] = static_cast<std::uint8_t>((scaled >> 16) & 0xFF);
+    }
+    return to;
+  }
   switch (av_get_packed_sample_fmt(shape_.sampleFormat)) {
     case AV_SAMPLE_FMT_U8:
       for (std::size_t index = 0; index < bytes; ++index) {
