@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/LoudnessMeter.h"
+#include "engine/MeterFeed.h"
 #include "engine/MediaSinks.h"
 #include "engine/PcmGain.h"
 #include "writers/AudioFileWriter.h"
@@ -80,7 +81,7 @@ class GrabberSink : public AudioSink {
   // Scales every buffer by `gain` before it is written (when set), and measures what is
   // written with `meter` (when set). Called before the run.
   void SetLoudness(std::shared_ptr<LoudnessMeter> meter, std::optional<PcmGain> gain) {
-    meter_ = std::move(meter);
+    if (meter) feed_ = std::make_unique<MeterFeed>(std::move(meter));
     gain_ = std::move(gain);
   }
 
@@ -89,8 +90,9 @@ class GrabberSink : public AudioSink {
   std::unique_ptr<AudioFileWriter> writer_;
   AudioRequest request_;
   std::shared_ptr<WriterFailure> failure_;
-  std::shared_ptr<LoudnessMeter> meter_;
   std::optional<PcmGain> gain_;
+  // Last, so the meter has seen everything once the sink is gone.
+  std::unique_ptr<MeterFeed> feed_;
 };
 
 }  // namespace quorvane

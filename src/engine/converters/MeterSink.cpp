@@ -4,7 +4,7 @@ namespace quorvane {
 
 HRESULT MeterSink::BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) {
   lastSampleTime_ = sampleTimeSeconds;
-  meter_->Add(buffer, length);
+  feed_.Add(buffer, length);
   return S_OK;
 }
 

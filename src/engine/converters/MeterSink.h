@@ -4,6 +4,7 @@
 
 #include "engine/LoudnessMeter.h"
 #include "engine/MediaSinks.h"
+#include "engine/MeterFeed.h"
 
 namespace quorvane {
 
@@ -11,7 +12,7 @@ namespace quorvane {
 class MeterSink : public AudioSink {
  public:
   MeterSink(std::shared_ptr<LoudnessMeter> meter, const AudioRequest& request)
-      : meter_(std::move(meter)), request_(request) {}
+      : feed_(std::move(meter)), request_(request) {}
 
   AudioRequest RequestedFormat() const override { return request_; }
   HRESULT BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) override;
@@ -19,7 +20,7 @@ class MeterSink : public AudioSink {
   double LastSampleTime() const { return lastSampleTime_.load(); }
 
  private:
-  std::shared_ptr<LoudnessMeter> meter_;
+  MeterFeed feed_;
   AudioRequest request_;
   std::atomic<double> lastSampleTime_{-0.0000001};
 };

@@ -3,7 +3,7 @@
 namespace quorvane {
 
 HRESULT MeteredSink::BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) {
-  meter_->Add(buffer, length);
+  feed_.Add(buffer, length);
   return next_->BufferCB(sampleTimeSeconds, buffer, length);
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/LoudnessMeter.h"
 #include "engine/MediaSinks.h"
+#include "engine/MeterFeed.h"
 
 namespace quorvane {
 
@@ -10,14 +11,14 @@ namespace quorvane {
 class MeteredSink : public AudioSink {
  public:
   MeteredSink(std::shared_ptr<AudioSink> next, std::shared_ptr<LoudnessMeter> meter)
-      : next_(std::move(next)), meter_(std::move(meter)) {}
+      : next_(std::move(next)), feed_(std::move(meter)) {}
 
   AudioRequest RequestedFormat() const override { return next_->RequestedFormat(); }
   HRESULT BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) override;
 
  private:
   std::shared_ptr<AudioSink> next_;
-  std::shared_ptr<LoudnessMeter> meter_;
+  MeterFeed feed_;
 };
 
 }  // namespace quorvane
