@@ -210,7 +210,9 @@ void BatchRunner::PublishAlbum(AlbumLedger::Album& album, const FinishFile& fini
     FileResult& result = track.result;
     result.outputsHeld = false;
     const auto& files = track.outputs->Opened();
-    if (!album.whole) result.warnings.push_back("published without album gain: not every track of its album was converted");
+    if (!album.whole) {
+      result.warnings.push_back("published without album gain: not every track of its album was converted");
+    }
     for (std::size_t output = 0; album.whole && output < files.size() && output < result.loudness.size(); ++output) {
       OutputLoudness& measured = result.loudness[output];
       measured.albumLoudness = albumLoudness;

@@ -37,7 +37,9 @@ std::string LoudnessJson(const LoudnessRecord& record) {
 std::string LoudnessList(const std::vector<LoudnessRecord>& records) {
   if (records.empty()) return {};
   std::string json = ",\"loudness\":[";
-  for (std::size_t index = 0; index < records.size(); ++index) json += (index > 0 ? "," : "") + LoudnessJson(records[index]);
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    json += (index > 0 ? "," : "") + LoudnessJson(records[index]);
+  }
   return json + "]";
 }
 

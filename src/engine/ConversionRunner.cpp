@@ -63,7 +63,9 @@ std::optional<CTVException> PublishOutputs(const std::vector<std::shared_ptr<Out
   for (const auto& file : files) {
     const OutputStatus published = file->Publish();
     if (!published.Ok()) {
-      if (!failure) failure = CTVException(ExceptionKind::OutputFailed, published.error, published.reason, CTV_LOCATION());
+      if (!failure) {
+        failure = CTVException(ExceptionKind::OutputFailed, published.error, published.reason, CTV_LOCATION());
+      }
       continue;
     }
     if (file->Published()) written.push_back(file->FinalPath());

@@ -26,7 +26,8 @@ int WeightClassOf(AVChannel channel) {
 LoudnessMeter::LoudnessMeter(const PcmShape& shape, Peak peak) : shape_(shape), peakKind_(peak) {
   const int mode = EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM |
                    (peak == Peak::True ? EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_SAMPLE_PEAK);
-  state_.reset(ebur128_init(static_cast<unsigned>(shape.Channels()), static_cast<unsigned long>(shape.sampleRate), mode));
+  state_.reset(
+      ebur128_init(static_cast<unsigned>(shape.Channels()), static_cast<unsigned long>(shape.sampleRate), mode));
   if (!state_) CTV_RAISE_KIND(ExceptionKind::PlatformFailure, "the loudness meter can't take this audio");
   for (int index = 0; index < shape.Channels(); ++index) {
     const AVChannel channel = av_channel_layout_channel_from_index(&shape.layout, static_cast<unsigned>(index));

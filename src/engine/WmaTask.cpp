@@ -20,7 +20,9 @@ void WmaTask::Run() {
   // The profile fixes the encoder's rate and channels only once the graph is built, so no
   // decode-only pass can measure the same samples first.
   if (loudness.targetLufs) CTV_RAISE_KIND(ExceptionKind::AudioUnsupported, "WMA outputs can't be normalised");
-  if (loudness.measure) converter.MeasureLoudness(loudness.truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample);
+  if (loudness.measure) {
+    converter.MeasureLoudness(loudness.truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample);
+  }
   converter.DisableClock();
   if (profile)
     converter.UseProfile(*profile);
