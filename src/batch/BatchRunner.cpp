@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
+#include "batch/AlbumGroups.h"
 #include "batch/CoreShare.h"
 #include "batch/ParallelEach.h"
 #include "engine/ClockTime.h"
@@ -16,12 +18,15 @@
 #include "media/FormatLookup.h"
 #include "output/OutputNames.h"
 #include "settings/DecimalText.h"
+#include "writers/LoudnessTags.h"
 
 namespace quorvane {
 namespace {
 
 constexpr double kUnitsPerSecond = 10'000'000.0;
 constexpr auto kBatchProgressInterval = std::chrono::milliseconds(250);
+// LOUDNESS.GAIN of a batch whose outputs carry their album's gain.
+constexpr int kAlbumGain = 2;
 
 // The audio seconds of the source's range in a source of `duration` (100-ns units, -1 unknown).
 double RangeSeconds(const BatchSource& source, std::int64_t duration) {
@@ -149,9 +154,16 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   runner.SetEncoderInstances(encoderInstances_);
   runner.SetTimes(source.startTime, source.endTime);
   runner.SetGivenMetadata(source.tags);
+  runner.HoldCompleteOutputs(job_.settings.LOUDNESS.GAIN == kAlbumGain);
   runner.ConvertInto(source.path, planned.outputs, source.rangeBegin, source.rangeEnd);
   const RunAccount& account = runner.Account();
   FileResult result;
+  result.outputsHeld = runner.OutputsHeld();
+  for (const auto& measured : account.loudness) {
+    result.loudness.push_back(OutputLoudness{measured.meter->IntegratedLoudness(), measured.meter->PeakLevel(),
+                                             measured.meter->PeakKind() == LoudnessMeter::Peak::True,
+                                             measured.appliedGainDb, std::nullopt, std::nullopt, measured.meter});
+  }
   result.written = runner.WrittenOutputs();
   result.notes = planned.notes;
   result.notes.insert(result.notes.end(), account.notes.begin(), account.notes.end());
@@ -173,6 +185,62 @@ FileResult BatchRunner::Convert(std::size_t index, const PlannedSource& planned,
   return result;
 }
 
+MetadataLog BatchRunner::TagLog() const {
+  if (metadataLog_) return metadataLog_;
+  return [](const std::string& message) { std::cout << message << std::flush; };
+}
+
+void BatchRunner::PublishAlbum(AlbumLedger::Album& album, const FinishFile& finish) const {
+  std::optional<double> albumLoudness;
+  std::optional<double> albumPeak;
+  if (album.whole) {
+    std::vector<const LoudnessMeter*> meters;
+    double highest = 0;
+    for (const auto& track : album.tracks) {
+      for (const auto& output : track.result.loudness) {
+        meters.push_back(output.meter.get());
+        highest = std::max(highest, output.peak);
+      }
+    }
+    albumLoudness = LoudnessMeter::CombinedLoudness(meters);
+    albumPeak = highest;
+  }
+  const MetadataLog log = TagLog();
+  const int format = job_.settings.General.OutputFormat;
+  for (auto& track : album.tracks) {
+    FileResult& result = track.result;
+    result.outputsHeld = false;
+    const auto& files = track.outputs->Opened();
+    if (!album.whole) {
+      result.warnings.push_back("published without album gain: not every track of its album was converted");
+    }
+    for (std::size_t output = 0; album.whole && output < files.size() && output < result.loudness.size(); ++output) {
+      OutputLoudness& measured = result.loudness[output];
+      measured.albumLoudness = albumLoudness;
+      measured.albumPeak = albumPeak;
+      const LoudnessTagValues values{measured.loudness, measured.peak, albumLoudness, albumPeak};
+      if (!WriteLoudnessTags(files[output]->DescriptorPath(), format, values, log)) {
+        result.outcome = FileOutcome::Failed;
+        result.failure = CTVException(ExceptionKind::OutputFailed, E_FAIL,
+                                      "writing the loudness tags into \"" + files[output]->FinalPath() + "\" failed",
+                                      CTV_LOCATION());
+        result.reason = FailureReason(*result.failure);
+        for (const auto& file : files) file->Discard();
+        break;
+      }
+    }
+    if (result.outcome == FileOutcome::Completed) {
+      if (const auto failure = PublishOutputs(files, result.written)) {
+        result.outcome = FileOutcome::Failed;
+        result.failure = failure;
+        result.reason = FailureReason(*failure);
+      }
+    }
+    track.outputs.reset();
+    finish(track.slot, track.index, track.names, result);
+  }
+}
+
 void BatchRunner::ProbeAll(const BatchObserver& observer) {
   const int format = job_.settings.General.OutputFormat;
   probes_.assign(job_.sources.size(), SourceProbe{});
@@ -191,14 +259,31 @@ BatchSummary BatchRunner::Run(BatchObserver& observer, unsigned jobs, std::vecto
 
   BatchSummary summary;
   std::mutex summaryMutex;
-  const auto finish = [&](unsigned slot, std::size_t index, const std::vector<std::string>& names,
-                          const FileResult& result) {
+  const FinishFile report = [&](unsigned slot, std::size_t index, const std::vector<std::string>& names,
+                                const FileResult& result) {
     {
       const std::lock_guard lock(summaryMutex);
       summary.Count(result);
     }
     observer.FileFinished(slot, index, names, result);
   };
+  // With album gain a track's outputs wait for the rest of its album; its end is reported
+  // when they are published.
+  std::optional<AlbumLedger> albums;
+  if (job_.settings.LOUDNESS.GAIN == kAlbumGain) albums.emplace(GroupAlbums(job_.sources));
+  const auto settle = [&](unsigned slot, std::size_t index, const std::vector<std::string>& names,
+                          const FileResult& result, std::shared_ptr<SourceOutputs> outputs) {
+    std::optional<AlbumLedger::Track> waiting;
+    if (albums && result.outputsHeld) {
+      waiting = AlbumLedger::Track{slot, index, names, result, std::move(outputs)};
+    } else {
+      report(slot, index, names, result);
+    }
+    if (!albums) return;
+    if (auto album = albums->TrackEnded(index, std::move(waiting))) PublishAlbum(*album, report);
+  };
+  const auto finish = [&](unsigned slot, std::size_t index, const std::vector<std::string>& names,
+                          const FileResult& result) { settle(slot, index, names, result, nullptr); };
   if (plannedAlready) {
     for (std::size_t index = 0; index < total; ++index) {
       if (!planned[index].Skipped()) continue;
@@ -243,15 +328,18 @@ BatchSummary BatchRunner::Run(BatchObserver& observer, unsigned jobs, std::vecto
       observer.BatchProgressed(estimate.Now());
       const FileResult result = Convert(index, source, &relay);
       estimate.Finished(index);
-      // What the file's conversion held is let go, so memory does not grow with the batch.
-      source.outputs.reset();
-      finish(slot, index, names, result);
+      // What the file's conversion held is let go, so memory does not grow with the batch;
+      // outputs waiting for their album are kept until it is published.
+      settle(slot, index, names, result, std::move(source.outputs));
     }
   };
   std::vector<std::thread> others;
   for (unsigned slot = 1; slot < std::max(1u, jobs); ++slot) others.emplace_back(work, slot);
   work(0);
   for (auto& other : others) other.join();
+  if (albums) {
+    for (auto& album : albums->TakeUnfinished()) PublishAlbum(album, report);
+  }
 
   for (std::size_t index = std::min<std::size_t>(next, total); index < total; ++index) {
     if (plannedAlready && planned[index].Skipped()) continue;

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/AlbumLedger.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchObserver.h"
 #include "batch/FileResult.h"
@@ -66,7 +68,13 @@ class BatchRunner {
   BatchSummary Run(BatchObserver& observer, unsigned jobs, std::vector<PlannedSource> planned = {});
 
  private:
+  using FinishFile =
+      std::function<void(unsigned slot, std::size_t index, const std::vector<std::string>& names, const FileResult&)>;
   void ProbeAll(const BatchObserver& observer);
+  // Tags an album's waiting outputs with the album's gain when the whole album was converted
+  // (else says why it has none), publishes them and reports each track's end.
+  void PublishAlbum(AlbumLedger::Album& album, const FinishFile& finish) const;
+  MetadataLog TagLog() const;
 
   BatchJob job_;
   std::shared_ptr<OutputPlan> plan_;

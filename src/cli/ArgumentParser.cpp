@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "media/FormatLookup.h"
 #include "media/FormatTable.h"
 #include "cli/TerminalText.h"
 #include "engine/ClockTime.h"
@@ -14,6 +15,7 @@
 #include "engine/converters/WmProfileManager.h"
 #include "settings/ConfigLocation.h"
 #include "settings/EncoderSettingsFile.h"
+#include "settings/LoudnessTarget.h"
 
 namespace quorvane::cli {
 namespace {
@@ -221,6 +223,17 @@ ParseOutcome ParseArguments(int argc, char** argv) {
                                      "names, such as 2,5-7");
   app.add_flag("--hidden-track", options.sheets.hiddenTrack,
                "Keep the audio before a disc's first track as a track of its own, numbered 0");
+  std::string replayGain;
+  app.add_option("--replaygain", replayGain,
+                 "Measure each output's loudness and write its gain tags: track, or album (the files of an album, by "
+                 "album and album-artist tags or else by folder, also get the album's)")
+      ->check(CLI::IsMember({"track", "album"}));
+  bool truePeak = false;
+  app.add_flag("--true-peak", truePeak, "Measure the true peak (oversampled) in place of the sample peak");
+  std::string normalize;
+  app.add_option("--normalize", normalize,
+                 "Bring each output to LUFS integrated loudness (such as -23, -18, -16 or -14), its true peak held at "
+                 "-1 dBTP; measured in a decode-only pass first");
   app.set_version_flag("--version", "quorvane-convert " QUORVANE_VERSION);
   app.add_option("files", options.arguments, "Media files to convert, or folders with -r");
 
@@ -294,9 +307,20 @@ ParseOutcome ParseArguments(int argc, char** argv) {
   if (vbrQuality != -1) mp3.VBRQuality = static_cast<std::int8_t>(vbrQuality);
   if (mode != -1) mp3.Mode = static_cast<std::int8_t>(mode);
   if (app.count("--rate") > 0) mp3.SampleRate = static_cast<std::int8_t>(IndexIn(kSampleRatesHz, rate));
+  auto& loudness = options.settings.LOUDNESS;
+  if (!replayGain.empty()) loudness.GAIN = replayGain == "album" ? 2 : 1;
+  if (truePeak) loudness.TRUEPEAK = 1;
+  if (!normalize.empty()) {
+    const auto target = ParseLoudnessTarget(normalize);
+    if (!target) return fail("--normalize " + normalize, "give a loudness in LUFS between -70 and 0, such as -16");
+    loudness.NORMALIZE = 1;
+    loudness.TARGET = *target;
+  }
   const int outputFormat = options.settings.General.OutputFormat;
   if (const FormatRow* row = FormatRowOfCode(outputFormat); row == nullptr || row->task == FormatTask::None)
     return fail("output format", "the settings file names no format this program writes; pass -f");
+  if (loudness.NORMALIZE != 0 && outputFormat == FormatCode::Wma)
+    return fail("--normalize " + normalize, "WMA outputs can't be normalised; choose another format");
   return {std::move(options), 0};
 }
 

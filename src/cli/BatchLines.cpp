@@ -61,9 +61,14 @@ void BatchLines::FileFinished(unsigned slot, std::size_t index, const std::vecto
     const bool started = result.outcome != FileOutcome::Skipped;
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started_[slot];
     const double audio = result.written.empty() ? 0 : AudioSeconds(result.written.front());
+    std::vector<LoudnessRecord> loudness;
+    for (const auto& measured : result.loudness) {
+      loudness.push_back({measured.loudness, measured.peak, measured.truePeak, measured.appliedGainDb,
+                          measured.albumLoudness, measured.albumPeak});
+    }
     record = FileRecordJson({source, result.written, StatusWord(result.outcome),
                              result.outcome == FileOutcome::Completed ? std::string() : result.reason, result.warnings,
-                             audio, started ? wall.count() : 0});
+                             audio, started ? wall.count() : 0, std::move(loudness)});
   }
   view_.Finished(result.outcome == FileOutcome::Skipped ? 0 : slot, lines, record);
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "cli/JsonText.h"
+#include "settings/DecibelText.h"
+#include "writers/ReplayGainValues.h"
 
 namespace quorvane::cli {
 namespace {
@@ -19,6 +21,28 @@ std::string StringList(const std::vector<std::string>& items) {
   return json + "]";
 }
 
+std::string LoudnessJson(const LoudnessRecord& record) {
+  std::string json = "{\"loudness\":" + DecibelText(record.loudness, 2) + ",\"peak\":" + DecibelText(record.peak, 6) +
+                     ",\"peak_type\":" + (record.truePeak ? "\"true\"" : "\"sample\"") +
+                     ",\"gain\":" + DecibelText(ReplayGainDb(record.loudness), 2) +
+                     ",\"applied_gain\":" + DecibelText(record.appliedGain, 2);
+  if (record.albumLoudness) {
+    json += ",\"album_loudness\":" + DecibelText(*record.albumLoudness, 2) +
+            ",\"album_gain\":" + DecibelText(ReplayGainDb(*record.albumLoudness), 2);
+  }
+  if (record.albumPeak) json += ",\"album_peak\":" + DecibelText(*record.albumPeak, 6);
+  return json + "}";
+}
+
+std::string LoudnessList(const std::vector<LoudnessRecord>& records) {
+  if (records.empty()) return {};
+  std::string json = ",\"loudness\":[";
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    json += (index > 0 ? "," : "") + LoudnessJson(records[index]);
+  }
+  return json + "]";
+}
+
 }  // namespace
 
 std::string FileRecordJson(const FileRecord& record) {
@@ -26,7 +50,7 @@ std::string FileRecordJson(const FileRecord& record) {
          ",\"status\":" + JsonString(record.status) +
          ",\"reason\":" + (record.reason.empty() ? std::string("null") : JsonString(record.reason)) +
          ",\"warnings\":" + StringList(record.warnings) + ",\"audio_seconds\":" + Number(record.audioSeconds) +
-         ",\"wall_seconds\":" + Number(record.wallSeconds) + "}\n";
+         ",\"wall_seconds\":" + Number(record.wallSeconds) + LoudnessList(record.loudness) + "}\n";
 }
 
 std::string SummaryJson(const BatchSummary& summary) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,9 +7,22 @@
 
 namespace quorvane::cli {
 
+// What one output measured: "loudness" (LUFS), "peak" (1.0 full scale), "peak_type"
+// ("sample" or "true"), "gain" (the ReplayGain track gain, dB), "applied_gain" (dB the audio
+// was scaled by before encoding) and, for an album, "album_loudness", "album_peak" and
+// "album_gain".
+struct LoudnessRecord {
+  double loudness = 0;
+  double peak = 0;
+  bool truePeak = false;
+  double appliedGain = 0;
+  std::optional<double> albumLoudness;
+  std::optional<double> albumPeak;
+};
+
 // One finished file as a JSON line: {"type":"file","source":...,"outputs":[...],
 // "status":"completed"|"stopped"|"failed"|"skipped","reason":...|null,"warnings":[...],
-// "audio_seconds":...,"wall_seconds":...}.
+// "audio_seconds":...,"wall_seconds":...}, and "loudness":[{...}, one per output] when measured.
 struct FileRecord {
   std::string source;
   std::vector<std::string> outputs;
@@ -17,6 +31,7 @@ struct FileRecord {
   std::vector<std::string> warnings;
   double audioSeconds = 0;
   double wallSeconds = 0;
+  std::vector<LoudnessRecord> loudness;
 };
 std::string FileRecordJson(const FileRecord& record);
 

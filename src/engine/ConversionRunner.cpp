@@ -16,6 +16,7 @@
 #include "media/RegularFile.h"
 #include "output/OutputNames.h"
 #include "output/OutputPlan.h"
+#include "writers/LoudnessTags.h"
 
 namespace quorvane {
 
@@ -51,6 +52,30 @@ VorbisRateControl VorbisRateFrom(const EncoderSettings& settings) {
   rate.minKbps = KbpsFromIndex(settings.OGG.VBRMIN);
   rate.maxKbps = KbpsFromIndex(settings.OGG.VBRMAX);
   return rate;
+}
+
+LoudnessRequest LoudnessRequestFrom(const EncoderSettings& settings) {
+  LoudnessRequest request;
+  request.measure = settings.LOUDNESS.GAIN != 0;
+  request.truePeak = settings.LOUDNESS.TRUEPEAK != 0;
+  if (settings.LOUDNESS.NORMALIZE != 0) request.targetLufs = settings.LOUDNESS.TARGET;
+  return request;
+}
+
+std::optional<CTVException> PublishOutputs(const std::vector<std::shared_ptr<OutputFile>>& files,
+                                           std::vector<std::string>& written) {
+  std::optional<CTVException> failure;
+  for (const auto& file : files) {
+    const OutputStatus published = file->Publish();
+    if (!published.Ok()) {
+      if (!failure) {
+        failure = CTVException(ExceptionKind::OutputFailed, published.error, published.reason, CTV_LOCATION());
+      }
+      continue;
+    }
+    if (file->Published()) written.push_back(file->FinalPath());
+  }
+  return failure;
 }
 
 ConversionRunner::ConversionRunner(const EncoderSettings& settings, ProgressReceiver* receiver)
@@ -102,6 +127,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
                                    const std::string& rangeBegin, const std::string& rangeEnd) {
   lastFailure_.reset();
   written_.clear();
+  outputsHeld_ = false;
   account_ = RunAccount{};
   auto task = CreateTask(settings_.General.OutputFormat);
   if (!task) {
@@ -122,6 +148,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
   task->endTime = endTime_;
   task->progressReceiver = receiver_;
   task->outputs = outputs;
+  task->loudness = LoudnessRequestFrom(settings_);
   try {
     task->Run();
   } catch (const CTVException& failure) {
@@ -163,6 +190,22 @@ void ConversionRunner::DiscardBrokenOutputs(const std::vector<std::shared_ptr<Ou
                               lastFailure_->location);
 }
 
+bool ConversionRunner::TagLoudness(const std::vector<std::shared_ptr<OutputFile>>& files, const MetadataLog& log) {
+  if (settings_.LOUDNESS.GAIN == 0) return true;
+  const auto& measured = account_.loudness;
+  for (std::size_t index = 0; index < files.size() && index < measured.size(); ++index) {
+    const LoudnessMeter& meter = *measured[index].meter;
+    const LoudnessTagValues values{meter.IntegratedLoudness(), meter.PeakLevel(), std::nullopt, std::nullopt};
+    if (!WriteLoudnessTags(files[index]->DescriptorPath(), settings_.General.OutputFormat, values, log)) {
+      lastFailure_ = CTVException(ExceptionKind::OutputFailed, E_FAIL,
+                                  "writing the loudness tags into \"" + files[index]->FinalPath() + "\" failed",
+                                  CTV_LOCATION());
+      return false;
+    }
+  }
+  return true;
+}
+
 void ConversionRunner::FinishOutputs(const std::optional<SourceMetadata>& metadata, SourceOutputs& outputs) {
   const auto& files = outputs.Opened();
   const bool complete = !lastFailure_ && !account_.stopped;
@@ -186,8 +229,17 @@ void ConversionRunner::FinishOutputs(const std::optional<SourceMetadata>& metada
         return;
       }
     }
+    if (!TagLoudness(files, log)) {
+      for (const auto& each : files) each->Discard();
+      return;
+    }
   }
   if (lastFailure_) DiscardBrokenOutputs(files);
+  if (complete && holdComplete_) {
+    outputsHeld_ = true;
+    return;
+  }
+  std::vector<std::shared_ptr<OutputFile>> publishing;
   for (const auto& file : files) {
     if (file->Discarded()) continue;
     if (!complete && file->Replaces()) {
@@ -195,14 +247,10 @@ void ConversionRunner::FinishOutputs(const std::optional<SourceMetadata>& metada
       keptReplaced = true;
       continue;
     }
-    const OutputStatus published = file->Publish();
-    if (!published.Ok()) {
-      if (!lastFailure_)
-        lastFailure_ = CTVException(ExceptionKind::OutputFailed, published.error, published.reason, CTV_LOCATION());
-      continue;
-    }
-    if (file->Published()) written_.push_back(file->FinalPath());
+    publishing.push_back(file);
   }
+  const auto failure = PublishOutputs(publishing, written_);
+  if (failure && !lastFailure_) lastFailure_ = failure;
   if (keptReplaced && !lastFailure_) {
     lastFailure_ = CTVException(ExceptionKind::OutputStopped, E_ABORT,
                                 "stopped before the end; the existing file was kept as it was", CTV_LOCATION());

@@ -54,6 +54,12 @@ class ConversionRunner {
 
   // Metadata later conversions write in place of the source's own; none: the source's.
   void SetGivenMetadata(std::shared_ptr<const GivenMetadata> given) { given_ = std::move(given); }
+  // Outputs that are complete stay unpublished, tagged with their own loudness, until the
+  // caller adds their album's and publishes them (PublishOutputs); an incomplete run publishes
+  // as ever.
+  void HoldCompleteOutputs(bool hold) { holdComplete_ = hold; }
+  // True when the last conversion's outputs were held back.
+  bool OutputsHeld() const { return outputsHeld_; }
 
   // The task for an output format, filled from the settings; empty for formats no task writes.
   std::unique_ptr<ConversionTask> CreateTask(int outputFormat) const;
@@ -65,6 +71,10 @@ class ConversionRunner {
   unsigned encoderInstances_ = 1;
   void FinishOutputs(const std::optional<SourceMetadata>& metadata, SourceOutputs& outputs);
   void DiscardBrokenOutputs(const std::vector<std::shared_ptr<OutputFile>>& files);
+  // Writes each output's own loudness tags; false (with the failure kept) when one failed.
+  bool TagLoudness(const std::vector<std::shared_ptr<OutputFile>>& files, const MetadataLog& log);
+  bool holdComplete_ = false;
+  bool outputsHeld_ = false;
 
   std::optional<CTVException> lastFailure_;
   std::vector<std::string> written_;
@@ -73,6 +83,14 @@ class ConversionRunner {
   std::int64_t endTime_ = -1;
   std::shared_ptr<const GivenMetadata> given_;
 };
+
+// Publishes a conversion's finished outputs, in order: `written` gets the names they took.
+// The first failure, when one fails; the rest are still published.
+std::optional<CTVException> PublishOutputs(const std::vector<std::shared_ptr<OutputFile>>& files,
+                                           std::vector<std::string>& written);
+
+// What a conversion measures and does to loudness under these settings.
+LoudnessRequest LoudnessRequestFrom(const EncoderSettings& settings);
 
 // The Ogg Vorbis rate control for the stored options: the window's bitrate (MP3.CBR) as the
 // nominal managed bitrate within OGG.VBRMIN..OGG.VBRMAX, or OGG.QUALITY when OGG.MODE is 1.

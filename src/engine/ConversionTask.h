@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/LoudnessRequest.h"
 #include "engine/ProgressReceiver.h"
 #include "engine/RunAccount.h"
 #include "output/SourceOutputs.h"
@@ -32,6 +33,7 @@ class ConversionTask {
   // The settled outputs to write into; without them the writers make destinationPath (and its
   // numbered siblings) themselves.
   std::shared_ptr<SourceOutputs> outputs;
+  LoudnessRequest loudness;
 
  protected:
   RunAccount account;

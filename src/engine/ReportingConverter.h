@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "engine/Converter.h"
 #include "engine/ProgressReceiver.h"
@@ -15,7 +16,9 @@ double ProgressPercent(std::int64_t position, std::int64_t begin, std::int64_t e
 template <typename Base>
 class ReportingConverter : public Base {
  public:
-  explicit ReportingConverter(ProgressReceiver* receiver) : receiver_(receiver) {}
+  template <typename... BaseArguments>
+  explicit ReportingConverter(ProgressReceiver* receiver, BaseArguments&&... arguments)
+      : Base(std::forward<BaseArguments>(arguments)...), receiver_(receiver) {}
 
   void OnRunStarting() override {
     if (receiver_) receiver_->ResetProgress();

@@ -1,9 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/LoudnessMeter.h"
+
 namespace quorvane {
+
+// What one written stream measured, and the gain its audio was scaled by before encoding.
+struct StreamLoudness {
+  std::shared_ptr<const LoudnessMeter> meter;
+  double appliedGainDb = 0;
+};
 
 // What a run did, for the file's report.
 struct RunAccount {
@@ -16,6 +25,8 @@ struct RunAccount {
   // unknown.
   std::int64_t reached = -1;
   std::int64_t length = -1;
+  // One entry per output written, in stream order, when loudness was asked for.
+  std::vector<StreamLoudness> loudness;
 };
 
 }  // namespace quorvane

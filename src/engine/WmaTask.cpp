@@ -17,6 +17,12 @@ void WmaTask::Run() {
   converter.SetRange(ParseInt64(rangeBegin), ParseInt64(rangeEnd));
   converter.SetTimes(startTime, endTime);
   converter.AudioOnly = audioOnly;
+  // The profile fixes the encoder's rate and channels only once the graph is built, so no
+  // decode-only pass can measure the same samples first.
+  if (loudness.targetLufs) CTV_RAISE_KIND(ExceptionKind::AudioUnsupported, "WMA outputs can't be normalised");
+  if (loudness.measure) {
+    converter.MeasureLoudness(loudness.truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample);
+  }
   converter.DisableClock();
   if (profile)
     converter.UseProfile(*profile);
@@ -25,6 +31,7 @@ void WmaTask::Run() {
   converter.Run();
   account = converter.Account();
   account.stopped = converter.Stopped();
+  if (converter.Meter()) account.loudness.push_back(StreamLoudness{converter.Meter(), 0.0});
 }
 
 }  // namespace quorvane

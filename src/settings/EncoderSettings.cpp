@@ -10,7 +10,8 @@ auto Fields(const EncoderSettings& s) {
   return std::tie(m.CBR_VBR, m.CBR, m.VBRMin, m.VBRMax, m.VBRQuality, m.SampleRate, m.Quality, m.Mode, m.Forced,
                   m.BitCopyright, m.BitCRC, m.BitOriginal, m.BitPrivate, s.OGG.VBRMIN, s.OGG.VBRMAX, s.OGG.MODE,
                   s.OGG.QUALITY, s.WMA.CBR, s.WMA.SYSTEMPROFILE, s.FLAC.LEVEL, s.OPUS.BITRATE, s.M4A.BITRATE,
-                  s.General.OutputFormat, s.General.TimeEditMute);
+                  s.General.OutputFormat, s.General.TimeEditMute, s.LOUDNESS.GAIN, s.LOUDNESS.NORMALIZE,
+                  s.LOUDNESS.TARGET, s.LOUDNESS.TRUEPEAK);
 }
 
 constexpr int kDefaultKbps = 128;

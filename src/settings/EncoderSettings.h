@@ -42,6 +42,12 @@ struct EncoderSettings {
     std::int8_t CBR = 8;                // bitrate index, a copy of the main window's choice
     std::int32_t SYSTEMPROFILE = 21;    // index into the version 8.0 system profiles
   };
+  struct LoudnessOptions {
+    std::int32_t GAIN = 0;        // 0 no gain tags, 1 track gain tags, 2 track and album gain tags
+    std::int32_t NORMALIZE = 0;   // 1 = brought to TARGET before encoding
+    double TARGET = -23.0;        // LUFS
+    std::int32_t TRUEPEAK = 0;    // 1 = true peak in place of sample peak
+  };
   struct GeneralOptions {
     std::int32_t OutputFormat = 2;  // 0 WAV, 1 WMA, 2 MP3, 3 OGG, 4 FLAC, 5 OPUS, 6 M4A
     std::int32_t TimeEditMute = 0;  // 1 = the Edit Time dialog starts muted
@@ -54,6 +60,7 @@ struct EncoderSettings {
   OpusOptions OPUS;
   M4aOptions M4A;
   GeneralOptions General;
+  LoudnessOptions LOUDNESS;
 };
 
 bool operator==(const EncoderSettings& a, const EncoderSettings& b);

@@ -4,7 +4,9 @@
 #include <string>
 #include <variant>
 
+#include "settings/DecibelText.h"
 #include "settings/DecimalText.h"
+#include "settings/LoudnessTarget.h"
 #include "settings/IniFile.h"
 
 namespace quorvane {
@@ -13,14 +15,15 @@ namespace {
 struct KeyBinding {
   const char* section;
   const char* key;
-  std::variant<std::int8_t*, std::int32_t*> field;
+  std::variant<std::int8_t*, std::int32_t*, double*> field;
 };
 
 // Every key, in the order a save writes them, which is the order missing keys are added in.
 // The copyright bit is written as "BitCopyRight"; names match regardless of case, so this is
 // also the key the field "BitCopyright" is read from. The sections of the formats added after
-// the first four come last, so a file written before them keeps its layout.
-std::array<KeyBinding, 24> KeysInWriteOrder(EncoderSettings& s) {
+// the first four come last, so a file written before them keeps its layout; the loudness
+// section after them.
+std::array<KeyBinding, 28> KeysInWriteOrder(EncoderSettings& s) {
   auto& m = s.MP3;
   return {{
       {"MP3", "CBR", &m.CBR},
@@ -47,18 +50,32 @@ std::array<KeyBinding, 24> KeysInWriteOrder(EncoderSettings& s) {
       {"FLAC", "LEVEL", &s.FLAC.LEVEL},
       {"OPUS", "BITRATE", &s.OPUS.BITRATE},
       {"M4A", "BITRATE", &s.M4A.BITRATE},
+      {"Loudness", "GAIN", &s.LOUDNESS.GAIN},
+      {"Loudness", "NORMALIZE", &s.LOUDNESS.NORMALIZE},
+      {"Loudness", "TARGET", &s.LOUDNESS.TARGET},
+      {"Loudness", "TRUEPEAK", &s.LOUDNESS.TRUEPEAK},
   }};
 }
 
-// Keeps the low bits that fit the field, as a two's-complement number.
-struct StoreLowBits {
-  std::int64_t value;
+// Integers keep the low bits that fit the field, as a two's-complement number; a loudness
+// that is none keeps the field's value.
+struct StoreText {
+  const std::string& text;
   void operator()(std::int8_t* field) const {
-    *field = static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF));
+    *field = static_cast<std::int8_t>(static_cast<std::uint8_t>(ParseInt64(text) & 0xFF));
   }
   void operator()(std::int32_t* field) const {
-    *field = static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+    *field = static_cast<std::int32_t>(static_cast<std::uint32_t>(ParseInt64(text) & 0xFFFFFFFF));
   }
+  void operator()(double* field) const {
+    if (const auto lufs = ParseLoudnessTarget(text)) *field = *lufs;
+  }
+};
+
+struct FieldText {
+  std::string operator()(const std::int8_t* field) const { return std::to_string(static_cast<int>(*field)); }
+  std::string operator()(const std::int32_t* field) const { return std::to_string(*field); }
+  std::string operator()(const double* field) const { return DecibelText(*field, 2); }
 };
 
 }  // namespace
@@ -70,7 +87,7 @@ EncoderSettings LoadEncoderSettings(const std::filesystem::path& iniFile, std::s
   for (const auto& binding : KeysInWriteOrder(settings)) {
     const auto text = ini->Value(binding.section, binding.key);
     if (!text || text->empty()) continue;
-    std::visit(StoreLowBits{ParseInt64(*text)}, binding.field);
+    std::visit(StoreText{*text}, binding.field);
   }
   return settings;
 }
@@ -80,8 +97,7 @@ bool SaveEncoderSettings(const EncoderSettings& settings, const std::filesystem:
   if (!ini) return false;
   EncoderSettings values = settings;
   for (const auto& binding : KeysInWriteOrder(values)) {
-    const auto number = std::visit([](const auto* field) { return static_cast<int>(*field); }, binding.field);
-    ini->SetValue(binding.section, binding.key, std::to_string(number));
+    ini->SetValue(binding.section, binding.key, std::visit(FieldText{}, binding.field));
   }
   return ini->Save(iniFile);
 }

@@ -57,7 +57,12 @@ const char* const kFreshFile =
     "[OPUS]\n"
     "BITRATE=128\n"
     "[M4A]\n"
-    "BITRATE=192\n";
+    "BITRATE=192\n"
+    "[Loudness]\n"
+    "GAIN=0\n"
+    "NORMALIZE=0\n"
+    "TARGET=-23.00\n"
+    "TRUEPEAK=0\n";
 
 TEST(EncoderSettingsFile, WithoutAFileTheDefaultsAreReadAndSavedInWriteOrder) {
   test::TempDir dir;
@@ -87,6 +92,10 @@ TEST(EncoderSettingsFile, WithoutAFileTheDefaultsAreReadAndSavedInWriteOrder) {
   EXPECT_EQ(loaded.FLAC.LEVEL, 5);
   EXPECT_EQ(loaded.OPUS.BITRATE, 128);
   EXPECT_EQ(loaded.M4A.BITRATE, 192);
+  EXPECT_EQ(loaded.LOUDNESS.GAIN, 0);
+  EXPECT_EQ(loaded.LOUDNESS.NORMALIZE, 0);
+  EXPECT_EQ(loaded.LOUDNESS.TARGET, -23.0);
+  EXPECT_EQ(loaded.LOUDNESS.TRUEPEAK, 0);
 
   ASSERT_TRUE(SaveEncoderSettings(loaded, path));
   EXPECT_EQ(ReadText(path), kFreshFile);
@@ -158,7 +167,12 @@ TEST(EncoderSettingsFile, SavingKeepsEveryOtherLineAndAddsMissingKeysWhereTheyBe
             "[OPUS]\n"
             "BITRATE=128\n"
             "[M4A]\n"
-            "BITRATE=192\n");
+            "BITRATE=192\n"
+            "[Loudness]\n"
+            "GAIN=0\n"
+            "NORMALIZE=0\n"
+            "TARGET=-23.00\n"
+            "TRUEPEAK=0\n");
 }
 
 TEST(EncoderSettingsFile, WindowsLineEndingsStayAndAddedLinesUseThem) {
@@ -222,7 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TextGivesZero", "[MP3]\nBitOriginal=yes\n", [](auto& s) { return s.MP3.BitOriginal; }, 0},
         ReadCase{"DigitsBeforeText", "[MP3]\nMode=2 (dual)\n", [](auto& s) { return s.MP3.Mode; }, 2},
         ReadCase{"KeyInAnotherSectionIsNotRead", "[WMA]\nQuality=1\n", [](auto& s) { return s.MP3.Quality; }, 5},
-        ReadCase{"FirstOfTwoKeysCounts", "[MP3]\nCBR=3\nCBR=4\n", [](auto& s) { return s.MP3.CBR; }, 3}),
+        ReadCase{"FirstOfTwoKeysCounts", "[MP3]\nCBR=3\nCBR=4\n", [](auto& s) { return s.MP3.CBR; }, 3},
+        ReadCase{"LoudnessTargetInTenths", "[Loudness]\nTARGET = -16.5\n",
+                 [](auto& s) { return static_cast<int>(s.LOUDNESS.TARGET * 10); }, -165},
+        ReadCase{"LoudnessTargetWithACommaKeepsTheDefault", "[Loudness]\nTARGET=-16,5\n",
+                 [](auto& s) { return static_cast<int>(s.LOUDNESS.TARGET * 10); }, -230},
+        ReadCase{"LoudnessTargetPastFullScaleKeepsTheDefault", "[Loudness]\nTARGET=6\n",
+                 [](auto& s) { return static_cast<int>(s.LOUDNESS.TARGET * 10); }, -230},
+        ReadCase{"AlbumGain", "[loudness]\ngain=2\n", [](auto& s) { return s.LOUDNESS.GAIN; }, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(EncoderSettingsFile, EveryFieldSurvivesASaveAndLoad) {
@@ -236,6 +257,7 @@ TEST(EncoderSettingsFile, EveryFieldSurvivesASaveAndLoad) {
   settings.OPUS = {510};
   settings.M4A = {-7};
   settings.General = {0, 1};
+  settings.LOUDNESS = {2, 1, -14.25, 1};
   ASSERT_TRUE(SaveEncoderSettings(settings, path));
   EXPECT_EQ(LoadEncoderSettings(path), settings);
 }

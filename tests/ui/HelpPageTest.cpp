@@ -70,7 +70,8 @@ TEST(HelpPage, ExplainsEveryCommandAndNamesOnlyControlsThatExist) {
   // becomes, and the details' hiding text, included).
   QSet<QString> controls = ControlTexts(*window) + ControlTexts(progress) + ControlTexts(prompt) +
                            ControlTexts(editTime) + commands;
-  controls << "Exit" << "<< Advanced" << "Destination" << "Format" << "Media File List" << "Select Directory";
+  controls << "Exit" << "<< Advanced" << "Destination" << "Format" << "Loudness" << "Media File List"
+           << "Select Directory";
   const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"), QRegularExpression::DotMatchesEverythingOption);
   for (auto match = bold.globalMatch(html); match.hasNext();) {
     const QString name = QTextDocumentFragment::fromHtml(match.next().captured(1)).toPlainText().simplified();

@@ -6,9 +6,12 @@ _quorvane_convert() {
   local options="-h --help --config -f --format -o --output --range --on-exists -j --jobs -v --verbose
     --bitrate --vbr --vbr-quality --quality --mode --rate --profile --list-profiles -r --recursive
     --ogg-quality --ogg-min --ogg-max --flac-level --opus-bitrate --m4a-bitrate
-    --name --start --end -n --dry-run --json --tracks --hidden-track --version"
+    --name --start --end -n --dry-run --json --tracks --hidden-track --replaygain --true-peak --normalize
+    --version"
   case "$prev" in
     -f|--format) mapfile -t COMPREPLY < <(compgen -W "wav wma mp3 ogg flac opus m4a" -- "$cur"); return ;;
+    --replaygain) mapfile -t COMPREPLY < <(compgen -W "track album" -- "$cur"); return ;;
+    --normalize) mapfile -t COMPREPLY < <(compgen -W "-23 -18 -16 -14" -- "$cur"); return ;;
     --on-exists) mapfile -t COMPREPLY < <(compgen -W "rename overwrite skip" -- "$cur"); return ;;
     --mode) mapfile -t COMPREPLY < <(compgen -W "stereo joint dual mono" -- "$cur"); return ;;
     --bitrate|--ogg-min|--ogg-max) mapfile -t COMPREPLY < <(compgen -W "32 40 48 56 64 80 96 112 128 160 192 224 256 320" -- "$cur"); return ;;

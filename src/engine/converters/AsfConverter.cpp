@@ -1,7 +1,9 @@
 #include "engine/converters/AsfConverter.h"
 
 #include "media/FFmpegHandles.h"
+#include "media/PcmShape.h"
 #include "engine/GraphHelpers.h"
+#include "engine/converters/MeteredSink.h"
 
 namespace quorvane {
 namespace {
@@ -112,6 +114,14 @@ void AsfConverter::ConnectAudio(const std::vector<RendererId>& audioRenderers, c
     if (number == AudioStreamNumber) {
       std::shared_ptr<AudioSink> input;
       CTV_CHECK_RESULT(asfWriter_->ConnectAudioInput(audioInput.streamNumber, input));
+      if (measuredPeak_) {
+        MediaType connectionType;
+        CTV_CHECK_RESULT(graph->AudioConnectionType(audio, input->RequestedFormat(), connectionType));
+        const auto shape = ReadPcmShape(connectionType);
+        if (!shape) CTV_RAISE_KIND(ExceptionKind::AudioUnsupported, "the loudness meter can't read this audio");
+        meter_ = std::make_shared<LoudnessMeter>(*shape, *measuredPeak_);
+        input = std::make_shared<MeteredSink>(std::move(input), meter_);
+      }
       CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(input)));
     } else {
       CTV_CHECK_RESULT(graph->DropBranch(audio));

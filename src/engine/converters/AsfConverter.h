@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Converter.h"
+#include "engine/LoudnessMeter.h"
 #include "engine/converters/AsfWriter.h"
 #include "engine/converters/WmProfile.h"
 #include "engine/converters/WmProfileManager.h"
@@ -38,6 +40,11 @@ class AsfConverter : public Converter {
   // Which audio stream is written, counted from 1 in stream order.
   std::int32_t AudioStreamNumber = 1;
 
+  // Measures what the audio encoder receives (its peak kind as asked).
+  void MeasureLoudness(LoudnessMeter::Peak peak) { measuredPeak_ = peak; }
+  // The written audio stream's meter, once built; null when nothing is measured.
+  const std::shared_ptr<LoudnessMeter>& Meter() const { return meter_; }
+
  private:
   HRESULT StripVideoStreams();
   // Raises AudioUnsupported when the audio stream to be written can't be converted for the
@@ -49,6 +56,8 @@ class AsfConverter : public Converter {
   std::shared_ptr<AsfWriter> asfWriter_;
   WmProfileManager* profileManager_ = nullptr;
   std::shared_ptr<SourceOutputs> outputs_;
+  std::optional<LoudnessMeter::Peak> measuredPeak_;
+  std::shared_ptr<LoudnessMeter> meter_;
 };
 
 }  // namespace quorvane

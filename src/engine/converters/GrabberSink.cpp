@@ -14,6 +14,8 @@ GrabberSink::~GrabberSink() {
 
 HRESULT GrabberSink::BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) {
   lastSampleTime_ = sampleTimeSeconds;
+  if (gain_) buffer = gain_->Apply(buffer, length);
+  if (feed_) feed_->Add(buffer, length);
   const WriterStatus written = writer_->Write(buffer, static_cast<std::uint32_t>(length));
   if (!Failed(written)) return S_OK;
   // A lost write fails the file; the graph stops feeding it.

@@ -2,9 +2,13 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "engine/LoudnessMeter.h"
+#include "engine/MeterFeed.h"
 #include "engine/MediaSinks.h"
+#include "engine/PcmGain.h"
 #include "writers/AudioFileWriter.h"
 
 namespace quorvane {
@@ -74,12 +78,21 @@ class GrabberSink : public AudioSink {
   HRESULT BufferCB(double sampleTimeSeconds, const std::uint8_t* buffer, long length) override;
   // Start time of the last buffer, -0.0000001 s until one has arrived.
   double LastSampleTime() const { return lastSampleTime_.load(); }
+  // Scales every buffer by `gain` before it is written (when set), and measures what is
+  // written with `meter` (when set). Called before the run.
+  void SetLoudness(std::shared_ptr<LoudnessMeter> meter, std::optional<PcmGain> gain) {
+    if (meter) feed_ = std::make_unique<MeterFeed>(std::move(meter));
+    gain_ = std::move(gain);
+  }
 
  private:
   std::atomic<double> lastSampleTime_{-0.0000001};
   std::unique_ptr<AudioFileWriter> writer_;
   AudioRequest request_;
   std::shared_ptr<WriterFailure> failure_;
+  std::optional<PcmGain> gain_;
+  // Last, so the meter has seen everything once the sink is gone.
+  std::unique_ptr<MeterFeed> feed_;
 };
 
 }  // namespace quorvane

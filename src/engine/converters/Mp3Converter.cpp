@@ -2,6 +2,7 @@
 
 #include "media/FFmpegHandles.h"
 #include "engine/GraphHelpers.h"
+#include "media/PcmShape.h"
 #include "output/OutputNames.h"
 #include "writers/EncodedAudioWriter.h"
 #include "writers/LameMp3Writer.h"
@@ -53,6 +54,29 @@ std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter(const MediaType& con
   return writer;
 }
 
+AudioRequest Mp3Converter::StreamRequest() const {
+  // The encoders read 16-bit, 32-bit and float samples: each source keeps its depth. More
+  // channels than LAME takes are downmixed to stereo; the other encoders take up to eight, each
+  // in its own place, and refuse more. WAV output keeps every channel.
+  return encodedFormat_ ? AudioRequest{0, 0, EncodedAudioWriter::kMaxChannels, SampleFormats::NativeDepth, false}
+         : mp3Output_   ? AudioRequest{0, 0, kMp3MaxChannels, SampleFormats::NativeDepth, true}
+                        : AudioRequest{};
+}
+
+void Mp3Converter::AttachLoudness(GrabberSink& sink, const MediaType& connectionType, int streamNumber) {
+  if (!loudness_.Any()) return;
+  const auto shape = ReadPcmShape(connectionType);
+  if (!shape) CTV_RAISE_KIND(ExceptionKind::AudioUnsupported, "the loudness meter can't read this audio");
+  auto meter = std::make_shared<LoudnessMeter>(
+      *shape, loudness_.truePeak ? LoudnessMeter::Peak::True : LoudnessMeter::Peak::Sample);
+  std::optional<PcmGain> gain;
+  if (static_cast<std::size_t>(streamNumber) <= gainsDb_.size()) {
+    gain.emplace(*shape, DecibelsToFactor(gainsDb_[static_cast<std::size_t>(streamNumber) - 1]));
+  }
+  sink.SetLoudness(meter, std::move(gain));
+  meters_.push_back(std::move(meter));
+}
+
 void Mp3Converter::BuildGraph() {
   std::vector<RendererId> videoRenderers;
   std::vector<RendererId> audioRenderers;
@@ -60,13 +84,7 @@ void Mp3Converter::BuildGraph() {
   if (audioRenderers.empty()) CTV_RAISE_KIND(ExceptionKind::NothingToConvert);
   for (RendererId video : videoRenderers) CTV_CHECK_RESULT(graph->DropBranch(video));
 
-  // The encoders read 16-bit, 32-bit and float samples: each source keeps its depth. More
-  // channels than LAME takes are downmixed to stereo; the other encoders take up to eight, each
-  // in its own place, and refuse more. WAV output keeps every channel.
-  const AudioRequest request =
-      encodedFormat_ ? AudioRequest{0, 0, EncodedAudioWriter::kMaxChannels, SampleFormats::NativeDepth, false}
-      : mp3Output_   ? AudioRequest{0, 0, kMp3MaxChannels, SampleFormats::NativeDepth, true}
-                     : AudioRequest{};
+  const AudioRequest request = StreamRequest();
   // Every stream is checked before the first output is created.
   for (RendererId audio : audioRenderers) CheckAudioOrRaise(*graph, audio, request);
   int streamNumber = 1;
@@ -91,6 +109,7 @@ void Mp3Converter::BuildGraph() {
     }
     AddNote(graph->AudioDownmixNote(audio, request));
     auto sink = std::make_shared<GrabberSink>(std::move(writer), request, outputFailure_);
+    AttachLoudness(*sink, connectionType, streamNumber);
     currentSink_ = sink;
     CTV_CHECK_RESULT(graph->ReplaceRenderer(audio, std::move(sink)));
     ++streamNumber;

@@ -2,8 +2,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Converter.h"
+#include "engine/LoudnessMeter.h"
+#include "engine/LoudnessRequest.h"
 #include "engine/converters/GrabberSink.h"
 #include "output/SourceOutputs.h"
 #include "writers/EncodedFormat.h"
@@ -31,6 +34,16 @@ class Mp3Converter : public Converter {
   // The settled outputs to write into; without them each writer makes its file by name.
   void SetOutputs(std::shared_ptr<SourceOutputs> outputs) { outputs_ = std::move(outputs); }
   std::string StreamFileName(int streamNumber) const;
+  // Measures what each stream's encoder receives, after scaling stream n's audio by
+  // gainsDb[n-1] when there is one.
+  void SetLoudness(const LoudnessRequest& request, std::vector<double> gainsDb) {
+    loudness_ = request;
+    gainsDb_ = std::move(gainsDb);
+  }
+  // The meters of the streams written, in stream order; empty when nothing is measured.
+  const std::vector<std::shared_ptr<LoudnessMeter>>& Meters() const { return meters_; }
+  // What every stream's sink asks of the graph.
+  AudioRequest StreamRequest() const;
 
   void BuildGraph() override;
   std::int64_t CurrentPosition() override;
@@ -41,6 +54,8 @@ class Mp3Converter : public Converter {
   std::unique_ptr<AudioFileWriter> CreateWriter(const MediaType& connectionType) const;
   // The settled output of a stream; null without settled outputs or when the batch leaves it out.
   std::shared_ptr<OutputFile> OpenOutput(int streamNumber);
+  // Gives a stream's sink its meter and gain when loudness is asked for.
+  void AttachLoudness(GrabberSink& sink, const MediaType& connectionType, int streamNumber);
 
   std::weak_ptr<GrabberSink> currentSink_;
   bool mp3Output_ = true;
@@ -50,6 +65,9 @@ class Mp3Converter : public Converter {
   std::string outputPath_;
   std::shared_ptr<SourceOutputs> outputs_;
   std::shared_ptr<WriterFailure> outputFailure_;
+  LoudnessRequest loudness_;
+  std::vector<double> gainsDb_;
+  std::vector<std::shared_ptr<LoudnessMeter>> meters_;
 };
 
 }  // namespace quorvane

@@ -27,6 +27,7 @@
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/DestinationSearch.h"
 #include "ui/main/EditTimeCommand.h"
+#include "ui/main/LoudnessChoice.h"
 #include "ui/main/FileClipboard.h"
 #include "ui/main/FileCommands.h"
 #include "ui/main/FileTrash.h"
@@ -425,6 +426,8 @@ void MainDialog::SetUpCommands() {
     moreOptions_->Run(format);
     OnFormatChanged();
   });
+  new LoudnessChoice(
+      encoderSettings_, [this] { return SaveEncoderSettings(); }, *ui_->comboLoudness, *ui_->spinLoudnessTarget, this);
   auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   quit->setContext(Qt::WindowShortcut);
   connect(quit, &QShortcut::activated, this, &QWidget::close);

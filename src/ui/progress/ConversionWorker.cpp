@@ -55,6 +55,7 @@ void ConversionWorker::Run() {
 
 void ConversionWorker::FileStarted(unsigned, std::size_t index, const std::vector<std::string>& outputs) {
   const std::string& source = job_.sources[index].path;
+  lastStarted_ = index;
   view_.ShowBatchLine("Converting (" + std::to_string(index + 1) + "/" + std::to_string(job_.sources.size()) +
                       ") ...");
   view_.ShowCurrentFile("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(outputs.front()) + "\n");
@@ -70,8 +71,9 @@ void ConversionWorker::FileFinished(unsigned, std::size_t index, const std::vect
     view_.AppendLog("From: " + job_.sources[index].path + "\n" + LogLines(result) + "\n");
     return;
   }
-  if (result.outcome == FileOutcome::Completed) view_.ShowFilePercent(100);
-  view_.AppendLog(RenamedLines(planned, result.written) + LogLines(result) + "\n");
+  if (result.outcome == FileOutcome::Completed && index == lastStarted_) view_.ShowFilePercent(100);
+  const std::string source = index == lastStarted_ ? std::string() : "From: " + job_.sources[index].path + "\n";
+  view_.AppendLog(source + RenamedLines(planned, result.written) + LogLines(result) + "\n");
 }
 
 void ConversionWorker::BatchFinished(const BatchSummary& summary) {

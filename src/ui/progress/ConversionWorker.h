@@ -33,6 +33,9 @@ class ConversionWorker final : public BatchObserver {
   BatchJob job_;
   BatchView& view_;
   ProgressReceiver& receiver_;
+  // The file whose start the log showed last: an album's tracks end only once the album is
+  // done, after later files started, and then the log names their source again.
+  std::size_t lastStarted_ = 0;
   ExistingChoice remembered_ = ExistingChoice::Rename;
   bool remember_ = false;
 };
