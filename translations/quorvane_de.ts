@@ -204,6 +204,34 @@
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
+    <message>
+        <source>&amp;Loudness:</source>
+        <translation>&amp;Lautheit:</translation>
+    </message>
+    <message>
+        <source>Loudness</source>
+        <translation>Lautheit</translation>
+    </message>
+    <message>
+        <source>As the source</source>
+        <translation>Wie die Quelle</translation>
+    </message>
+    <message>
+        <source>Track gain tags</source>
+        <translation>Titelpegel-Tags</translation>
+    </message>
+    <message>
+        <source>Album gain tags</source>
+        <translation>Albumpegel-Tags</translation>
+    </message>
+    <message>
+        <source>Normalise to</source>
+        <translation>Normalisieren auf</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>Ziel-Lautheit</translation>
+    </message>
 </context>
 <context>
     <name>Mp3OptionsDialog</name>

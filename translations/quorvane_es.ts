@@ -204,6 +204,34 @@
         <source>&amp;Help</source>
         <translation>A&amp;yuda</translation>
     </message>
+    <message>
+        <source>&amp;Loudness:</source>
+        <translation>&amp;Sonoridad:</translation>
+    </message>
+    <message>
+        <source>Loudness</source>
+        <translation>Sonoridad</translation>
+    </message>
+    <message>
+        <source>As the source</source>
+        <translation>Como la fuente</translation>
+    </message>
+    <message>
+        <source>Track gain tags</source>
+        <translation>Ganancia por pista</translation>
+    </message>
+    <message>
+        <source>Album gain tags</source>
+        <translation>Ganancia por álbum</translation>
+    </message>
+    <message>
+        <source>Normalise to</source>
+        <translation>Normalizar a</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>Sonoridad objetivo</translation>
+    </message>
 </context>
 <context>
     <name>Mp3OptionsDialog</name>

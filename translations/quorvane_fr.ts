@@ -204,6 +204,34 @@
         <source>&amp;Help</source>
         <translation>&amp;Aide</translation>
     </message>
+    <message>
+        <source>&amp;Loudness:</source>
+        <translation>&amp;Sonie :</translation>
+    </message>
+    <message>
+        <source>Loudness</source>
+        <translation>Sonie</translation>
+    </message>
+    <message>
+        <source>As the source</source>
+        <translation>Comme la source</translation>
+    </message>
+    <message>
+        <source>Track gain tags</source>
+        <translation>Gain par piste</translation>
+    </message>
+    <message>
+        <source>Album gain tags</source>
+        <translation>Gain par album</translation>
+    </message>
+    <message>
+        <source>Normalise to</source>
+        <translation>Normaliser à</translation>
+    </message>
+    <message>
+        <source>Target loudness</source>
+        <translation>Sonie cible</translation>
+    </message>
 </context>
 <context>
     <name>Mp3OptionsDialog</name>
@@ -277,7 +305,7 @@
     </message>
     <message>
         <source>Target Sample Rate</source>
-        <translation>Fréquence d'échantillonnage cible</translation>
+        <translation>Fréquence cible</translation>
     </message>
     <message>
         <source>no resample</source>

@@ -115,9 +115,12 @@ TEST_F(CommandLineFaults, AFileSizeLimitFailsTheFileThatPassesItAndTheBatchGoesO
     const auto failedOutput = out + "/large." + format;
     const bool kept = fs::exists(failedOutput);
     std::string why;
-    if (kept) EXPECT_TRUE(test::OutputIsValid(failedOutput, &why)) << format << ": " << why;
-    if (!kept) EXPECT_TRUE(Contains(r.output, large + ": Converting failed: ")) << format << ": " << r.output;
-    if (!kept) EXPECT_TRUE(Contains(r.output, "; the part written was removed, since ")) << format << ": " << r.output;
+    if (kept) {
+      EXPECT_TRUE(test::OutputIsValid(failedOutput, &why)) << format << ": " << why;
+    } else {
+      EXPECT_TRUE(Contains(r.output, large + ": Converting failed: ")) << format << ": " << r.output;
+      EXPECT_TRUE(Contains(r.output, "; the part written was removed, since ")) << format << ": " << r.output;
+    }
     EXPECT_TRUE(Contains(kept ? LineAbout(r.output, large) : r.output, "File too large")) << format << ": " << r.output;
     EXPECT_TRUE(Contains(LineAbout(r.output, small), "Converting complete!")) << format << ": " << r.output;
     EXPECT_TRUE(Contains(r.output, "Completed:1, Failed:1.")) << format << ": " << r.output;
@@ -154,8 +157,16 @@ TEST_F(CommandLineFaults, TagsComeFromTheFileWhoseAudioIsConverted) {
     const auto impostor = tagged("impostor.mp3", "Impostor", 1);
     const auto out = Folder(deleted ? "out-deleted" : "out-renamed");
     test::BackgroundProcess batch(Command({"-f", "flac", "-o", out, source}));
+    // Audio written means the source is open for the run: the change comes after that.
     const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
-    while (fs::is_empty(out) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    const auto writing = [&] {
+      for (const auto& entry : fs::directory_iterator(out)) {
+        std::error_code gone;
+        if (entry.file_size(gone) > 0) return true;
+      }
+      return false;
+    };
+    while (!writing() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     batch.Signal(SIGSTOP);
     if (deleted)
       fs::remove(source);
@@ -181,8 +192,9 @@ TEST_F(CommandLineFaults, TagsComeFromTheFileWhoseAudioIsConverted) {
     for (int i = 0; i < 4; ++i) {
       const auto output = out + "/few-" + std::to_string(i) + ".mp3";
       if (!fs::exists(output)) continue;
-      if (titleOf(output) != "Title")
+      if (titleOf(output) != "Title") {
         EXPECT_TRUE(Contains(r.output, "its tags could not be read")) << output << "\n" << r.output << r.errors;
+      }
     }
   }
 }
@@ -509,9 +521,9 @@ TEST_F(CommandLineFaults, UsageErrorsShowTheValuesEscaped) {
     EXPECT_TRUE(Contains(r.errors, shown)) << option[0] << ": " << r.errors;
     for (const char* raw : {"\x1b", "\x07", "\xe2\x80\xae"}) EXPECT_FALSE(Contains(r.errors, raw)) << option[0];
   }
-  const auto config = Folder("in") + "/" + hostile + ".ini";
-  test::WriteFileBytes(config, {0xff, 0xfe});
-  const auto r = Convert({"--config", config, "-f", "wav", "-o", Folder("out"), source});
+  const auto hostileConfig = Folder("in") + "/" + hostile + ".ini";
+  test::WriteFileBytes(hostileConfig, {0xff, 0xfe});
+  const auto r = Convert({"--config", hostileConfig, "-f", "wav", "-o", Folder("out"), source});
   EXPECT_FALSE(Contains(r.errors, "\x1b")) << r.errors;
 }
 
