@@ -161,8 +161,10 @@ TEST_F(CommandLineFaults, TagsComeFromTheFileWhoseAudioIsConverted) {
     const auto deadline = std::chrono::steady_clock::now() + kTimeBound;
     const auto writing = [&] {
       for (const auto& entry : fs::directory_iterator(out)) {
+        // A name listed may be gone by now (the folder's case probe): it is no output.
         std::error_code gone;
-        if (entry.file_size(gone) > 0) return true;
+        const auto bytes = entry.file_size(gone);
+        if (!gone && bytes > 0) return true;
       }
       return false;
     };
