@@ -34,11 +34,15 @@ write("twelve_pictures.mp3", tag(b"".join(apic(i) for i in range(12)), 3) + audi
 write("thousand_pictures.mp3", tag(b"".join(frame("APIC", b"\0image/png\0\3p%d\0" % i + picture[:2048]) for i in range(1000)), 3) + audio)
 PY
 
-printf '%-24s %8s %10s\n' file seconds peak_MiB
+# A file may fail (the exit status says so); its time and memory count all the same.
+printf '%-24s %8s %10s %6s\n' file seconds peak_MiB status
+stats="$(mktemp)"
+mkdir -p "$hostile/out"
 for file in zero_frames genre_references twelve_pictures thousand_pictures; do
-  rm -f "$hostile/out/$file.mp3"
-  mkdir -p "$hostile/out"
-  read -r seconds kilobytes _ < <(measure "$convert" --config "$work/empty.ini" -f mp3 --on-exists overwrite \
-    -o "$hostile/out" "$hostile/$file.mp3")
-  printf '%-24s %8s %10d\n' "$file" "$seconds" $(( kilobytes / 1024 ))
+  status=0
+  /usr/bin/time -f "%e %M" -o "$stats" "$convert" --config "$work/empty.ini" -f mp3 --on-exists overwrite \
+    -o "$hostile/out" "$hostile/$file.mp3" >/dev/null 2>&1 || status=$?
+  read -r seconds kilobytes < <(tail -n 1 "$stats")
+  printf '%-24s %8s %10d %6s\n' "$file" "$seconds" $(( kilobytes / 1024 )) "$status"
 done
+rm -f "$stats"
