@@ -20,7 +20,7 @@ struct BatchSource {
   // job's rule (FirstOutputPath).
   std::string outputStem;
   // Tags written in place of the source's own (a track of a disc image); none: the source's.
-  std::shared_ptr<const GivenMetadata> tags;
+  std::shared_ptr<const SourceMetadata> tags;
 };
 
 // What a batch converts, fixed before it starts: the sources in order, the encoder settings

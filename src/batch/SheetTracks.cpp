@@ -198,7 +198,7 @@ bool CutTracks(const CueSheet& sheet, const std::vector<std::string>& images, co
     track.startTime = start;
     track.endTime = end;
     track.seconds = static_cast<double>((end < 0 ? lengths[file] : end) - start) / kUnitsPerSecond;
-    auto metadata = std::make_shared<GivenMetadata>();
+    auto metadata = std::make_shared<SourceMetadata>();
     metadata->tags = TrackTags(sheet, entry, number, static_cast<int>(audio.size()), imageTags[images[file]]);
     metadata->pictures = cover;
     track.metadata = std::move(metadata);
@@ -277,7 +277,7 @@ bool EmbeddedSheetTracks(const std::string& imagePath, const std::string& sheetT
 
 std::string TrackFileStem(const SheetTrack& track) {
   std::string stem = (track.number < 10 ? "0" : "") + std::to_string(track.number);
-  const std::string& title = track.metadata ? track.metadata->tags.title : std::string();
+  const std::string& title = track.metadata && track.metadata->tags ? track.metadata->tags->title : std::string();
   if (!title.empty()) stem += " " + title;
   std::replace(stem.begin(), stem.end(), '/', '_');
   // A title longer than a file name may be is cut at a character boundary, leaving room for

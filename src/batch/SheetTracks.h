@@ -16,7 +16,7 @@ struct SheetTrack {
   std::int64_t startTime = 0;  // 100-ns units from the image's start
   std::int64_t endTime = -1;   // -1: to the image's end
   double seconds = 0;          // the track's length
-  std::shared_ptr<const GivenMetadata> metadata;
+  std::shared_ptr<const SourceMetadata> metadata;
 };
 
 struct SheetTracks {

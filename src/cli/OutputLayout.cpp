@@ -41,7 +41,7 @@ std::string OutputStem(const CommandLineOptions& options, const FoundSource& sou
     const std::size_t limit = NameLimit(base);
     const std::size_t reserved = extension.size() + 1 + kRenameSuffixBytes + kStreamSuffixBytes;
     const std::size_t nameLimit = limit > reserved ? limit - reserved : 1;
-    const NamingTags tags = source.track ? NamingTagsOf(source.track->metadata->tags) : ReadNamingTags(source.path);
+    const NamingTags tags = source.track ? NamingTagsOf(source.track->metadata->tags.value_or(SourceTags{})) : ReadNamingTags(source.path);
     return prefix + options.namePattern->Expand(tags, source.path, limit, nameLimit);
   }
   if (source.track) {

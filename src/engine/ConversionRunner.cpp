@@ -161,7 +161,7 @@ bool ConversionRunner::ConvertInto(const std::string& sourcePath, const std::sha
   // A track of a disc image comes with its own tags; other sources' tags are read here.
   std::optional<SourceMetadata> metadata;
   if (given_) {
-    metadata = SourceMetadata{given_->tags, given_->pictures};
+    metadata = *given_;
   } else if (!lastFailure_ && FormatTakesTags(settings_.General.OutputFormat) && source.IsOpen()) {
     metadata = ReadSourceMetadata({sourcePath, readPath});
     if (!metadata->tags) account_.warnings.push_back("its tags could not be read, so the output has none");

@@ -53,7 +53,7 @@ class ConversionRunner {
   void SetMetadataLog(MetadataLog log) { metadataLog_ = std::move(log); }
 
   // Metadata later conversions write in place of the source's own; none: the source's.
-  void SetGivenMetadata(std::shared_ptr<const GivenMetadata> given) { given_ = std::move(given); }
+  void SetGivenMetadata(std::shared_ptr<const SourceMetadata> given) { given_ = std::move(given); }
   // Outputs that are complete stay unpublished, tagged with their own loudness, until the
   // caller adds their album's and publishes them (PublishOutputs); an incomplete run publishes
   // as ever.
@@ -81,7 +81,7 @@ class ConversionRunner {
   RunAccount account_;
   std::int64_t startTime_ = -1;
   std::int64_t endTime_ = -1;
-  std::shared_ptr<const GivenMetadata> given_;
+  std::shared_ptr<const SourceMetadata> given_;
 };
 
 // Publishes a conversion's finished outputs, in order: `written` gets the names they took.

@@ -27,7 +27,8 @@ using MetadataLog = std::function<void(const std::string& message)>;
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath);
 void TransferMetadata(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log);
 
-// A source's tags and pictures, read once for every output made of it. No tags when the
+// A source's tags and pictures, read once for every output made of it, or settled before the
+// conversion (a track cut from a disc image takes its own title and number). No tags when the
 // source could not be read for them.
 struct SourceMetadata {
   std::optional<SourceTags> tags;
@@ -46,12 +47,5 @@ bool TransferMetadataInto(const std::string& sourcePath, const std::string& dest
                           const MetadataLog& log);
 bool TransferMetadataInto(const SourceMetadata& source, const std::string& destinationFile, int outputFormat,
                           const MetadataLog& log);
-
-// Tags and pictures settled before a conversion (a track cut from a disc image takes its own
-// title and number), written in place of what the source's tags say.
-struct GivenMetadata {
-  SourceTags tags;
-  std::vector<EmbeddedPicture> pictures;
-};
 
 }  // namespace quorvane
