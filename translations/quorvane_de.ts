@@ -91,6 +91,505 @@
     </message>
 </context>
 <context>
+    <name>LogPhrases</name>
+    <message>
+        <source>it is a playlist, not a media file</source>
+        <translation>es ist eine Wiedergabeliste, keine Mediendatei</translation>
+    </message>
+    <message>
+        <source>there is no such audio stream</source>
+        <translation>diese Tonspur gibt es nicht</translation>
+    </message>
+    <message>
+        <source>the conversion has no source</source>
+        <translation>die Konvertierung hat keine Quelle</translation>
+    </message>
+    <message>
+        <source>the source can't report its position</source>
+        <translation>die Quelle kann ihre Position nicht melden</translation>
+    </message>
+    <message>
+        <source>reading the source failed: %1</source>
+        <translation>das Lesen der Quelle ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the conversion could not run to its end</source>
+        <translation>die Konvertierung konnte nicht bis zum Ende laufen</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded from it</source>
+        <translation>daraus ließ sich kein Ton dekodieren</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded from it: %1</source>
+        <translation>daraus ließ sich kein Ton dekodieren: %1</translation>
+    </message>
+    <message>
+        <source>the source ended at %1 of the %2 it declares</source>
+        <translation>die Quelle endete bei %1 der angegebenen %2</translation>
+    </message>
+    <message>
+        <source>the decoder skipped %1 damaged block of the source (%2)</source>
+        <translation>der Decoder hat %1 beschädigten Block der Quelle übersprungen (%2)</translation>
+    </message>
+    <message>
+        <source>the decoder skipped %1 damaged blocks of the source (%2)</source>
+        <translation>der Decoder hat %1 beschädigte Blöcke der Quelle übersprungen (%2)</translation>
+    </message>
+    <message>
+        <source>the source's length is unknown, so no part of it can be chosen</source>
+        <translation>die Länge der Quelle ist unbekannt, daher kann kein Teil davon gewählt werden</translation>
+    </message>
+    <message>
+        <source>the chosen range is empty</source>
+        <translation>der gewählte Bereich ist leer</translation>
+    </message>
+    <message>
+        <source>the chosen range can't be set on the source</source>
+        <translation>der gewählte Bereich lässt sich in der Quelle nicht einstellen</translation>
+    </message>
+    <message>
+        <source>the start %1 is not before the end of the source (%2)</source>
+        <translation>der Anfang %1 liegt nicht vor dem Ende der Quelle (%2)</translation>
+    </message>
+    <message>
+        <source>the end %1 lies past the end of the source (%2)</source>
+        <translation>das Ende %1 liegt hinter dem Ende der Quelle (%2)</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>sie lässt sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (%1)</source>
+        <translation>sie ist keine normale Datei (%1)</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>eine FIFO</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>ein zeichenorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>ein blockorientiertes Gerät</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>of an unknown type</source>
+        <translation>von unbekannter Art</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Byte</translation>
+    </message>
+    <message>
+        <source>no task writes this output format</source>
+        <translation>dieses Ausgabeformat wird nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>its tags could not be read, so the output has none</source>
+        <translation>ihre Tags ließen sich nicht lesen, daher hat die Ausgabe keine</translation>
+    </message>
+    <message>
+        <source>writing the loudness tags into &quot;%1&quot; failed</source>
+        <translation>das Schreiben der Lautheits-Tags in „%1“ ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>writing the tags into &quot;%1&quot; failed</source>
+        <translation>das Schreiben der Tags in „%1“ ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>stopped before the end; the existing file was kept as it was</source>
+        <translation>vor dem Ende angehalten; die vorhandene Datei blieb unverändert</translation>
+    </message>
+    <message>
+        <source>WMA outputs can't be normalised</source>
+        <translation>WMA-Ausgaben lassen sich nicht normalisieren</translation>
+    </message>
+    <message>
+        <source>gain %1 dB toward %2, held so the true peak stays at -1 dBTP</source>
+        <translation>Verstärkung %1 dB in Richtung %2, begrenzt, damit der True Peak bei -1 dBTP bleibt</translation>
+    </message>
+    <message>
+        <source>normalised to %1: gain %2 dB</source>
+        <translation>auf %1 normalisiert: Verstärkung %2 dB</translation>
+    </message>
+    <message>
+        <source>not a media file FFmpeg recognises</source>
+        <translation>keine Mediendatei, die FFmpeg erkennt</translation>
+    </message>
+    <message>
+        <source>it has no audio stream that can be decoded</source>
+        <translation>sie hat keine Tonspur, die sich dekodieren lässt</translation>
+    </message>
+    <message>
+        <source>opening it failed: %1</source>
+        <translation>das Öffnen ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the audio's sample rate of %1 Hz is outside %2..%3 Hz</source>
+        <translation>die Abtastrate des Tons von %1 Hz liegt außerhalb von %2..%3 Hz</translation>
+    </message>
+    <message>
+        <source>the audio declares no channels</source>
+        <translation>der Ton gibt keine Kanäle an</translation>
+    </message>
+    <message>
+        <source>the audio has %1 channels, more than the output carries (%2)</source>
+        <translation>der Ton hat %1 Kanäle, mehr als die Ausgabe fasst (%2)</translation>
+    </message>
+    <message>
+        <source>the audio has %1 channels, more than can be converted (%2)</source>
+        <translation>der Ton hat %1 Kanäle, mehr als sich konvertieren lassen (%2)</translation>
+    </message>
+    <message>
+        <source>the audio's %1 channels have no known places to mix them into %2 channels</source>
+        <translation>für die %1 Kanäle des Tons ist nicht bekannt, wie sie auf %2 Kanäle gemischt werden</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to mono</source>
+        <translation>%1 auf Mono heruntergemischt</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to stereo</source>
+        <translation>%1 auf Stereo heruntergemischt</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to %2 channels</source>
+        <translation>%1 auf %2 Kanäle heruntergemischt</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 Kanäle</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>the file can't be opened</source>
+        <translation>die Datei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>its audio can't be converted</source>
+        <translation>ihr Ton lässt sich nicht konvertieren</translation>
+    </message>
+    <message>
+        <source>reading the file failed</source>
+        <translation>das Lesen der Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>die Ausgabe ließ sich nicht schreiben</translation>
+    </message>
+    <message>
+        <source>there was not enough memory</source>
+        <translation>es war nicht genug Speicher frei</translation>
+    </message>
+    <message>
+        <source>this is not supported</source>
+        <translation>das wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>it was stopped</source>
+        <translation>sie wurde angehalten</translation>
+    </message>
+    <message>
+        <source>an internal step of the conversion failed</source>
+        <translation>ein interner Schritt der Konvertierung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>it can't be opened (%1)</source>
+        <translation>sie lässt sich nicht öffnen (%1)</translation>
+    </message>
+    <message>
+        <source>its streams can't be read (%1)</source>
+        <translation>ihre Spuren lassen sich nicht lesen (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no audio stream</source>
+        <translation>sie enthält keine Tonspur</translation>
+    </message>
+    <message>
+        <source>there was not enough memory to check it</source>
+        <translation>es war nicht genug Speicher frei, um sie zu prüfen</translation>
+    </message>
+    <message>
+        <source>its audio can't be decoded (%1)</source>
+        <translation>ihr Ton lässt sich nicht dekodieren (%1)</translation>
+    </message>
+    <message>
+        <source>a frame of it does not decode (%1)</source>
+        <translation>ein Frame davon lässt sich nicht dekodieren (%1)</translation>
+    </message>
+    <message>
+        <source>it can't be read to its end (%1)</source>
+        <translation>sie lässt sich nicht bis zum Ende lesen (%1)</translation>
+    </message>
+    <message>
+        <source>its last frame does not decode (%1)</source>
+        <translation>ihr letzter Frame lässt sich nicht dekodieren (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no sample</source>
+        <translation>sie enthält kein Sample</translation>
+    </message>
+    <message>
+        <source>%1; the part written was removed, since %2</source>
+        <translation>%1; der geschriebene Teil wurde entfernt, denn %2</translation>
+    </message>
+    <message>
+        <source>no ASF writer</source>
+        <translation>kein ASF-Schreiber</translation>
+    </message>
+    <message>
+        <source>no ASF writer or profile manager</source>
+        <translation>kein ASF-Schreiber oder Profilverwalter</translation>
+    </message>
+    <message>
+        <source>no audio stream</source>
+        <translation>keine Tonspur</translation>
+    </message>
+    <message>
+        <source>the profile has no audio</source>
+        <translation>das Profil hat keinen Ton</translation>
+    </message>
+    <message>
+        <source>the loudness meter can't read this audio</source>
+        <translation>der Lautheitsmesser kann diesen Ton nicht lesen</translation>
+    </message>
+    <message>
+        <source>the loudness meter can't take this audio</source>
+        <translation>der Lautheitsmesser kann diesen Ton nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>writing the file failed: %1</source>
+        <translation>das Schreiben der Datei ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the batch was cancelled</source>
+        <translation>der Stapel wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot; (renaming without replacing: %2; linking: %3): %4</source>
+        <translation>„%1“ kann nicht geschrieben werden (Umbenennen ohne Ersetzen: %2; Verknüpfen: %3): %4</translation>
+    </message>
+    <message>
+        <source>cannot write into the folder &quot;%1&quot;: %2</source>
+        <translation>in den Ordner „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot create a file in the folder &quot;%1&quot;: %2</source>
+        <translation>im Ordner „%1“ kann keine Datei angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot finish &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht abgeschlossen werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot save &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Stopped at %1 of %2</source>
+        <translation>Angehalten bei %1 von %2</translation>
+    </message>
+    <message>
+        <source>Stopped before the end</source>
+        <translation>Vor dem Ende angehalten</translation>
+    </message>
+    <message>
+        <source>%1; the existing file was kept as it was</source>
+        <translation>%1; die vorhandene Datei blieb unverändert</translation>
+    </message>
+    <message>
+        <source>%1; the part converted is kept</source>
+        <translation>%1; der konvertierte Teil bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>%1; nothing was converted</source>
+        <translation>%1; nichts wurde konvertiert</translation>
+    </message>
+    <message>
+        <source>%1 exists</source>
+        <translation>%1 existiert</translation>
+    </message>
+    <message>
+        <source>%1 is a source of this batch, so it was not replaced</source>
+        <translation>%1 ist eine Quelle dieses Stapels und wurde daher nicht ersetzt</translation>
+    </message>
+    <message>
+        <source>published without album gain: not every track of its album was converted</source>
+        <translation>ohne Album-Verstärkung veröffentlicht: nicht jeder Titel des Albums wurde konvertiert</translation>
+    </message>
+    <message>
+        <source>the %1 output takes at most %2 channels, not %3</source>
+        <translation>die %1-Ausgabe nimmt höchstens %2 Kanäle, nicht %3</translation>
+    </message>
+    <message>
+        <source>this FFmpeg has no %1 encoder</source>
+        <translation>dieses FFmpeg hat keinen %1-Encoder</translation>
+    </message>
+    <message>
+        <source>the %1 container can't be made: %2</source>
+        <translation>der %1-Container lässt sich nicht anlegen: %2</translation>
+    </message>
+    <message>
+        <source>the %1 output has no encoder settings</source>
+        <translation>die %1-Ausgabe hat keine Encoder-Einstellungen</translation>
+    </message>
+    <message>
+        <source>the %1 encoder refused %2 Hz audio in the channel layout %3: %4</source>
+        <translation>der %1-Encoder hat Ton mit %2 Hz in der Kanalanordnung %3 abgelehnt: %4</translation>
+    </message>
+    <message>
+        <source>the %1 stream can't be described: %2</source>
+        <translation>die %1-Spur lässt sich nicht beschreiben: %2</translation>
+    </message>
+    <message>
+        <source>the audio can't be converted for the encoder: %1</source>
+        <translation>der Ton lässt sich nicht für den Encoder konvertieren: %1</translation>
+    </message>
+    <message>
+        <source>the %1 header can't be written: %2</source>
+        <translation>der %1-Kopf lässt sich nicht schreiben: %2</translation>
+    </message>
+    <message>
+        <source>converting the audio failed: %1</source>
+        <translation>die Konvertierung des Tons ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>the %1 encoder failed: %2</source>
+        <translation>der %1-Encoder ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>writing the %1 file failed: %2</source>
+        <translation>das Schreiben der %1-Datei ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>ending the %1 file failed: %2</source>
+        <translation>das Abschließen der %1-Datei ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>the audio is longer than a WAV file without room for 64-bit sizes can hold</source>
+        <translation>der Ton ist länger, als eine WAV-Datei ohne Platz für 64-Bit-Größen fassen kann</translation>
+    </message>
+    <message>
+        <source>the %1 encoder takes at most %2 channels, not %3</source>
+        <translation>der %1-Encoder nimmt höchstens %2 Kanäle, nicht %3</translation>
+    </message>
+    <message>
+        <source>the output was written</source>
+        <translation>die Ausgabe wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>the output file could not be made</source>
+        <translation>die Ausgabedatei ließ sich nicht anlegen</translation>
+    </message>
+    <message>
+        <source>writing the file failed</source>
+        <translation>das Schreiben der Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>moving to a place in the file failed</source>
+        <translation>das Springen an eine Stelle der Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>finishing the file failed</source>
+        <translation>das Abschließen der Datei ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the output format does not take this audio</source>
+        <translation>das Ausgabeformat nimmt diesen Ton nicht an</translation>
+    </message>
+    <message>
+        <source>the encoder could not be set up</source>
+        <translation>der Encoder ließ sich nicht einrichten</translation>
+    </message>
+    <message>
+        <source>there was no memory left for the encoded audio</source>
+        <translation>für den kodierten Ton war kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <source>encoding the audio failed</source>
+        <translation>das Kodieren des Tons ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the encoder could not finish the audio</source>
+        <translation>der Encoder konnte den Ton nicht abschließen</translation>
+    </message>
+    <message>
+        <source>the writer failed</source>
+        <translation>der Schreiber ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>From: %1</source>
+        <translation>Von:  %1</translation>
+    </message>
+    <message>
+        <source>To:   %1</source>
+        <translation>Nach: %1</translation>
+    </message>
+    <message>
+        <source>Written as: %1</source>
+        <translation>Geschrieben als: %1</translation>
+    </message>
+    <message>
+        <source>Converting (%1/%2) ...</source>
+        <translation>Konvertiere (%1/%2) ...</translation>
+    </message>
+    <message>
+        <source>Converting complete!</source>
+        <translation>Konvertierung abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>Converting failed! (Unknown reason!)</source>
+        <translation>Konvertierung fehlgeschlagen! (Grund unbekannt!)</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Ausgelassen</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Conversion finished: Completed:%1, Failed:%2.</source>
+        <translation>Konvertierung beendet: Abgeschlossen: %1, Fehlgeschlagen: %2.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1, skipped: %2, left out: %3, with warnings: %4.</source>
+        <translation>Angehalten: %1, übersprungen: %2, ausgelassen: %3, mit Warnungen: %4.</translation>
+    </message>
+    <message>
+        <source>File %1 of %2</source>
+        <translation>Datei %1 von %2</translation>
+    </message>
+    <message>
+        <source>File %1 of %2, about %3 left</source>
+        <translation>Datei %1 von %2, noch etwa %3</translation>
+    </message>
+</context>
+<context>
     <name>MainDialog</name>
     <message>
         <source>Select Directory:</source>

@@ -91,6 +91,505 @@
     </message>
 </context>
 <context>
+    <name>LogPhrases</name>
+    <message>
+        <source>it is a playlist, not a media file</source>
+        <translation>es una lista de reproducción, no un archivo multimedia</translation>
+    </message>
+    <message>
+        <source>there is no such audio stream</source>
+        <translation>esa pista de audio no existe</translation>
+    </message>
+    <message>
+        <source>the conversion has no source</source>
+        <translation>la conversión no tiene origen</translation>
+    </message>
+    <message>
+        <source>the source can't report its position</source>
+        <translation>el origen no puede indicar su posición</translation>
+    </message>
+    <message>
+        <source>reading the source failed: %1</source>
+        <translation>falló la lectura del origen: %1</translation>
+    </message>
+    <message>
+        <source>the conversion could not run to its end</source>
+        <translation>la conversión no pudo llegar hasta el final</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded from it</source>
+        <translation>no se pudo decodificar audio de él</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded from it: %1</source>
+        <translation>no se pudo decodificar audio de él: %1</translation>
+    </message>
+    <message>
+        <source>the source ended at %1 of the %2 it declares</source>
+        <translation>el origen terminó en %1 de los %2 que declara</translation>
+    </message>
+    <message>
+        <source>the decoder skipped %1 damaged block of the source (%2)</source>
+        <translation>el decodificador omitió %1 bloque dañado del origen (%2)</translation>
+    </message>
+    <message>
+        <source>the decoder skipped %1 damaged blocks of the source (%2)</source>
+        <translation>el decodificador omitió %1 bloques dañados del origen (%2)</translation>
+    </message>
+    <message>
+        <source>the source's length is unknown, so no part of it can be chosen</source>
+        <translation>la duración del origen es desconocida, así que no se puede elegir una parte</translation>
+    </message>
+    <message>
+        <source>the chosen range is empty</source>
+        <translation>el intervalo elegido está vacío</translation>
+    </message>
+    <message>
+        <source>the chosen range can't be set on the source</source>
+        <translation>el intervalo elegido no se puede aplicar al origen</translation>
+    </message>
+    <message>
+        <source>the start %1 is not before the end of the source (%2)</source>
+        <translation>el inicio %1 no está antes del final del origen (%2)</translation>
+    </message>
+    <message>
+        <source>the end %1 lies past the end of the source (%2)</source>
+        <translation>el final %1 está más allá del final del origen (%2)</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>no se puede abrir: %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (%1)</source>
+        <translation>no es un archivo normal (%1)</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>una FIFO</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>un dispositivo de caracteres</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>un dispositivo de bloques</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>una carpeta</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <source>of an unknown type</source>
+        <translation>de tipo desconocido</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>ocupa más de %1 bytes</translation>
+    </message>
+    <message>
+        <source>no task writes this output format</source>
+        <translation>ninguna tarea escribe este formato de salida</translation>
+    </message>
+    <message>
+        <source>its tags could not be read, so the output has none</source>
+        <translation>no se pudieron leer sus etiquetas, así que la salida no tiene ninguna</translation>
+    </message>
+    <message>
+        <source>writing the loudness tags into &quot;%1&quot; failed</source>
+        <translation>falló la escritura de las etiquetas de sonoridad en «%1»</translation>
+    </message>
+    <message>
+        <source>writing the tags into &quot;%1&quot; failed</source>
+        <translation>falló la escritura de las etiquetas en «%1»</translation>
+    </message>
+    <message>
+        <source>stopped before the end; the existing file was kept as it was</source>
+        <translation>detenido antes del final; el archivo existente se conservó tal cual</translation>
+    </message>
+    <message>
+        <source>WMA outputs can't be normalised</source>
+        <translation>las salidas WMA no se pueden normalizar</translation>
+    </message>
+    <message>
+        <source>gain %1 dB toward %2, held so the true peak stays at -1 dBTP</source>
+        <translation>ganancia de %1 dB hacia %2, limitada para que el pico real se quede en -1 dBTP</translation>
+    </message>
+    <message>
+        <source>normalised to %1: gain %2 dB</source>
+        <translation>normalizado a %1: ganancia de %2 dB</translation>
+    </message>
+    <message>
+        <source>not a media file FFmpeg recognises</source>
+        <translation>no es un archivo multimedia que FFmpeg reconozca</translation>
+    </message>
+    <message>
+        <source>it has no audio stream that can be decoded</source>
+        <translation>no tiene ninguna pista de audio que se pueda decodificar</translation>
+    </message>
+    <message>
+        <source>opening it failed: %1</source>
+        <translation>falló la apertura: %1</translation>
+    </message>
+    <message>
+        <source>the audio's sample rate of %1 Hz is outside %2..%3 Hz</source>
+        <translation>la frecuencia de muestreo de %1 Hz está fuera de %2..%3 Hz</translation>
+    </message>
+    <message>
+        <source>the audio declares no channels</source>
+        <translation>el audio no declara ningún canal</translation>
+    </message>
+    <message>
+        <source>the audio has %1 channels, more than the output carries (%2)</source>
+        <translation>el audio tiene %1 canales, más de los que admite la salida (%2)</translation>
+    </message>
+    <message>
+        <source>the audio has %1 channels, more than can be converted (%2)</source>
+        <translation>el audio tiene %1 canales, más de los que se pueden convertir (%2)</translation>
+    </message>
+    <message>
+        <source>the audio's %1 channels have no known places to mix them into %2 channels</source>
+        <translation>los %1 canales del audio no tienen posiciones conocidas para mezclarlos en %2 canales</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to mono</source>
+        <translation>%1 mezclado a mono</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to stereo</source>
+        <translation>%1 mezclado a estéreo</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to %2 channels</source>
+        <translation>%1 mezclado a %2 canales</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 canales</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>el archivo no existe</translation>
+    </message>
+    <message>
+        <source>the file can't be opened</source>
+        <translation>no se puede abrir el archivo</translation>
+    </message>
+    <message>
+        <source>its audio can't be converted</source>
+        <translation>su audio no se puede convertir</translation>
+    </message>
+    <message>
+        <source>reading the file failed</source>
+        <translation>falló la lectura del archivo</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>no se pudo escribir la salida</translation>
+    </message>
+    <message>
+        <source>there was not enough memory</source>
+        <translation>no había memoria suficiente</translation>
+    </message>
+    <message>
+        <source>this is not supported</source>
+        <translation>no está admitido</translation>
+    </message>
+    <message>
+        <source>it was stopped</source>
+        <translation>se detuvo</translation>
+    </message>
+    <message>
+        <source>an internal step of the conversion failed</source>
+        <translation>falló un paso interno de la conversión</translation>
+    </message>
+    <message>
+        <source>it can't be opened (%1)</source>
+        <translation>no se puede abrir (%1)</translation>
+    </message>
+    <message>
+        <source>its streams can't be read (%1)</source>
+        <translation>sus pistas no se pueden leer (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no audio stream</source>
+        <translation>no contiene ninguna pista de audio</translation>
+    </message>
+    <message>
+        <source>there was not enough memory to check it</source>
+        <translation>no había memoria suficiente para comprobarla</translation>
+    </message>
+    <message>
+        <source>its audio can't be decoded (%1)</source>
+        <translation>su audio no se puede decodificar (%1)</translation>
+    </message>
+    <message>
+        <source>a frame of it does not decode (%1)</source>
+        <translation>una de sus tramas no se decodifica (%1)</translation>
+    </message>
+    <message>
+        <source>it can't be read to its end (%1)</source>
+        <translation>no se puede leer hasta el final (%1)</translation>
+    </message>
+    <message>
+        <source>its last frame does not decode (%1)</source>
+        <translation>su última trama no se decodifica (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no sample</source>
+        <translation>no contiene ninguna muestra</translation>
+    </message>
+    <message>
+        <source>%1; the part written was removed, since %2</source>
+        <translation>%1; la parte escrita se eliminó, ya que %2</translation>
+    </message>
+    <message>
+        <source>no ASF writer</source>
+        <translation>ningún escritor ASF</translation>
+    </message>
+    <message>
+        <source>no ASF writer or profile manager</source>
+        <translation>ningún escritor ASF ni gestor de perfiles</translation>
+    </message>
+    <message>
+        <source>no audio stream</source>
+        <translation>ninguna pista de audio</translation>
+    </message>
+    <message>
+        <source>the profile has no audio</source>
+        <translation>el perfil no tiene audio</translation>
+    </message>
+    <message>
+        <source>the loudness meter can't read this audio</source>
+        <translation>el medidor de sonoridad no puede leer este audio</translation>
+    </message>
+    <message>
+        <source>the loudness meter can't take this audio</source>
+        <translation>el medidor de sonoridad no admite este audio</translation>
+    </message>
+    <message>
+        <source>writing the file failed: %1</source>
+        <translation>falló la escritura del archivo: %1</translation>
+    </message>
+    <message>
+        <source>the batch was cancelled</source>
+        <translation>el lote se canceló</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>no se puede escribir «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot; (renaming without replacing: %2; linking: %3): %4</source>
+        <translation>no se puede escribir «%1» (renombrar sin reemplazar: %2; enlazar: %3): %4</translation>
+    </message>
+    <message>
+        <source>cannot write into the folder &quot;%1&quot;: %2</source>
+        <translation>no se puede escribir en la carpeta «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot create a file in the folder &quot;%1&quot;: %2</source>
+        <translation>no se puede crear un archivo en la carpeta «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot finish &quot;%1&quot;: %2</source>
+        <translation>no se puede terminar «%1»: %2</translation>
+    </message>
+    <message>
+        <source>cannot save &quot;%1&quot;: %2</source>
+        <translation>no se puede guardar «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Stopped at %1 of %2</source>
+        <translation>Detenido en %1 de %2</translation>
+    </message>
+    <message>
+        <source>Stopped before the end</source>
+        <translation>Detenido antes del final</translation>
+    </message>
+    <message>
+        <source>%1; the existing file was kept as it was</source>
+        <translation>%1; el archivo existente se conservó tal cual</translation>
+    </message>
+    <message>
+        <source>%1; the part converted is kept</source>
+        <translation>%1; la parte convertida se conserva</translation>
+    </message>
+    <message>
+        <source>%1; nothing was converted</source>
+        <translation>%1; no se convirtió nada</translation>
+    </message>
+    <message>
+        <source>%1 exists</source>
+        <translation>%1 existe</translation>
+    </message>
+    <message>
+        <source>%1 is a source of this batch, so it was not replaced</source>
+        <translation>%1 es un origen de este lote, así que no se reemplazó</translation>
+    </message>
+    <message>
+        <source>published without album gain: not every track of its album was converted</source>
+        <translation>publicado sin ganancia de álbum: no se convirtieron todas las pistas de su álbum</translation>
+    </message>
+    <message>
+        <source>the %1 output takes at most %2 channels, not %3</source>
+        <translation>la salida %1 admite como máximo %2 canales, no %3</translation>
+    </message>
+    <message>
+        <source>this FFmpeg has no %1 encoder</source>
+        <translation>este FFmpeg no tiene codificador %1</translation>
+    </message>
+    <message>
+        <source>the %1 container can't be made: %2</source>
+        <translation>no se puede crear el contenedor %1: %2</translation>
+    </message>
+    <message>
+        <source>the %1 output has no encoder settings</source>
+        <translation>la salida %1 no tiene ajustes de codificador</translation>
+    </message>
+    <message>
+        <source>the %1 encoder refused %2 Hz audio in the channel layout %3: %4</source>
+        <translation>el codificador %1 rechazó audio de %2 Hz con la disposición de canales %3: %4</translation>
+    </message>
+    <message>
+        <source>the %1 stream can't be described: %2</source>
+        <translation>la pista %1 no se puede describir: %2</translation>
+    </message>
+    <message>
+        <source>the audio can't be converted for the encoder: %1</source>
+        <translation>el audio no se puede convertir para el codificador: %1</translation>
+    </message>
+    <message>
+        <source>the %1 header can't be written: %2</source>
+        <translation>no se puede escribir la cabecera %1: %2</translation>
+    </message>
+    <message>
+        <source>converting the audio failed: %1</source>
+        <translation>falló la conversión del audio: %1</translation>
+    </message>
+    <message>
+        <source>the %1 encoder failed: %2</source>
+        <translation>falló el codificador %1: %2</translation>
+    </message>
+    <message>
+        <source>writing the %1 file failed: %2</source>
+        <translation>falló la escritura del archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>ending the %1 file failed: %2</source>
+        <translation>falló el cierre del archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>the audio is longer than a WAV file without room for 64-bit sizes can hold</source>
+        <translation>el audio es más largo de lo que cabe en un archivo WAV sin espacio para tamaños de 64 bits</translation>
+    </message>
+    <message>
+        <source>the %1 encoder takes at most %2 channels, not %3</source>
+        <translation>el codificador %1 admite como máximo %2 canales, no %3</translation>
+    </message>
+    <message>
+        <source>the output was written</source>
+        <translation>la salida se escribió</translation>
+    </message>
+    <message>
+        <source>the output file could not be made</source>
+        <translation>no se pudo crear el archivo de salida</translation>
+    </message>
+    <message>
+        <source>writing the file failed</source>
+        <translation>falló la escritura del archivo</translation>
+    </message>
+    <message>
+        <source>moving to a place in the file failed</source>
+        <translation>falló el desplazamiento dentro del archivo</translation>
+    </message>
+    <message>
+        <source>finishing the file failed</source>
+        <translation>falló la finalización del archivo</translation>
+    </message>
+    <message>
+        <source>the output format does not take this audio</source>
+        <translation>el formato de salida no admite este audio</translation>
+    </message>
+    <message>
+        <source>the encoder could not be set up</source>
+        <translation>no se pudo configurar el codificador</translation>
+    </message>
+    <message>
+        <source>there was no memory left for the encoded audio</source>
+        <translation>no quedaba memoria para el audio codificado</translation>
+    </message>
+    <message>
+        <source>encoding the audio failed</source>
+        <translation>falló la codificación del audio</translation>
+    </message>
+    <message>
+        <source>the encoder could not finish the audio</source>
+        <translation>el codificador no pudo terminar el audio</translation>
+    </message>
+    <message>
+        <source>the writer failed</source>
+        <translation>falló el escritor</translation>
+    </message>
+    <message>
+        <source>From: %1</source>
+        <translation>De:   %1</translation>
+    </message>
+    <message>
+        <source>To:   %1</source>
+        <translation>A:    %1</translation>
+    </message>
+    <message>
+        <source>Written as: %1</source>
+        <translation>Escrito como: %1</translation>
+    </message>
+    <message>
+        <source>Converting (%1/%2) ...</source>
+        <translation>Convirtiendo (%1/%2) ...</translation>
+    </message>
+    <message>
+        <source>Converting complete!</source>
+        <translation>¡Conversión completada!</translation>
+    </message>
+    <message>
+        <source>Converting failed! (Unknown reason!)</source>
+        <translation>¡La conversión falló! (¡Motivo desconocido!)</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Omitido: %1</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Dejado fuera</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Aviso: %1</translation>
+    </message>
+    <message>
+        <source>Conversion finished: Completed:%1, Failed:%2.</source>
+        <translation>Conversión finalizada: completadas: %1, fallidas: %2.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1, skipped: %2, left out: %3, with warnings: %4.</source>
+        <translation>Detenidas: %1, omitidas: %2, dejadas fuera: %3, con avisos: %4.</translation>
+    </message>
+    <message>
+        <source>File %1 of %2</source>
+        <translation>Archivo %1 de %2</translation>
+    </message>
+    <message>
+        <source>File %1 of %2, about %3 left</source>
+        <translation>Archivo %1 de %2, quedan unos %3</translation>
+    </message>
+</context>
+<context>
     <name>MainDialog</name>
     <message>
         <source>Select Directory:</source>

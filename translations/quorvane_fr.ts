@@ -91,6 +91,505 @@
     </message>
 </context>
 <context>
+    <name>LogPhrases</name>
+    <message>
+        <source>it is a playlist, not a media file</source>
+        <translation>c’est une liste de lecture, pas un fichier multimédia</translation>
+    </message>
+    <message>
+        <source>there is no such audio stream</source>
+        <translation>cette piste audio n’existe pas</translation>
+    </message>
+    <message>
+        <source>the conversion has no source</source>
+        <translation>la conversion n’a pas de source</translation>
+    </message>
+    <message>
+        <source>the source can't report its position</source>
+        <translation>la source ne peut pas indiquer sa position</translation>
+    </message>
+    <message>
+        <source>reading the source failed: %1</source>
+        <translation>la lecture de la source a échoué : %1</translation>
+    </message>
+    <message>
+        <source>the conversion could not run to its end</source>
+        <translation>la conversion n’a pas pu aller jusqu’au bout</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded from it</source>
+        <translation>aucun son n’a pu en être décodé</translation>
+    </message>
+    <message>
+        <source>no audio could be decoded from it: %1</source>
+        <translation>aucun son n’a pu en être décodé : %1</translation>
+    </message>
+    <message>
+        <source>the source ended at %1 of the %2 it declares</source>
+        <translation>la source s’est arrêtée à %1 sur les %2 qu’elle annonce</translation>
+    </message>
+    <message>
+        <source>the decoder skipped %1 damaged block of the source (%2)</source>
+        <translation>le décodeur a sauté %1 bloc endommagé de la source (%2)</translation>
+    </message>
+    <message>
+        <source>the decoder skipped %1 damaged blocks of the source (%2)</source>
+        <translation>le décodeur a sauté %1 blocs endommagés de la source (%2)</translation>
+    </message>
+    <message>
+        <source>the source's length is unknown, so no part of it can be chosen</source>
+        <translation>la durée de la source est inconnue, on ne peut donc en choisir aucune partie</translation>
+    </message>
+    <message>
+        <source>the chosen range is empty</source>
+        <translation>la plage choisie est vide</translation>
+    </message>
+    <message>
+        <source>the chosen range can't be set on the source</source>
+        <translation>la plage choisie ne peut pas être appliquée à la source</translation>
+    </message>
+    <message>
+        <source>the start %1 is not before the end of the source (%2)</source>
+        <translation>le début %1 n’est pas avant la fin de la source (%2)</translation>
+    </message>
+    <message>
+        <source>the end %1 lies past the end of the source (%2)</source>
+        <translation>la fin %1 se trouve après la fin de la source (%2)</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>impossible de l’ouvrir : %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file (%1)</source>
+        <translation>ce n’est pas un fichier ordinaire (%1)</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>une FIFO</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>un périphérique caractère</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>un périphérique bloc</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>un dossier</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <source>of an unknown type</source>
+        <translation>de type inconnu</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <translation>il dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>no task writes this output format</source>
+        <translation>aucune tâche n’écrit ce format de sortie</translation>
+    </message>
+    <message>
+        <source>its tags could not be read, so the output has none</source>
+        <translation>ses balises n’ont pas pu être lues, la sortie n’en a donc aucune</translation>
+    </message>
+    <message>
+        <source>writing the loudness tags into &quot;%1&quot; failed</source>
+        <translation>l’écriture des balises de sonie dans « %1 » a échoué</translation>
+    </message>
+    <message>
+        <source>writing the tags into &quot;%1&quot; failed</source>
+        <translation>l’écriture des balises dans « %1 » a échoué</translation>
+    </message>
+    <message>
+        <source>stopped before the end; the existing file was kept as it was</source>
+        <translation>arrêté avant la fin ; le fichier existant a été conservé tel quel</translation>
+    </message>
+    <message>
+        <source>WMA outputs can't be normalised</source>
+        <translation>les sorties WMA ne peuvent pas être normalisées</translation>
+    </message>
+    <message>
+        <source>gain %1 dB toward %2, held so the true peak stays at -1 dBTP</source>
+        <translation>gain de %1 dB vers %2, limité pour que le pic réel reste à -1 dBTP</translation>
+    </message>
+    <message>
+        <source>normalised to %1: gain %2 dB</source>
+        <translation>normalisé à %1 : gain de %2 dB</translation>
+    </message>
+    <message>
+        <source>not a media file FFmpeg recognises</source>
+        <translation>pas un fichier multimédia que FFmpeg reconnaît</translation>
+    </message>
+    <message>
+        <source>it has no audio stream that can be decoded</source>
+        <translation>il n’a aucune piste audio décodable</translation>
+    </message>
+    <message>
+        <source>opening it failed: %1</source>
+        <translation>l’ouverture a échoué : %1</translation>
+    </message>
+    <message>
+        <source>the audio's sample rate of %1 Hz is outside %2..%3 Hz</source>
+        <translation>la fréquence d’échantillonnage de %1 Hz est hors de %2..%3 Hz</translation>
+    </message>
+    <message>
+        <source>the audio declares no channels</source>
+        <translation>le son n’annonce aucun canal</translation>
+    </message>
+    <message>
+        <source>the audio has %1 channels, more than the output carries (%2)</source>
+        <translation>le son a %1 canaux, plus que la sortie n’en porte (%2)</translation>
+    </message>
+    <message>
+        <source>the audio has %1 channels, more than can be converted (%2)</source>
+        <translation>le son a %1 canaux, plus qu’on ne peut en convertir (%2)</translation>
+    </message>
+    <message>
+        <source>the audio's %1 channels have no known places to mix them into %2 channels</source>
+        <translation>les %1 canaux du son n’ont pas de position connue pour les mixer en %2 canaux</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to mono</source>
+        <translation>%1 mixé en mono</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to stereo</source>
+        <translation>%1 mixé en stéréo</translation>
+    </message>
+    <message>
+        <source>downmixed %1 to %2 channels</source>
+        <translation>%1 mixé en %2 canaux</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 canaux</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n’existe pas</translation>
+    </message>
+    <message>
+        <source>the file can't be opened</source>
+        <translation>impossible d’ouvrir le fichier</translation>
+    </message>
+    <message>
+        <source>its audio can't be converted</source>
+        <translation>son audio ne peut pas être converti</translation>
+    </message>
+    <message>
+        <source>reading the file failed</source>
+        <translation>la lecture du fichier a échoué</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>la sortie n’a pas pu être écrite</translation>
+    </message>
+    <message>
+        <source>there was not enough memory</source>
+        <translation>la mémoire était insuffisante</translation>
+    </message>
+    <message>
+        <source>this is not supported</source>
+        <translation>ce n’est pas pris en charge</translation>
+    </message>
+    <message>
+        <source>it was stopped</source>
+        <translation>la conversion a été arrêtée</translation>
+    </message>
+    <message>
+        <source>an internal step of the conversion failed</source>
+        <translation>une étape interne de la conversion a échoué</translation>
+    </message>
+    <message>
+        <source>it can't be opened (%1)</source>
+        <translation>impossible de l’ouvrir (%1)</translation>
+    </message>
+    <message>
+        <source>its streams can't be read (%1)</source>
+        <translation>ses pistes ne peuvent pas être lues (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no audio stream</source>
+        <translation>il ne contient aucune piste audio</translation>
+    </message>
+    <message>
+        <source>there was not enough memory to check it</source>
+        <translation>la mémoire était insuffisante pour la vérifier</translation>
+    </message>
+    <message>
+        <source>its audio can't be decoded (%1)</source>
+        <translation>son audio ne peut pas être décodé (%1)</translation>
+    </message>
+    <message>
+        <source>a frame of it does not decode (%1)</source>
+        <translation>une de ses trames ne se décode pas (%1)</translation>
+    </message>
+    <message>
+        <source>it can't be read to its end (%1)</source>
+        <translation>impossible de la lire jusqu’au bout (%1)</translation>
+    </message>
+    <message>
+        <source>its last frame does not decode (%1)</source>
+        <translation>sa dernière trame ne se décode pas (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no sample</source>
+        <translation>elle ne contient aucun échantillon</translation>
+    </message>
+    <message>
+        <source>%1; the part written was removed, since %2</source>
+        <translation>%1 ; la partie écrite a été supprimée, car %2</translation>
+    </message>
+    <message>
+        <source>no ASF writer</source>
+        <translation>aucun écrivain ASF</translation>
+    </message>
+    <message>
+        <source>no ASF writer or profile manager</source>
+        <translation>aucun écrivain ASF ni gestionnaire de profils</translation>
+    </message>
+    <message>
+        <source>no audio stream</source>
+        <translation>aucune piste audio</translation>
+    </message>
+    <message>
+        <source>the profile has no audio</source>
+        <translation>le profil n’a pas d’audio</translation>
+    </message>
+    <message>
+        <source>the loudness meter can't read this audio</source>
+        <translation>le sonomètre ne peut pas lire ce son</translation>
+    </message>
+    <message>
+        <source>the loudness meter can't take this audio</source>
+        <translation>le sonomètre ne peut pas prendre ce son</translation>
+    </message>
+    <message>
+        <source>writing the file failed: %1</source>
+        <translation>l’écriture du fichier a échoué : %1</translation>
+    </message>
+    <message>
+        <source>the batch was cancelled</source>
+        <translation>le lot a été annulé</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot;: %2</source>
+        <translation>impossible d’écrire « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>cannot write &quot;%1&quot; (renaming without replacing: %2; linking: %3): %4</source>
+        <translation>impossible d’écrire « %1 » (renommage sans remplacement : %2 ; lien : %3) : %4</translation>
+    </message>
+    <message>
+        <source>cannot write into the folder &quot;%1&quot;: %2</source>
+        <translation>impossible d’écrire dans le dossier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>cannot create a file in the folder &quot;%1&quot;: %2</source>
+        <translation>impossible de créer un fichier dans le dossier « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>cannot finish &quot;%1&quot;: %2</source>
+        <translation>impossible de terminer « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>cannot save &quot;%1&quot;: %2</source>
+        <translation>impossible d’enregistrer « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Stopped at %1 of %2</source>
+        <translation>Arrêté à %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Stopped before the end</source>
+        <translation>Arrêté avant la fin</translation>
+    </message>
+    <message>
+        <source>%1; the existing file was kept as it was</source>
+        <translation>%1 ; le fichier existant a été conservé tel quel</translation>
+    </message>
+    <message>
+        <source>%1; the part converted is kept</source>
+        <translation>%1 ; la partie convertie est conservée</translation>
+    </message>
+    <message>
+        <source>%1; nothing was converted</source>
+        <translation>%1 ; rien n’a été converti</translation>
+    </message>
+    <message>
+        <source>%1 exists</source>
+        <translation>%1 existe</translation>
+    </message>
+    <message>
+        <source>%1 is a source of this batch, so it was not replaced</source>
+        <translation>%1 est une source de ce lot, il n’a donc pas été remplacé</translation>
+    </message>
+    <message>
+        <source>published without album gain: not every track of its album was converted</source>
+        <translation>publié sans gain d’album : toutes les pistes de son album n’ont pas été converties</translation>
+    </message>
+    <message>
+        <source>the %1 output takes at most %2 channels, not %3</source>
+        <translation>la sortie %1 prend au plus %2 canaux, pas %3</translation>
+    </message>
+    <message>
+        <source>this FFmpeg has no %1 encoder</source>
+        <translation>ce FFmpeg n’a pas d’encodeur %1</translation>
+    </message>
+    <message>
+        <source>the %1 container can't be made: %2</source>
+        <translation>le conteneur %1 ne peut pas être créé : %2</translation>
+    </message>
+    <message>
+        <source>the %1 output has no encoder settings</source>
+        <translation>la sortie %1 n’a pas de réglages d’encodeur</translation>
+    </message>
+    <message>
+        <source>the %1 encoder refused %2 Hz audio in the channel layout %3: %4</source>
+        <translation>l’encodeur %1 a refusé un son à %2 Hz dans la disposition %3 : %4</translation>
+    </message>
+    <message>
+        <source>the %1 stream can't be described: %2</source>
+        <translation>la piste %1 ne peut pas être décrite : %2</translation>
+    </message>
+    <message>
+        <source>the audio can't be converted for the encoder: %1</source>
+        <translation>le son ne peut pas être converti pour l’encodeur : %1</translation>
+    </message>
+    <message>
+        <source>the %1 header can't be written: %2</source>
+        <translation>l’en-tête %1 ne peut pas être écrit : %2</translation>
+    </message>
+    <message>
+        <source>converting the audio failed: %1</source>
+        <translation>la conversion du son a échoué : %1</translation>
+    </message>
+    <message>
+        <source>the %1 encoder failed: %2</source>
+        <translation>l’encodeur %1 a échoué : %2</translation>
+    </message>
+    <message>
+        <source>writing the %1 file failed: %2</source>
+        <translation>l’écriture du fichier %1 a échoué : %2</translation>
+    </message>
+    <message>
+        <source>ending the %1 file failed: %2</source>
+        <translation>la fin du fichier %1 a échoué : %2</translation>
+    </message>
+    <message>
+        <source>the audio is longer than a WAV file without room for 64-bit sizes can hold</source>
+        <translation>le son est plus long qu’un fichier WAV sans place pour des tailles 64 bits ne peut en contenir</translation>
+    </message>
+    <message>
+        <source>the %1 encoder takes at most %2 channels, not %3</source>
+        <translation>l’encodeur %1 prend au plus %2 canaux, pas %3</translation>
+    </message>
+    <message>
+        <source>the output was written</source>
+        <translation>la sortie a été écrite</translation>
+    </message>
+    <message>
+        <source>the output file could not be made</source>
+        <translation>le fichier de sortie n’a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>writing the file failed</source>
+        <translation>l’écriture du fichier a échoué</translation>
+    </message>
+    <message>
+        <source>moving to a place in the file failed</source>
+        <translation>le déplacement dans le fichier a échoué</translation>
+    </message>
+    <message>
+        <source>finishing the file failed</source>
+        <translation>la finalisation du fichier a échoué</translation>
+    </message>
+    <message>
+        <source>the output format does not take this audio</source>
+        <translation>le format de sortie n’accepte pas ce son</translation>
+    </message>
+    <message>
+        <source>the encoder could not be set up</source>
+        <translation>l’encodeur n’a pas pu être configuré</translation>
+    </message>
+    <message>
+        <source>there was no memory left for the encoded audio</source>
+        <translation>il ne restait plus de mémoire pour le son encodé</translation>
+    </message>
+    <message>
+        <source>encoding the audio failed</source>
+        <translation>l’encodage du son a échoué</translation>
+    </message>
+    <message>
+        <source>the encoder could not finish the audio</source>
+        <translation>l’encodeur n’a pas pu terminer le son</translation>
+    </message>
+    <message>
+        <source>the writer failed</source>
+        <translation>l’écrivain a échoué</translation>
+    </message>
+    <message>
+        <source>From: %1</source>
+        <translation>De :  %1</translation>
+    </message>
+    <message>
+        <source>To:   %1</source>
+        <translation>À :   %1</translation>
+    </message>
+    <message>
+        <source>Written as: %1</source>
+        <translation>Écrit sous : %1</translation>
+    </message>
+    <message>
+        <source>Converting (%1/%2) ...</source>
+        <translation>Conversion (%1/%2) ...</translation>
+    </message>
+    <message>
+        <source>Converting complete!</source>
+        <translation>Conversion terminée !</translation>
+    </message>
+    <message>
+        <source>Converting failed! (Unknown reason!)</source>
+        <translation>La conversion a échoué ! (Raison inconnue !)</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Ignoré : %1</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>Laissé de côté</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Avertissement : %1</translation>
+    </message>
+    <message>
+        <source>Conversion finished: Completed:%1, Failed:%2.</source>
+        <translation>Conversion terminée : réussies : %1, échouées : %2.</translation>
+    </message>
+    <message>
+        <source>Stopped: %1, skipped: %2, left out: %3, with warnings: %4.</source>
+        <translation>Arrêtées : %1, ignorées : %2, laissées de côté : %3, avec avertissements : %4.</translation>
+    </message>
+    <message>
+        <source>File %1 of %2</source>
+        <translation>Fichier %1 sur %2</translation>
+    </message>
+    <message>
+        <source>File %1 of %2, about %3 left</source>
+        <translation>Fichier %1 sur %2, il reste environ %3</translation>
+    </message>
+</context>
+<context>
     <name>MainDialog</name>
     <message>
         <source>Select Directory:</source>

@@ -6,6 +6,7 @@
 #include "batch/BatchRunner.h"
 #include "batch/CoreShare.h"
 #include "batch/OutcomeText.h"
+#include "ui/progress/LogPhrases.h"
 
 namespace quorvane {
 namespace {
@@ -56,29 +57,32 @@ void ConversionWorker::Run() {
 void ConversionWorker::FileStarted(unsigned, std::size_t index, const std::vector<std::string>& outputs) {
   const std::string& source = job_.sources[index].path;
   lastStarted_ = index;
-  view_.ShowBatchLine("Converting (" + std::to_string(index + 1) + "/" + std::to_string(job_.sources.size()) +
-                      ") ...");
-  view_.ShowCurrentFile("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(outputs.front()) + "\n");
-  view_.AppendLog("From: " + source + "\n" + DestinationLines(outputs));
+  view_.ShowBatchLine(TranslatedLines("Converting (" + std::to_string(index + 1) + "/" +
+                                      std::to_string(job_.sources.size()) + ") ..."));
+  view_.ShowCurrentFile(
+      TranslatedLines("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(outputs.front()) + "\n"));
+  view_.AppendLog(TranslatedLines("From: " + source + "\n" + DestinationLines(outputs)));
   view_.ShowFilePercent(0);
 }
 
-void ConversionWorker::BatchProgressed(const BatchProgress& progress) { view_.ShowBatchProgress(progress.Text()); }
+void ConversionWorker::BatchProgressed(const BatchProgress& progress) {
+  view_.ShowBatchProgress(TranslatedLines(progress.Text()));
+}
 
 void ConversionWorker::FileFinished(unsigned, std::size_t index, const std::vector<std::string>& planned,
                                     const FileResult& result) {
   if (result.outcome == FileOutcome::Skipped) {
-    view_.AppendLog("From: " + job_.sources[index].path + "\n" + LogLines(result) + "\n");
+    view_.AppendLog(TranslatedLines("From: " + job_.sources[index].path + "\n" + LogLines(result) + "\n"));
     return;
   }
   if (result.outcome == FileOutcome::Completed && index == lastStarted_) view_.ShowFilePercent(100);
   const std::string source = index == lastStarted_ ? std::string() : "From: " + job_.sources[index].path + "\n";
-  view_.AppendLog(source + RenamedLines(planned, result.written) + LogLines(result) + "\n");
+  view_.AppendLog(TranslatedLines(source + RenamedLines(planned, result.written) + LogLines(result) + "\n"));
 }
 
 void ConversionWorker::BatchFinished(const BatchSummary& summary) {
-  const std::string finished = summary.FinishedLine();
-  const std::string detail = summary.DetailLine();
+  const std::string finished = TranslatedLines(summary.FinishedLine());
+  const std::string detail = TranslatedLines(summary.DetailLine());
   view_.ShowBatchLine(finished);
   view_.ShowCurrentFile(detail);
   view_.ShowBatchProgress({});

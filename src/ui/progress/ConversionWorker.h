@@ -10,9 +10,9 @@
 namespace quorvane {
 
 // One batch in the window: the batch runner converts the job's sources one after the other;
-// this shows what it reports on the view, in the log's words, and asks the view about
-// destinations that already exist (each stream's output in turn). Runs on its own thread; the
-// view serves its calls.
+// this shows what it reports on the view, in the log's words and the window's language, and
+// asks the view about destinations that already exist (each stream's output in turn). Runs on
+// its own thread; the view serves its calls.
 class ConversionWorker final : public BatchObserver {
  public:
   ConversionWorker(BatchJob job, BatchView& view, ProgressReceiver& receiver);
