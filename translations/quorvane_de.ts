@@ -588,6 +588,102 @@
         <source>File %1 of %2, about %3 left</source>
         <translation>Datei %1 von %2, noch etwa %3</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the sheet has no TRACK</source>
+        <translation>das Cue-Sheet hat kein TRACK</translation>
+    </message>
+    <message>
+        <source>FILE names no file</source>
+        <translation>FILE nennt keine Datei</translation>
+    </message>
+    <message>
+        <source>TRACK comes before any FILE</source>
+        <translation>TRACK steht vor jedem FILE</translation>
+    </message>
+    <message>
+        <source>TRACK needs a number from 1 to 99</source>
+        <translation>TRACK braucht eine Nummer von 1 bis 99</translation>
+    </message>
+    <message>
+        <source>INDEX comes outside a TRACK</source>
+        <translation>INDEX steht außerhalb eines TRACK</translation>
+    </message>
+    <message>
+        <source>INDEX needs a number from 0 to 99 and a time</source>
+        <translation>INDEX braucht eine Nummer von 0 bis 99 und eine Zeit</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time of minutes:seconds:frames (75 frames a second)</source>
+        <translation>„%1“ ist keine Zeit aus Minuten:Sekunden:Frames (75 Frames je Sekunde)</translation>
+    </message>
+    <message>
+        <source>INDEX %1 %2 comes before the time above it (%3)</source>
+        <translation>INDEX %1 %2 liegt vor der Zeit darüber (%3)</translation>
+    </message>
+    <message>
+        <source>TRACK %1 has no INDEX 01</source>
+        <translation>TRACK %1 hat kein INDEX 01</translation>
+    </message>
+    <message>
+        <source>it could not be read to its end</source>
+        <translation>sie ließ sich nicht bis zum Ende lesen</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>sie ist zu groß</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be decoded</source>
+        <translation>„%1“ enthält keinen Ton, der sich dekodieren lässt</translation>
+    </message>
+    <message>
+        <source>the sheet has no AUDIO track</source>
+        <translation>das Cue-Sheet hat keinen AUDIO-Titel</translation>
+    </message>
+    <message>
+        <source>INDEX 01 %1 lies past the end of &quot;%2&quot; (%3)</source>
+        <translation>INDEX 01 %1 liegt hinter dem Ende von „%2“ (%3)</translation>
+    </message>
+    <message>
+        <source>the sheet is not a regular file</source>
+        <translation>das Cue-Sheet ist keine normale Datei</translation>
+    </message>
+    <message>
+        <source>the sheet cannot be read: %1</source>
+        <translation>das Cue-Sheet lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>the sheet's text cannot be read: %1</source>
+        <translation>der Text des Cue-Sheets lässt sich nicht lesen: %1</translation>
+    </message>
+    <message>
+        <source>the image &quot;%1&quot; is not beside the sheet</source>
+        <translation>das Abbild „%1“ liegt nicht neben dem Cue-Sheet</translation>
+    </message>
+    <message>
+        <source>the encoding %1 cannot be converted</source>
+        <translation>die Kodierung %1 lässt sich nicht umwandeln</translation>
+    </message>
+    <message>
+        <source>the text is not valid %1 (%2)</source>
+        <translation>der Text ist kein gültiges %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the text after its UTF-8 byte-order mark is not valid UTF-8</source>
+        <translation>der Text nach seiner UTF-8-Bytereihenfolge-Markierung ist kein gültiges UTF-8</translation>
+    </message>
+    <message>
+        <source>its text encoding could not be examined</source>
+        <translation>seine Textkodierung ließ sich nicht untersuchen</translation>
+    </message>
+    <message>
+        <source>its text encoding is not one that can be recognised</source>
+        <translation>seine Textkodierung ist keine, die sich erkennen lässt</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>
@@ -1237,6 +1333,10 @@ Bitte wählen Sie, was geschehen soll.</translation>
     <message>
         <source>whole file</source>
         <translation>ganze Datei</translation>
+    </message>
+    <message>
+        <source>whole track</source>
+        <translation>ganzer Titel</translation>
     </message>
 </context>
 <context>

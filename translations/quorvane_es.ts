@@ -588,6 +588,102 @@
         <source>File %1 of %2, about %3 left</source>
         <translation>Archivo %1 de %2, quedan unos %3</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>línea %1: %2</translation>
+    </message>
+    <message>
+        <source>the sheet has no TRACK</source>
+        <translation>la hoja cue no tiene ningún TRACK</translation>
+    </message>
+    <message>
+        <source>FILE names no file</source>
+        <translation>FILE no nombra ningún archivo</translation>
+    </message>
+    <message>
+        <source>TRACK comes before any FILE</source>
+        <translation>TRACK aparece antes de cualquier FILE</translation>
+    </message>
+    <message>
+        <source>TRACK needs a number from 1 to 99</source>
+        <translation>TRACK necesita un número del 1 al 99</translation>
+    </message>
+    <message>
+        <source>INDEX comes outside a TRACK</source>
+        <translation>INDEX aparece fuera de un TRACK</translation>
+    </message>
+    <message>
+        <source>INDEX needs a number from 0 to 99 and a time</source>
+        <translation>INDEX necesita un número del 0 al 99 y un tiempo</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time of minutes:seconds:frames (75 frames a second)</source>
+        <translation>«%1» no es un tiempo en minutos:segundos:tramas (75 tramas por segundo)</translation>
+    </message>
+    <message>
+        <source>INDEX %1 %2 comes before the time above it (%3)</source>
+        <translation>INDEX %1 %2 es anterior al tiempo de arriba (%3)</translation>
+    </message>
+    <message>
+        <source>TRACK %1 has no INDEX 01</source>
+        <translation>TRACK %1 no tiene INDEX 01</translation>
+    </message>
+    <message>
+        <source>it could not be read to its end</source>
+        <translation>no se pudo leer hasta el final</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>es demasiado grande</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be decoded</source>
+        <translation>«%1» no contiene audio que se pueda decodificar</translation>
+    </message>
+    <message>
+        <source>the sheet has no AUDIO track</source>
+        <translation>la hoja cue no tiene ninguna pista AUDIO</translation>
+    </message>
+    <message>
+        <source>INDEX 01 %1 lies past the end of &quot;%2&quot; (%3)</source>
+        <translation>INDEX 01 %1 está más allá del final de «%2» (%3)</translation>
+    </message>
+    <message>
+        <source>the sheet is not a regular file</source>
+        <translation>la hoja cue no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>the sheet cannot be read: %1</source>
+        <translation>no se puede leer la hoja cue: %1</translation>
+    </message>
+    <message>
+        <source>the sheet's text cannot be read: %1</source>
+        <translation>no se puede leer el texto de la hoja cue: %1</translation>
+    </message>
+    <message>
+        <source>the image &quot;%1&quot; is not beside the sheet</source>
+        <translation>la imagen «%1» no está junto a la hoja cue</translation>
+    </message>
+    <message>
+        <source>the encoding %1 cannot be converted</source>
+        <translation>la codificación %1 no se puede convertir</translation>
+    </message>
+    <message>
+        <source>the text is not valid %1 (%2)</source>
+        <translation>el texto no es %1 válido (%2)</translation>
+    </message>
+    <message>
+        <source>the text after its UTF-8 byte-order mark is not valid UTF-8</source>
+        <translation>el texto tras su marca de orden de bytes UTF-8 no es UTF-8 válido</translation>
+    </message>
+    <message>
+        <source>its text encoding could not be examined</source>
+        <translation>no se pudo examinar su codificación de texto</translation>
+    </message>
+    <message>
+        <source>its text encoding is not one that can be recognised</source>
+        <translation>su codificación de texto no es una que se pueda reconocer</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>
@@ -1237,6 +1333,10 @@ Elija qué hacer.</translation>
     <message>
         <source>whole file</source>
         <translation>archivo completo</translation>
+    </message>
+    <message>
+        <source>whole track</source>
+        <translation>pista completa</translation>
     </message>
 </context>
 <context>

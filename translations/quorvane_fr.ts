@@ -588,6 +588,102 @@
         <source>File %1 of %2, about %3 left</source>
         <translation>Fichier %1 sur %2, il reste environ %3</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>ligne %1 : %2</translation>
+    </message>
+    <message>
+        <source>the sheet has no TRACK</source>
+        <translation>la feuille cue n’a aucun TRACK</translation>
+    </message>
+    <message>
+        <source>FILE names no file</source>
+        <translation>FILE ne nomme aucun fichier</translation>
+    </message>
+    <message>
+        <source>TRACK comes before any FILE</source>
+        <translation>TRACK vient avant tout FILE</translation>
+    </message>
+    <message>
+        <source>TRACK needs a number from 1 to 99</source>
+        <translation>TRACK demande un numéro de 1 à 99</translation>
+    </message>
+    <message>
+        <source>INDEX comes outside a TRACK</source>
+        <translation>INDEX se trouve hors d’un TRACK</translation>
+    </message>
+    <message>
+        <source>INDEX needs a number from 0 to 99 and a time</source>
+        <translation>INDEX demande un numéro de 0 à 99 et un temps</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a time of minutes:seconds:frames (75 frames a second)</source>
+        <translation>« %1 » n’est pas un temps en minutes:secondes:trames (75 trames par seconde)</translation>
+    </message>
+    <message>
+        <source>INDEX %1 %2 comes before the time above it (%3)</source>
+        <translation>INDEX %1 %2 vient avant le temps au-dessus (%3)</translation>
+    </message>
+    <message>
+        <source>TRACK %1 has no INDEX 01</source>
+        <translation>TRACK %1 n’a pas d’INDEX 01</translation>
+    </message>
+    <message>
+        <source>it could not be read to its end</source>
+        <translation>elle n’a pas pu être lue jusqu’au bout</translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation>elle est trop grande</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds no audio that can be decoded</source>
+        <translation>« %1 » ne contient aucun son décodable</translation>
+    </message>
+    <message>
+        <source>the sheet has no AUDIO track</source>
+        <translation>la feuille cue n’a aucune piste AUDIO</translation>
+    </message>
+    <message>
+        <source>INDEX 01 %1 lies past the end of &quot;%2&quot; (%3)</source>
+        <translation>INDEX 01 %1 se trouve après la fin de « %2 » (%3)</translation>
+    </message>
+    <message>
+        <source>the sheet is not a regular file</source>
+        <translation>la feuille cue n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>the sheet cannot be read: %1</source>
+        <translation>la feuille cue ne peut pas être lue : %1</translation>
+    </message>
+    <message>
+        <source>the sheet's text cannot be read: %1</source>
+        <translation>le texte de la feuille cue ne peut pas être lu : %1</translation>
+    </message>
+    <message>
+        <source>the image &quot;%1&quot; is not beside the sheet</source>
+        <translation>l’image « %1 » n’est pas à côté de la feuille cue</translation>
+    </message>
+    <message>
+        <source>the encoding %1 cannot be converted</source>
+        <translation>l’encodage %1 ne peut pas être converti</translation>
+    </message>
+    <message>
+        <source>the text is not valid %1 (%2)</source>
+        <translation>le texte n’est pas du %1 valide (%2)</translation>
+    </message>
+    <message>
+        <source>the text after its UTF-8 byte-order mark is not valid UTF-8</source>
+        <translation>le texte après sa marque d’ordre des octets UTF-8 n’est pas de l’UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>its text encoding could not be examined</source>
+        <translation>son encodage de texte n’a pas pu être examiné</translation>
+    </message>
+    <message>
+        <source>its text encoding is not one that can be recognised</source>
+        <translation>son encodage de texte n’est pas reconnaissable</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>
@@ -1237,6 +1333,10 @@ Veuillez choisir ce qu'il faut faire.</translation>
     <message>
         <source>whole file</source>
         <translation>fichier entier</translation>
+    </message>
+    <message>
+        <source>whole track</source>
+        <translation>piste entière</translation>
     </message>
 </context>
 <context>

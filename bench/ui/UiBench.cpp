@@ -131,7 +131,7 @@ int RunSearch(QApplication& app, MainDialog& window, const fs::path& work) {
 int RunBatch(QApplication& app, MainDialog& window, const fs::path& destination, const QStringList& sources) {
   BatchRequest request;
   request.mediaList = &window.mediaList();
-  request.sourcePaths = sources;
+  for (const QString& source : sources) request.sources.push_back({source, nullptr, "-1", "-1"});
   request.destinationChoice = QString::fromStdString(destination.string());
   request.formatName = QStringLiteral("mp3");
   request.encoderSettings.General.OutputFormat = 2;  // the defaults: 128 kbit/s, quality 5

@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/SheetTracks.h"
+#include "batch/SheetExpansion.h"
 #include "cli/SourceCollector.h"
 
 namespace quorvane::cli {
 
 // The track numbers "--tracks 2,5-7" names; nothing and a reason when the text names none.
 std::optional<std::set<int>> ParseTrackList(const std::string& text, std::string& problem);
-
-// A sheet left out, with where and what is wrong with it.
-struct RefusedSheet {
-  std::string path;
-  std::string reason;
-};
 
 // Replaces every cue sheet among the sources by its tracks, in the sheet's order (only those
 // `wanted` names when given), and leaves out the images the sheets cut, so that no disc is

@@ -94,7 +94,7 @@ bool RunToEnd(ProgressDialog& dialog, int timeoutMs) {
 
 BatchRequest MakeRequest(const std::vector<std::string>& sources, const std::string& destination, int outputFormat) {
   BatchRequest request;
-  for (const auto& source : sources) request.sourcePaths.append(QString::fromStdString(source));
+  for (const auto& source : sources) request.sources.push_back({QString::fromStdString(source), nullptr, "-1", "-1"});
   request.writeBesideSource = destination.empty();
   request.destinationChoice = destination.empty() ? QStringLiteral("Original directory") : QString::fromStdString(destination);
   request.encoderSettings.General.OutputFormat = outputFormat;

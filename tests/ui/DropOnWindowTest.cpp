@@ -7,9 +7,11 @@
 #include <QMimeData>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "support/TestMedia.h"
 #include "ui/ControlIds.h"
 #include "ui/main/MainDialog.h"
 #include "ui/main/FolderTreeView.h"
@@ -94,6 +96,24 @@ TEST_F(DropOnWindow, DropsAddToTheListAndEarlierChecksStay) {
         << step.shownFolder;
     EXPECT_EQ(window_->currentFolder(), sandbox_.Folder(step.shownFolder));
     EXPECT_EQ(tree->GetSelectedPath(), sandbox_.Folder(step.shownFolder)) << "the tree shows the folder";
+  }
+}
+
+// A dropped sheet comes as its tracks, checked; its image is not added whole, even when
+// dropped with it, and a second drop adds nothing.
+TEST_F(DropOnWindow, ADroppedSheetAddsItsTracks) {
+  const std::string disc = sandbox_.Folder("disc").toStdString();
+  const auto made = test::RunProcess({"sox", "-V1", "-n", "-r", "44100", "-c", "2", "-b", "16", disc + "/disc.wav",
+                                      "synth", "4", "sine", "440"});
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  std::ofstream(disc + "/disc.cue") << "FILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"A\"\n"
+                                       "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n";
+  for (int drop = 0; drop < 2; ++drop) {
+    ASSERT_TRUE(Drop({Url("disc/disc.cue"), Url("disc/disc.wav")}, List()));
+    QStringList rows;
+    for (int row = 0; row < List().RowCount(); ++row) rows << List().CellText(row, MediaColumn::FileName);
+    EXPECT_EQ(rows, (QStringList{"01 A", "02"})) << "drop " << drop;
+    EXPECT_EQ(Checked(), (QStringList{"disc.cue", "disc.cue"})) << "drop " << drop;
   }
 }
 

@@ -3,16 +3,19 @@
 #include <QMimeDatabase>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include "batch/MediaFileName.h"
+#include "batch/SheetExpansion.h"
 #include "ui/common/PathText.h"
 #include "ui/main/MediaFolderScan.h"
 #include "ui/main/MediaLength.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/main/MediaListModel.h"
 #include "ui/common/TimeText.h"
+#include "ui/progress/LogPhrases.h"
 
 namespace quorvane {
 namespace {
@@ -56,7 +59,51 @@ MediaListRow ToListRow(const MediaFileRow& file) {
   return row;
 }
 
+// A track of a disc image: its number, title and performer, its length, and the sheet it comes
+// from as its path.
+MediaListRow TrackRow(const SheetTrack& track, const std::string& listedPath) {
+  const SourceTags* tags = track.metadata && track.metadata->tags ? &*track.metadata->tags : nullptr;
+  QString name = QStringLiteral("%1").arg(track.number, 2, 10, QLatin1Char('0'));
+  if (tags && !tags->title.empty()) name += QLatin1Char(' ') + QString::fromStdString(tags->title);
+  if (tags && !tags->artist.empty()) name += QStringLiteral(" \u2013 ") + QString::fromStdString(tags->artist);
+  MediaListRow row;
+  row.cells = {name, QStringLiteral("cue"), QString(), QStringLiteral("-1"), QStringLiteral("-1"), PathText(listedPath),
+               LengthText(track.seconds)};
+  row.lengthSeconds = track.seconds;
+  row.fileType = QStringLiteral("application/x-cue");
+  row.track = std::make_shared<const SheetTrack>(track);
+  return row;
+}
+
+// A sheet whose tracks can't be found: listed, so that it is not missing without a word, but
+// never converted.
+MediaListRow RefusedSheetRow(const RefusedSheet& sheet) {
+  MediaListRow row;
+  const auto slash = sheet.path.find_last_of('/');
+  row.cells = {PathText(slash == std::string::npos ? sheet.path : sheet.path.substr(slash + 1)), QStringLiteral("cue"),
+               QString(), QStringLiteral("-1"), QStringLiteral("-1"), PathText(sheet.path), QString()};
+  row.fileType = QStringLiteral("application/x-cue");
+  row.refusal = QString::fromStdString(TranslatedPhrase(sheet.reason));
+  return row;
+}
+
 }  // namespace
+
+std::vector<MediaListRow> ListRowsOf(const std::vector<std::string>& paths, const std::atomic<bool>& cancel) {
+  std::vector<RefusedSheet> refused;
+  const std::vector<ExpandedSource> sources = ExpandSheets(paths, SheetOptions{}, refused);
+  std::vector<MediaListRow> rows;
+  for (const ExpandedSource& source : sources) {
+    if (cancel) return rows;
+    if (source.track) {
+      rows.push_back(TrackRow(*source.track, paths[source.from]));
+    } else if (const std::optional<MediaFileRow> file = ReadMediaFileRow(source.path)) {
+      rows.push_back(ToListRow(*file));
+    }
+  }
+  for (const RefusedSheet& sheet : refused) rows.push_back(RefusedSheetRow(sheet));
+  return rows;
+}
 
 FolderListing::FolderListing(MediaListCtrl& list, QObject* parent) : QObject(parent), list_(list) {}
 
@@ -83,26 +130,28 @@ std::vector<int> FolderListing::AddDropped(const QStringList& paths, const QStri
       if (found.empty()) CollectMediaFiles(path, true, never, found);
       SortPathsBytewise(found);
       files.insert(files.end(), found.begin(), found.end());
-    } else if (IsMediaFileName(path)) {
+    } else if (IsMediaFileName(path) || IsCueSheetName(path)) {
       files.push_back(path);
       droppedFiles.push_back(path);
     }
   }
-  std::vector<MediaListRow> rows;
-  for (const std::string& path : files) {
-    if (list_.FindRowByPath(PathText(path)) >= 0) continue;
-    const bool alreadyAdded = std::any_of(rows.begin(), rows.end(), [&](const MediaListRow& row) {
-      return row.cells[MediaColumn::Path] == PathText(path);
-    });
-    if (alreadyAdded) continue;
-    if (const std::optional<MediaFileRow> file = ReadMediaFileRow(path)) rows.push_back(ToListRow(*file));
+  // A file is added once: not when listed already, whole or as the image of listed tracks.
+  std::set<std::string> listed;
+  for (int row = 0; row < list_.RowCount(); ++row) {
+    listed.insert(PathBytes(list_.CellText(row, MediaColumn::Path)));
+    if (const auto track = list_.RowTrack(row)) listed.insert(track->imagePath);
   }
-  list_.AddRows(std::move(rows));
+  std::vector<std::string> unlisted;
+  for (const std::string& path : files) {
+    if (listed.insert(path).second) unlisted.push_back(path);
+  }
+  list_.AddRows(ListRowsOf(unlisted, never));
   SetCurrentFolder(PathBytes(shownFolder));
+  // Every row of a dropped file: a dropped sheet's tracks all.
   std::vector<int> droppedRows;
-  for (const std::string& path : droppedFiles) {
-    const int row = list_.FindRowByPath(PathText(path));
-    if (row >= 0) droppedRows.push_back(row);
+  for (int row = 0; row < list_.RowCount(); ++row) {
+    const std::string path = PathBytes(list_.CellText(row, MediaColumn::Path));
+    if (std::find(droppedFiles.begin(), droppedFiles.end(), path) != droppedFiles.end()) droppedRows.push_back(row);
   }
   return droppedRows;
 }
@@ -132,7 +181,19 @@ void FolderListing::RunListing(const std::string& folder, bool withSubfolders, c
   if (cancelRequested_) return;
 
   deliver([this] { BeginFill(); });
+  // The sheets are read before any row is given: an image a sheet cuts is listed as its
+  // tracks, never whole as well.
+  std::vector<std::string> sheets;
+  for (const std::string& path : found) {
+    if (IsCueSheetName(path)) sheets.push_back(path);
+  }
+  std::vector<RefusedSheet> refused;
+  const std::vector<ExpandedSource> tracks = ExpandSheets(sheets, SheetOptions{}, refused);
+  std::set<std::string> cut;
+  for (const ExpandedSource& track : tracks) cut.insert(track.path);
+
   std::vector<MediaListRow> batch;
+  std::size_t nextTrack = 0;
   int rowCount = 0;
   bool complete = true;
   for (const std::string& path : found) {
@@ -140,15 +201,23 @@ void FolderListing::RunListing(const std::string& folder, bool withSubfolders, c
       complete = false;
       break;
     }
-    const std::optional<MediaFileRow> file = ReadMediaFileRow(path);
-    if (!file) continue;
-    batch.push_back(ToListRow(*file));
-    ++rowCount;
-    if (batch.size() == kRowsPerBatch) {
+    if (IsCueSheetName(path)) {
+      for (; nextTrack < tracks.size() && sheets[tracks[nextTrack].from] == path; ++nextTrack)
+        batch.push_back(TrackRow(*tracks[nextTrack].track, path));
+      for (const RefusedSheet& sheet : refused) {
+        if (sheet.path == path) batch.push_back(RefusedSheetRow(sheet));
+      }
+    } else if (cut.count(path) == 0) {
+      // A whole file, or the tracks of an image that holds its own sheet.
+      for (MediaListRow& row : ListRowsOf({path}, cancelRequested_)) batch.push_back(std::move(row));
+    }
+    if (batch.size() >= kRowsPerBatch) {
+      rowCount += static_cast<int>(batch.size());
       deliver([this, rows = std::move(batch)]() mutable { list_.AddRows(std::move(rows)); });
       batch.clear();
     }
   }
+  rowCount += static_cast<int>(batch.size());
   deliver([this, rows = std::move(batch), complete, rowCount]() mutable {
     list_.AddRows(std::move(rows));
     EndFill(complete, rowCount);

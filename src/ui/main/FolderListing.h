@@ -13,8 +13,14 @@
 namespace quorvane {
 
 class MediaListCtrl;
+struct MediaListRow;
 
-// Fills the media list with a folder's media files, on the user-interface thread or, for a
+// The rows of the given files, in their order: a cue sheet's tracks (its images not listed
+// whole), an image holding its own sheet as its tracks, every other file whole. A sheet that
+// can't be read is listed last, refused with its reason.
+std::vector<MediaListRow> ListRowsOf(const std::vector<std::string>& paths, const std::atomic<bool>& cancel);
+
+// Fills the media list with a folder's media files (a cue sheet as its tracks), on the user-interface thread or, for a
 // search that may take long, on a search thread of its own. The search thread finds the
 // files, reads their sizes and types and hands the rows over in batches, so the window keeps
 // answering. A search that is cancelled lists the folder it is given instead, without

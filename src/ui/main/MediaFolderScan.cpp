@@ -8,6 +8,7 @@
 
 #include "ui/main/FileSizeText.h"
 #include "batch/MediaFileName.h"
+#include "batch/SheetTracks.h"
 #include "media/MediaInfo.h"
 
 namespace quorvane {
@@ -49,7 +50,7 @@ void CollectMediaFiles(const std::string& folder, bool withSubfolders, const std
         if (withSubfolders) CollectMediaFiles(path, true, cancel, found);
         break;
       case EntryKind::File:
-        if (IsMediaFileName(path)) found.push_back(std::move(path));
+        if (IsMediaFileName(path) || IsCueSheetName(path)) found.push_back(std::move(path));
         break;
       case EntryKind::Other:
         break;

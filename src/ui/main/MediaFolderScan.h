@@ -6,10 +6,11 @@
 
 namespace quorvane {
 
-// Appends to `found` the full path of every file in `folder` that IsMediaFileName takes, and
-// with `withSubfolders` of every folder below it, in the order the file system gives. An
-// empty folder text names no folder and adds nothing. Stops as soon as `cancel` is set. Folders that cannot be read
-// add nothing; linked folders are not entered, so a link back up the tree cannot loop.
+// Appends to `found` the full path of every file in `folder` that IsMediaFileName takes and of
+// every cue sheet, and with `withSubfolders` of every folder below it, in the order the file
+// system gives. An empty folder text names no folder and adds nothing. Stops as soon as
+// `cancel` is set. Folders that cannot be read add nothing; linked folders are not entered, so
+// a link back up the tree cannot loop.
 void CollectMediaFiles(const std::string& folder, bool withSubfolders, const std::atomic<bool>& cancel,
                        std::vector<std::string>& found);
 

@@ -146,6 +146,15 @@ int MediaListCtrl::FindRowByPath(const QString& path) const {
   return -1;
 }
 
+std::shared_ptr<const SheetTrack> MediaListCtrl::RowTrack(int row) const { return model_->trackOf(row); }
+
+int MediaListCtrl::FindRowOfTrack(const SheetTrack& track) const {
+  for (int row = 0; row < RowCount(); ++row) {
+    if (model_->trackOf(row).get() == &track) return row;
+  }
+  return -1;
+}
+
 QStringList MediaListCtrl::CheckedPaths() const {
   QStringList paths;
   for (int row = 0; row < RowCount(); ++row) {

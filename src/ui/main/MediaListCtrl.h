@@ -1,11 +1,13 @@
 #pragma once
 #include <QTableView>
 #include <QStringList>
+#include <memory>
 
 namespace quorvane {
 
 class MediaListModel;
 struct MediaListRow;
+struct SheetTrack;
 
 // The columns of the media list, in the order of its definition text.
 namespace MediaColumn {
@@ -62,6 +64,10 @@ class MediaListCtrl : public QTableView {
   int FindRowByPath(const QString& path) const;
   // The Path cells of the checked rows, top to bottom.
   QStringList CheckedPaths() const;
+  // The track of a disc image a row stands for; none for a whole file.
+  std::shared_ptr<const SheetTrack> RowTrack(int row) const;
+  // The row standing for that track, or -1.
+  int FindRowOfTrack(const SheetTrack& track) const;
 
   int sortColumn() const { return sortColumn_; }
   bool sortAscending() const { return sortAscending_; }

@@ -103,8 +103,12 @@ QString MediaListModel::cellText(int row, int column) const {
 
 bool MediaListModel::isChecked(int row) const { return IsCell(row, 0) && rows_[row].checked; }
 
+std::shared_ptr<const SheetTrack> MediaListModel::trackOf(int row) const {
+  return IsCell(row, 0) ? rows_[row].track : nullptr;
+}
+
 void MediaListModel::setChecked(int row, bool checked) {
-  if (!IsCell(row, 0) || rows_[row].checked == checked) return;
+  if (!IsCell(row, 0) || rows_[row].checked == checked || (checked && !rows_[row].refusal.isEmpty())) return;
   rows_[row].checked = checked;
   const QModelIndex cell = index(row, 0);
   Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
@@ -199,7 +203,7 @@ bool MediaListModel::setData(const QModelIndex& index, const QVariant& value, in
 Qt::ItemFlags MediaListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-  if (index.column() == 0) flags |= Qt::ItemIsUserCheckable;
+  if (index.column() == 0 && rows_[index.row()].refusal.isEmpty()) flags |= Qt::ItemIsUserCheckable;
   return flags;
 }
 
@@ -219,8 +223,9 @@ QString MediaListModel::RangeText(const MediaListRow& row) const {
   bool endOk = false;
   const qint64 begin = row.cells[rangeBeginColumn_].toLongLong(&beginOk);
   const qint64 end = row.cells[rangeEndColumn_].toLongLong(&endOk);
+  if (!row.refusal.isEmpty()) return row.refusal;
   if (!beginOk || !endOk) return DisplayText(row.cells[rangeBeginColumn_]);
-  if (begin < 0 && end < 0) return tr("whole file");
+  if (begin < 0 && end < 0) return row.track ? tr("whole track") : tr("whole file");
   const double from = begin < 0 ? 0.0 : static_cast<double>(begin) / kRangeScale;
   const double to = end < 0 ? 1.0 : static_cast<double>(end) / kRangeScale;
   // Without a known length the part is told as shares of the whole.

@@ -4,7 +4,10 @@
 #include <QIcon>
 #include <QList>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+#include "batch/SheetTracks.h"
 
 #include "ui/main/ColumnDefinition.h"
 
@@ -18,6 +21,12 @@ struct MediaListRow {
   // its image, or its image when the theme has none. Empty for the image.
   QString fileType;
   double lengthSeconds = -1;  // the file's playing time; negative when unknown
+  // A track of a disc image: the row stands for that part of the image, with the track's tags;
+  // its range is a part of the track. Its Path cell names the sheet.
+  std::shared_ptr<const SheetTrack> track;
+  // Why the row's file can't be converted (a cue sheet that can't be read): it can't be
+  // checked, and its range column says why.
+  QString refusal;
 };
 
 // The rows of the media list: text cells, a check box and an image in the first column.
@@ -46,6 +55,7 @@ class MediaListModel : public QAbstractTableModel {
 
   QString cellText(int row, int column) const;
   bool isChecked(int row) const;
+  std::shared_ptr<const SheetTrack> trackOf(int row) const;
   void setChecked(int row, bool checked);
   int checkedCount() const;
 

@@ -35,8 +35,19 @@ void BatchStart::StartBatch() {
   BatchRequest request;
   request.mediaList = &window_.mediaList();
   request.writeBesideSource = window_.destinationText() == SettingsKey::OriginalDirectory;
-  request.sourcePaths = window_.mediaList().CheckedPaths();
-  if (request.sourcePaths.isEmpty()) {
+  const MediaListCtrl& list = window_.mediaList();
+  for (int row = 0; row < list.RowCount(); ++row) {
+    if (!list.IsRowChecked(row)) continue;
+    RequestedSource source;
+    source.path = list.CellText(row, MediaColumn::Path);
+    source.track = list.RowTrack(row);
+    if (source.track) {
+      source.rangeBegin = list.CellText(row, MediaColumn::BeginTime).toStdString();
+      source.rangeEnd = list.CellText(row, MediaColumn::EndTime).toStdString();
+    }
+    request.sources.push_back(std::move(source));
+  }
+  if (request.sources.empty()) {
     QMessageBox::information(&window_, kProductName, QCoreApplication::translate("quorvane", "Please select file(s) before start!"));
     return;
   }

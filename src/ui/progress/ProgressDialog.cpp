@@ -16,6 +16,7 @@
 #include "ui/common/SettingsStore.h"
 #include "engine/Converter.h"
 #include "engine/TimeSpanText.h"
+#include "settings/DecimalText.h"
 #include "ui/dialogs/UrlOpener.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/progress/CompletionSound.h"
@@ -29,6 +30,20 @@
 
 namespace quorvane {
 namespace {
+
+// The part of the image a track row converts: the whole track, or the part of it the row keeps.
+void TrackTimes(const SheetTrack& track, const RequestedSource& row, BatchSource& source) {
+  constexpr double kRangeScale = 10000;
+  constexpr double kUnitsPerSecond = 1e7;
+  const double length = track.seconds * kUnitsPerSecond;
+  const auto within = [&](std::int64_t share) {
+    return track.startTime + static_cast<std::int64_t>(std::llround(length * static_cast<double>(share) / kRangeScale));
+  };
+  const std::int64_t begin = ParseInt64(row.rangeBegin);
+  const std::int64_t end = ParseInt64(row.rangeEnd);
+  source.startTime = begin < 0 ? track.startTime : within(begin);
+  source.endTime = end < 0 ? track.endTime : within(end);
+}
 
 const char* const kShowDetails = QT_TRANSLATE_NOOP("quorvane::ProgressDialog", "Advanced >>");
 const char* const kHideDetails = QT_TRANSLATE_NOOP("quorvane::ProgressDialog", "<< Advanced");
@@ -101,23 +116,44 @@ void ProgressDialog::OnInitDialog() {
 }
 
 void ProgressDialog::BuildPairs() {
-  std::vector<std::string> sources;
-  for (const QString& path : request_.sourcePaths) sources.push_back(PathBytes(path));
-  pairs_ = quorvane::BuildPairs(sources, request_.writeBesideSource, PathBytes(request_.destinationChoice),
-                                request_.formatName.toStdString());
+  const std::string format = request_.formatName.toStdString();
+  for (const RequestedSource& source : request_.sources) {
+    const std::string path = PathBytes(source.path);
+    if (source.track) {
+      // A track is named "NN Title" in the destination, or beside its sheet.
+      std::string folder = request_.writeBesideSource ? std::filesystem::path(path).parent_path().string()
+                                                      : PathBytes(request_.destinationChoice);
+      if (folder.empty() || folder.back() != '/') folder += '/';
+      pairs_.push_back({source.track->imagePath, folder + TrackFileStem(*source.track) + "." + format});
+      pairSources_.push_back(&source);
+      continue;
+    }
+    for (auto& pair : quorvane::BuildPairs({path}, request_.writeBesideSource, PathBytes(request_.destinationChoice),
+                                           format)) {
+      pairs_.push_back(std::move(pair));
+      pairSources_.push_back(&source);
+    }
+  }
 }
 
 BatchJob ProgressDialog::BuildJob() const {
   BatchJob job;
   job.settings = request_.encoderSettings;
   if (!request_.writeBesideSource) job.destinationFolder = PathBytes(request_.destinationChoice);
-  for (const auto& pair : pairs_) {
-    const auto range = ranges_.find(pair.source);
-    const RangeTexts texts = range == ranges_.end() ? RangeTexts{} : range->second;
+  for (std::size_t index = 0; index < pairs_.size(); ++index) {
+    const SourceDestination& pair = pairs_[index];
     BatchSource source;
     source.path = pair.source;
-    source.rangeBegin = texts.begin;
-    source.rangeEnd = texts.end;
+    if (const auto& track = pairSources_[index]->track) {
+      TrackTimes(*track, *pairSources_[index], source);
+      source.outputStem = pair.destination.substr(0, pair.destination.rfind('.'));
+      source.tags = track->metadata;
+    } else {
+      const auto range = ranges_.find(pair.source);
+      const RangeTexts texts = range == ranges_.end() ? RangeTexts{} : range->second;
+      source.rangeBegin = texts.begin;
+      source.rangeEnd = texts.end;
+    }
     job.sources.push_back(std::move(source));
   }
   return job;
@@ -271,7 +307,7 @@ void ProgressDialog::OnStopOrExit() {
     if (openPrompt_) openPrompt_->reject();
     return;
   }
-  request_.sourcePaths.clear();
+  request_.sources.clear();
   done(QDialog::Rejected);
 }
 
@@ -321,8 +357,8 @@ QString ProgressDialog::ResultFolder() const {
   QString folder;
   if (request_.destinationChoice != SettingsKey::OriginalDirectory) {
     folder = request_.destinationChoice;
-  } else if (!request_.sourcePaths.isEmpty()) {
-    const std::filesystem::path first(PathBytes(request_.sourcePaths.front()));
+  } else if (!request_.sources.empty()) {
+    const std::filesystem::path first(PathBytes(request_.sources.front().path));
     std::error_code error;
     if (std::filesystem::exists(first, error)) folder = PathText(first.parent_path().string());
   }

@@ -93,6 +93,7 @@ class ProgressDialog final : public QDialog, public BatchView, public ProgressRe
   BatchRequest request_;
   BatchServices services_;
   std::vector<SourceDestination> pairs_;
+  std::vector<const RequestedSource*> pairSources_;  // the row each pair comes from
   std::map<std::string, RangeTexts> ranges_;
   std::atomic<bool> stopRequested_{false};
   QString logText_;
