@@ -5,16 +5,10 @@
 # finding, like a crash: the readers are bounded in time and memory.
 #   bench/fuzz_tags.sh [SECONDS]   (default 300; JOBS=N builds with N compilers, default 2)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/fuzz_build.sh"
 seconds="${1:-300}"
-build="$root/build-fuzz"
-media="$root/build/test-media"
 work="$root/bench/out/fuzz-tags"
-[ -f "$media/.stamp" ] || { echo "generate the test media first: scripts/test" >&2; exit 1; }
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORVANE_FUZZ=ON -DQUORVANE_SANITIZE=address,undefined -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target quorvane_tag_fuzzer >/dev/null
+build_fuzzer quorvane_tag_fuzzer
 
 mkdir -p "$work/seeds" "$work/corpus" "$work/findings"
 cp "$media"/*.mp3 "$work/seeds/" 2>/dev/null || true

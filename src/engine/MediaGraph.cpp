@@ -87,10 +87,13 @@ HRESULT MediaGraph::RenderFile(const std::string& path, const std::string& readP
     refusal_ = SourceRefusal{ExceptionKind::SourceUnusable, "it is a playlist, not a media file"};
     return E_FAIL;
   }
-  AVFormatContext* opened = avformat_alloc_context();
+  AVFormatContext* opened = NewInputContext();
   if (!opened) return E_OUTOFMEMORY;
   opened->pb = source_->Context();
   opened->io_open = RefuseFurtherInput;
+  // The ID3v2 tags a file starts with are the tag reader's, which passes over the pictures no
+  // output carries; libavformat would read every picture whole and make it a stream.
+  opened->skip_initial_bytes = static_cast<std::int64_t>(source_->LeadingId3v2Bytes());
   // On failure avformat_open_input frees the context itself.
   if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0)
     return UnreadableAsMedia(error);

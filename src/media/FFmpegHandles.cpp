@@ -2,6 +2,12 @@
 
 namespace quorvane {
 
+AVFormatContext* NewInputContext() {
+  AVFormatContext* context = avformat_alloc_context();
+  if (context) context->max_streams = kMostInputStreams;
+  return context;
+}
+
 std::string AvErrorText(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, text, sizeof text);

@@ -61,6 +61,12 @@ using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 
+// A context for avformat_open_input that takes a stream for each of up to kMostInputStreams
+// attached pictures (a FLAC of a thousand picture blocks passes libavformat's default of
+// 1,000), a bound that keeps a crafted file's streams to tens of MiB; null without memory.
+constexpr int kMostInputStreams = 4096;
+AVFormatContext* NewInputContext();
+
 // av_err2str for C++.
 std::string AvErrorText(int error);
 
