@@ -16,7 +16,7 @@ namespace {
 // The audio streams converted in one run over a source: each has its decoder, encoder and
 // queues open for the run, about 6 MiB for FLAC, so a source of hundreds of streams would
 // take gigabytes at once.
-constexpr int kStreamsAtOnce = 16;
+constexpr int kStreamsAtOnce = 12;
 
 struct NormalisingGain {
   double decibels = 0;

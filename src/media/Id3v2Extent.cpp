@@ -29,7 +29,9 @@ std::uint64_t LeadingId3v2Bytes(int descriptor) {
     }
     const bool footer = header[3] == 4 && (header[5] & 0x10);
     const std::uint64_t whole = kHeaderBytes + size + (footer ? kHeaderBytes : 0);
-    if (offset + whole > length) break;
+    // A tag that claims more than the file holds ends it, as libavformat takes it too; its
+    // frames' sizes, read by libavformat, could claim gigabytes.
+    if (offset + whole > length) return length;
     offset += whole;
   }
   return offset;

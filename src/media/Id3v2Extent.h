@@ -5,8 +5,9 @@
 namespace quorvane {
 
 // The bytes the ID3v2 tags at the start of a file take, back to back (headers and footers
-// included); 0 when it starts with none or can't be read. A reader that walks those tags
-// itself lets the others start behind them, so none of them reads the tags' pictures.
+// included); 0 when it starts with none or can't be read, the whole file when a tag claims
+// more than the file holds. A reader that walks those tags itself lets the others start
+// behind them, so none of them reads the tags' pictures.
 std::uint64_t LeadingId3v2Bytes(int descriptor);
 std::uint64_t LeadingId3v2Bytes(const std::string& path);
 
