@@ -41,9 +41,11 @@ bool IsMpegName(const std::string& name) {
 
 }  // namespace
 
-SourceTagFile::SourceTagFile(const SourceFileRef& source) : source_(source), mpegName_(IsMpegName(source.name)) {
-  const auto start = mpegName_ ? static_cast<long>(LeadingId3v2Bytes(source.readPath)) : 0L;
-  stream_ = std::make_unique<NamedStream>(source.readPath, source.name, start);
+SourceTagFile::SourceTagFile(const SourceFileRef& source)
+    : source_(source),
+      mpegName_(IsMpegName(source.name)),
+      viewStart_(mpegName_ ? LeadingId3v2Bytes(source.readPath) : 0) {
+  stream_ = std::make_unique<NamedStream>(source.readPath, source.name, static_cast<long>(viewStart_));
   if (!stream_->isOpen()) return;
   if (mpegName_) {
     mpeg_ = std::make_unique<TagLib::MPEG::File>(stream_.get(), &OpaqueFrameFactory::Instance(), false);

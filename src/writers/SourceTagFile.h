@@ -2,6 +2,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tfilestream.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class SourceTagFile {
   // The frames of an MPEG file's ID3v2 tags as our own walk reads them, once, on first use;
   // none for other files.
   const std::vector<Id3v2TagFrames>& Id3v2Tags() const;
+  // Where the tag library's view starts: behind an MPEG file's leading ID3v2 tags, else 0.
+  std::uint64_t ViewStart() const { return viewStart_; }
 
  private:
   // A file stream that answers with the source's own name, which the tag library's choice
@@ -51,6 +54,7 @@ class SourceTagFile {
 
   SourceFileRef source_;
   bool mpegName_ = false;
+  std::uint64_t viewStart_ = 0;
   mutable std::optional<std::vector<Id3v2TagFrames>> id3v2Tags_;
   std::unique_ptr<NamedStream> stream_;
   // An MPEG file is opened as one directly, the rest through the tag library's choice.

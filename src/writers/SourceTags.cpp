@@ -27,7 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "media/Id3v2Extent.h"
 #include "writers/ContainerMetadata.h"
 #include "writers/Id3v2Frames.h"
 #include "writers/SourceTagFile.h"
@@ -396,7 +395,7 @@ std::optional<SourceTags> ReadSourceTags(const SourceTagFile& file) {
   if (readInFull && !IsEmpty(merge.Tags())) return merge.Tags();
   // libavformat also tells whether a file without tags is media at all. The ID3v2 tags our
   // own walk read are left out of its view: it would read their pictures whole.
-  const auto container = ReadContainerMetadata(file.Source().readPath, file.Id3v2Tags().empty() ? 0 : LeadingId3v2Bytes(file.Source().readPath));
+  const auto container = ReadContainerMetadata(file.Source().readPath, file.ViewStart());
   if (!container && IsEmpty(merge.Tags())) return std::nullopt;
   if (container) {
     for (const auto& attribute : *container) {
