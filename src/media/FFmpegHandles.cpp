@@ -3,6 +3,8 @@
 namespace quorvane {
 
 AVFormatContext* NewInputContext() {
+  static const bool bounded = (av_max_alloc(kLargestFFmpegAllocation), true);
+  static_cast<void>(bounded);
   AVFormatContext* context = avformat_alloc_context();
   if (context) context->max_streams = kMostInputStreams;
   return context;

@@ -195,8 +195,9 @@ std::optional<Id3v2TagBytes> ReadId3v2Tag(std::ifstream& file, std::uint64_t off
   const auto flags = static_cast<unsigned char>((*header)[5]);
   const bool footer = version == 4 && (flags & 0x10);
   const std::uint64_t bodyEnd = tagBytes - (footer ? kTagHeaderBytes : 0);
-  // Unsynchronisation and extended headers move the frames; such a tag is read whole.
-  const bool backToBack = (flags & 0xC0) == 0 && !(version == 2 && (flags & 0x40));
+  // Unsynchronisation and an extended header (compression in version 2.2) move the frames;
+  // such a tag is read whole.
+  const bool backToBack = (flags & 0xC0) == 0;
   if (!backToBack || bodyEnd < kTagHeaderBytes) {
     auto whole = ReadAt(file, offset, tagBytes);
     if (!whole) return std::nullopt;
