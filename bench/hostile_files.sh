@@ -56,16 +56,18 @@ if [ ! -f "$tracks" ]; then
 fi
 
 # A file may fail (the exit status says so); its time and memory count all the same.
-printf '%-32s %8s %10s %6s\n' file seconds peak_MiB status
+# cpu_seconds (user and system time) tells the work apart from a busy machine's waiting.
+printf '%-32s %8s %12s %10s %6s\n' file seconds cpu_seconds peak_MiB status
 stats="$(mktemp)"
 for row in zero_frames.mp3:mp3 genre_references.mp3:mp3 twelve_pictures.mp3:mp3 twelve_pictures.mp3:flac \
   thousand_pictures.mp3:mp3 thousand_blocks.flac:mp3 thousand_blocks.flac:flac tracks_300.mkv:flac; do
   file="${row%:*}" format="${row##*:}" status=0
   rm -rf "$hostile/out"
   mkdir -p "$hostile/out"
-  /usr/bin/time -f "%e %M" -o "$stats" "$convert" --config "$work/empty.ini" -f "$format" --on-exists overwrite \
+  /usr/bin/time -f "%e %M %U %S" -o "$stats" "$convert" --config "$work/empty.ini" -f "$format" --on-exists overwrite \
     -o "$hostile/out" "$hostile/$file" >/dev/null 2>&1 || status=$?
-  read -r seconds kilobytes < <(tail -n 1 "$stats")
-  printf '%-32s %8s %10d %6s\n' "$file -> $format" "$seconds" $(( kilobytes / 1024 )) "$status"
+  read -r seconds kilobytes user system < <(tail -n 1 "$stats")
+  cpu="$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')"
+  printf '%-32s %8s %12s %10d %6s\n' "$file -> $format" "$seconds" "$cpu" $(( kilobytes / 1024 )) "$status"
 done
 rm -f "$stats"

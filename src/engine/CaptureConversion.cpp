@@ -14,9 +14,11 @@ namespace quorvane {
 namespace {
 
 // The audio streams converted in one run over a source: each has its decoder, encoder and
-// queues open for the run, about 6 MiB for FLAC, so a source of hundreds of streams would
-// take gigabytes at once.
-constexpr int kStreamsAtOnce = 12;
+// queues open for the run, about 7 MiB for FLAC (the most of any output), so a source of
+// hundreds of streams took gigabytes at once. The groups' threads leave freed memory in
+// different allocator arenas, so what groups of eight keep (140 MiB for 300 FLAC streams)
+// varies less than with larger groups (16: 170 to 210 MiB), for 10 % more time.
+constexpr int kStreamsAtOnce = 8;
 
 struct NormalisingGain {
   double decibels = 0;
