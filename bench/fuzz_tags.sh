@@ -2,8 +2,8 @@
 # Fuzzes the tag readers for a given time: a libFuzzer build (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) reads mutated files as sources of each tagged format, seeded with
 # the generated test media, a tagged file of each format and a few ID3v2 layouts. An input
-# that takes more than 5 s or 512 MiB is a finding, like a crash: the readers are bounded in
-# time and memory.
+# that takes more than 5 s or allocates more than 512 MiB at once is a finding, like a crash:
+# the readers are bounded in time and memory.
 #   bench/fuzz_tags.sh [SECONDS]   (default 300; JOBS=N builds with N compilers, default 2)
 set -euo pipefail
 source "$(dirname "$0")/fuzz_build.sh"
@@ -64,8 +64,11 @@ PY
 log="$work/last-run.log"
 found_before="$(find "$work/findings" -type f | wc -l)"
 started="$(date +%s)"
-ASAN_OPTIONS=detect_leaks=1 "$build/bin/quorvane_tag_fuzzer" -max_total_time="$seconds" -timeout=5 \
-  -rss_limit_mb=512 -max_len=262144 -print_final_stats=1 -artifact_prefix="$work/findings/" \
+# One allocation past 512 MiB is a finding; the whole process may take more, since the
+# sanitizer keeps freed memory aside (a smaller quarantine than its default 256 MiB) and the
+# corpus grows.
+ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64 "$build/bin/quorvane_tag_fuzzer" -max_total_time="$seconds" \
+  -timeout=5 -malloc_limit_mb=512 -rss_limit_mb=1024 -max_len=262144 -print_final_stats=1 -artifact_prefix="$work/findings/" \
   "$work/corpus" "$work/seeds" >"$log" 2>&1 || true
 
 # The fuzzer ends at its first finding, so the time it ran may be shorter than asked.
