@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "settings/DecibelText.h"
 #include "engine/ReportingConverter.h"
@@ -103,6 +104,10 @@ RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput&
   // source, so the encoders open at once stay bounded whatever the stream count.
   RunAccount account;
   std::vector<std::shared_ptr<LoudnessMeter>> meters;
+  // A group whose streams decode to nothing fails the file only when every group does, as one
+  // run over all streams would.
+  std::optional<CTVException> nothingDecoded;
+  bool anyDecoded = false;
   for (int group = 0;; ++group) {
     ReportingConverter<Mp3Converter> converter(task.progressReceiver);
     Configure(converter, output);
@@ -115,12 +120,19 @@ RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput&
     converter.SetOutputPath(task.destinationPath);
     converter.SetOutputs(task.outputs);
     ApplyTaskRange(converter, task);
-    converter.Run();
+    try {
+      converter.Run();
+      anyDecoded = true;
+    } catch (const CTVException& failure) {
+      if (failure.kind != ExceptionKind::NothingDecoded) throw;
+      nothingDecoded = failure;
+    }
     AddGroupAccount(account, converter.Account());
     account.stopped = converter.Stopped();
     meters.insert(meters.end(), converter.Meters().begin(), converter.Meters().end());
     if (account.stopped || group + 1 >= groups) break;
   }
+  if (!anyDecoded && nothingDecoded) throw *nothingDecoded;
   for (const auto& note : gainNotes) account.notes.push_back(note);
   for (std::size_t stream = 0; stream < meters.size(); ++stream) {
     account.loudness.push_back(StreamLoudness{meters[stream], stream < gains.size() ? gains[stream] : 0.0});

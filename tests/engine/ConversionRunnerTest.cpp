@@ -356,6 +356,22 @@ TEST_F(ManyStreamsTest, EveryStreamGetsItsOutputAndProgressRunsOnce) {
   EXPECT_NEAR(receiver.percents.back(), 100.0, 0.5);
 }
 
+// A whole group of streams without a sample (eight empty tracks before one of audio) is no
+// failure while another group decodes.
+TEST(ManyStreams, AGroupWithoutASampleLeavesTheOthersTheirOutputs) {
+  test::TempDir dir;
+  const auto source = dir.File("empty.mkv");
+  std::vector<std::string> make{"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anullsrc=d=0:r=44100",
+                                "-f", "lavfi", "-i", "sine=d=1"};
+  for (int i = 0; i < 8; ++i) make.insert(make.end(), {"-map", "0:a"});
+  make.insert(make.end(), {"-map", "1:a", "-c:a", "pcm_s16le", source});
+  ASSERT_EQ(test::RunProcess(make).exitCode, 0);
+  const auto settings = WithFormat(FormatCode::Flac);
+  ConversionRunner runner(settings);
+  ASSERT_TRUE(runner.ConvertFile(source, dir.File("empty.flac"), "-1", "-1")) << FailureReason(*runner.LastFailure());
+  EXPECT_EQ(test::ReadAudioFacts(dir.File("empty(9).flac")).samples, 44100);
+}
+
 TEST_F(ManyStreamsTest, AStopEndsTheRunInTheGroupItCameIn) {
   RecordingReceiver receiver;
   receiver.stopAtReport = 1;
