@@ -7,6 +7,7 @@
 #include "engine/AudioBranch.h"
 #include "engine/CTVException.h"
 #include "engine/VideoBranch.h"
+#include "media/Id3v2Extent.h"
 
 namespace quorvane {
 namespace {
@@ -14,8 +15,6 @@ namespace {
 constexpr AVRational kMediaTimeBase{1, 10'000'000};
 // About a second of CD audio waits for the sinks at most.
 constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
-// Leading ID3v2 tags of this size or more hold pictures; libavformat starts behind them.
-constexpr std::uint64_t kLargeLeadingTagBytes = 1024 * 1024;
 // Seeks land on a key point before the start; decoding from a second earlier keeps the
 // start sample-accurate for demuxers whose seek points are estimates.
 constexpr std::int64_t kSeekLeadIn = 10'000'000;
@@ -97,7 +96,7 @@ HRESULT MediaGraph::RenderFile(const std::string& path, const std::string& readP
   // pictures no output carries; libavformat would read every picture whole and make it a
   // stream. Smaller tags it reads as ever: it takes their absence for a file without tags and
   // then reads more of it while opening.
-  if (const auto tagBytes = source_->LeadingId3v2Bytes(); tagBytes >= kLargeLeadingTagBytes)
+  if (const auto tagBytes = source_->LeadingId3v2Bytes(); tagBytes >= kPictureTagBytes)
     opened->skip_initial_bytes = static_cast<std::int64_t>(tagBytes);
   // On failure avformat_open_input frees the context itself.
   if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0)

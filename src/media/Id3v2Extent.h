@@ -9,6 +9,9 @@ namespace quorvane {
 // more than the file holds. A reader that walks those tags itself lets the others start
 // behind them, so none of them reads the tags' pictures.
 std::uint64_t LeadingId3v2Bytes(int descriptor);
+// Leading tags of this size or more hold pictures: libavformat, which reads every picture
+// whole, starts behind them. Smaller ones it reads as ever.
+constexpr std::uint64_t kPictureTagBytes = 1024 * 1024;
 std::uint64_t LeadingId3v2Bytes(const std::string& path);
 
 }  // namespace quorvane

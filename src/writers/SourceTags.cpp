@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/Id3v2Extent.h"
 #include "writers/ContainerMetadata.h"
 #include "writers/Id3v2Frames.h"
 #include "writers/SourceTagFile.h"
@@ -393,9 +394,10 @@ std::optional<SourceTags> ReadSourceTags(const SourceTagFile& file) {
   TagMerge merge;
   const bool readInFull = OfferTagLibTags(merge, file);
   if (readInFull && !IsEmpty(merge.Tags())) return merge.Tags();
-  // libavformat also tells whether a file without tags is media at all. The ID3v2 tags our
-  // own walk read are left out of its view: it would read their pictures whole.
-  const auto container = ReadContainerMetadata(file.Source().readPath, file.ViewStart());
+  // libavformat also tells whether a file without tags is media at all. Leading ID3v2 tags of
+  // pictures, which our own walk read, are left out of its view: it would read them whole.
+  const std::uint64_t skipped = file.ViewStart() >= kPictureTagBytes ? file.ViewStart() : 0;
+  const auto container = ReadContainerMetadata(file.Source().readPath, skipped);
   if (!container && IsEmpty(merge.Tags())) return std::nullopt;
   if (container) {
     for (const auto& attribute : *container) {
