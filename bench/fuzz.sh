@@ -5,16 +5,10 @@
 #   bench/fuzz.sh [SECONDS]   (default 300; JOBS=N builds with N compilers, default 2;
 #                              MAX_LEN=BYTES bounds an input, default 65536)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/fuzz_build.sh"
 seconds="${1:-300}"
-build="$root/build-fuzz"
-media="$root/build/test-media"
 work="$root/bench/out/fuzz"
-[ -f "$media/.stamp" ] || { echo "generate the test media first: scripts/test" >&2; exit 1; }
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORVANE_FUZZ=ON -DQUORVANE_SANITIZE=address,undefined -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target quorvane_convert_fuzzer >/dev/null
+build_fuzzer quorvane_convert_fuzzer
 
 # The first byte of an input picks the source's extension (this list's order, as in
 # fuzz/ConvertFuzzer.cpp) and, with its top bit, MP3 instead of WAV output.

@@ -1,23 +1,47 @@
 #!/usr/bin/env bash
 # Fuzzes the tag readers for a given time: a libFuzzer build (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer) reads mutated files as MP3 sources, seeded with the generated
-# test media's MP3s and a few tag layouts. An input that takes more than 5 s or 512 MiB is a
-# finding, like a crash: the readers are bounded in time and memory.
+# UndefinedBehaviorSanitizer) reads mutated files as sources of each tagged format, seeded with
+# the generated test media, a tagged file of each format and a few ID3v2 layouts. An input
+# that takes more than 5 s or allocates more than 512 MiB at once is a finding, like a crash:
+# the readers are bounded in time and memory.
 #   bench/fuzz_tags.sh [SECONDS]   (default 300; JOBS=N builds with N compilers, default 2)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/fuzz_build.sh"
 seconds="${1:-300}"
-build="$root/build-fuzz"
-media="$root/build/test-media"
 work="$root/bench/out/fuzz-tags"
-[ -f "$media/.stamp" ] || { echo "generate the test media first: scripts/test" >&2; exit 1; }
+build_fuzzer quorvane_tag_fuzzer
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUORVANE_FUZZ=ON -DQUORVANE_SANITIZE=address,undefined -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "${JOBS:-2}" --target quorvane_tag_fuzzer >/dev/null
-
+# The first byte of an input picks the source's extension (this list's order, as in
+# fuzz/TagFuzzer.cpp).
+extensions=(mp3 flac ogg opus m4a wma wav aiff ape wv tta mka)
+rm -rf "$work/seeds"
 mkdir -p "$work/seeds" "$work/corpus" "$work/findings"
-cp "$media"/*.mp3 "$work/seeds/" 2>/dev/null || true
+seed() {  # seed EXTENSION FILE
+  for i in "${!extensions[@]}"; do
+    [ "${extensions[$i]}" = "$1" ] || continue
+    { printf "\\x$(printf %02x "$i")"; cat "$2"; } > "$work/seeds/$(basename "$2").$1"
+  done
+}
+for file in "$media"/*.mp3 "$media"/*.flac "$media"/*.wma "$media"/*.wav; do
+  [ -f "$file" ] && seed "${file##*.}" "$file"
+done
+# Each format with tags and, where the ffmpeg command line writes one, a cover.
+made="$work/made"
+mkdir -p "$made"
+ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=8x8:d=1 -frames:v 1 "$made/cover.png"
+tags=(-metadata title=Title -metadata artist=Artist -metadata album=Album -metadata genre="(17)Hard"
+  -metadata track=3/12 -metadata date=2003 -metadata comment=Note)
+for extension in "${extensions[@]}"; do
+  out="$made/tagged.$extension"
+  cover=()
+  case "$extension" in mp3 | flac | m4a | mka)
+    cover=(-i "$made/cover.png" -map 0 -map 1 -c:v png -disposition:v attached_pic) ;;
+  esac
+  case "$extension" in
+    ape | wv | tta) ffmpeg -nostdin -v error -y -f lavfi -i sine=d=0.1 "${tags[@]}" -f "$extension" "$out" ;;
+    *) ffmpeg -nostdin -v error -y -f lavfi -i sine=d=0.1 "${cover[@]}" "${tags[@]}" "$out" ;;
+  esac 2>/dev/null && seed "$extension" "$out"
+done
 /usr/bin/python3 - "$work/seeds" <<'PY'
 import os, struct, sys
 def synchsafe(n):
@@ -34,20 +58,27 @@ seeds = {
     "picture": tag(frame("APIC", b"\0image/png\0\3cover\0" + b"\x89PNG\r\n\x1a\n" + bytes(64))),
 }
 for name, data in seeds.items():
-    open(os.path.join(sys.argv[1], name + ".mp3"), "wb").write(data + mp3 * 2 + b"TAG" + bytes(125))
+    open(os.path.join(sys.argv[1], name + ".mp3"), "wb").write(b"\0" + data + mp3 * 2 + b"TAG" + bytes(125))
 PY
 
 log="$work/last-run.log"
 found_before="$(find "$work/findings" -type f | wc -l)"
-ASAN_OPTIONS=detect_leaks=1 "$build/bin/quorvane_tag_fuzzer" -max_total_time="$seconds" -timeout=5 \
-  -rss_limit_mb=512 -max_len=262144 -print_final_stats=1 -artifact_prefix="$work/findings/" \
+started="$(date +%s)"
+# One allocation past 512 MiB is a finding; the whole process may take more, since the
+# sanitizer keeps freed memory aside (a smaller quarantine than its default 256 MiB) and the
+# corpus grows.
+ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64 "$build/bin/quorvane_tag_fuzzer" -max_total_time="$seconds" \
+  -timeout=5 -malloc_limit_mb=512 -rss_limit_mb=1024 -max_len=262144 -print_final_stats=1 -artifact_prefix="$work/findings/" \
   "$work/corpus" "$work/seeds" >"$log" 2>&1 || true
 
+# The fuzzer ends at its first finding, so the time it ran may be shorter than asked.
+ran=$(( $(date +%s) - started ))
+[ "$ran" -gt 0 ] || ran=1
 executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
 coverage="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
 found_now="$(find "$work/findings" -type f | wc -l)"
-echo "fuzzing time:     ${seconds} s"
-echo "executions:       ${executions:-0} ($(( ${executions:-0} / seconds )) per second)"
+echo "fuzzing time:     ${ran} s of ${seconds} s"
+echo "executions:       ${executions:-0} ($(( ${executions:-0} / ran )) per second)"
 echo "coverage edges:   ${coverage:-0}"
 echo "new findings:     $(( found_now - found_before )) (all findings in $work/findings: $found_now)"
 echo "log:              $log"

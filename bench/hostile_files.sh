@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time and peak memory of converting crafted files made to be slow or large to read: tags with
-# a frame walk that rescans, a genre of repeated references, many large pictures. Each row is
-# one conversion to MP3; the bounds are 5 s and 200 MiB a file.
+# a frame walk that rescans, a genre of repeated references, many large pictures, a thousand
+# FLAC picture blocks, 300 audio streams. Each row is one conversion, to the format it names;
+# the bounds are 5 s and 200 MiB a file.
 #   bench/hostile_files.sh
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -33,16 +34,40 @@ apic = lambda i: frame("APIC", b"\0image/png\0" + bytes([3]) + b"p%d\0" % i + pi
 write("twelve_pictures.mp3", tag(b"".join(apic(i) for i in range(12)), 3) + audio)
 write("thousand_pictures.mp3", tag(b"".join(frame("APIC", b"\0image/png\0\3p%d\0" % i + picture[:2048]) for i in range(1000)), 3) + audio)
 PY
+blocks="$hostile/thousand_blocks.flac"
+if [ ! -f "$blocks" ]; then
+  ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=2 -c:a flac "$blocks"
+  /usr/bin/python3 - "$blocks" <<'PY'
+import sys
+from mutagen.flac import FLAC, Picture
+f = FLAC(sys.argv[1])
+for i in range(1000):
+    p = Picture()
+    p.type, p.mime, p.desc, p.data = 3, "image/png", "p%d" % i, b"\x89PNG\r\n\x1a\n" + bytes(2040)
+    f.add_picture(p)
+f.save()
+PY
+fi
+tracks="$hostile/tracks_300.mkv"
+if [ ! -f "$tracks" ]; then
+  maps=()
+  for _ in $(seq 300); do maps+=(-map 0:a); done
+  ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=2 "${maps[@]}" -c:a libmp3lame -b:a 64k -ac 2 "$tracks"
+fi
 
 # A file may fail (the exit status says so); its time and memory count all the same.
-printf '%-24s %8s %10s %6s\n' file seconds peak_MiB status
+# cpu_seconds (user and system time) tells the work apart from a busy machine's waiting.
+printf '%-32s %8s %12s %10s %6s\n' file seconds cpu_seconds peak_MiB status
 stats="$(mktemp)"
-mkdir -p "$hostile/out"
-for file in zero_frames genre_references twelve_pictures thousand_pictures; do
-  status=0
-  /usr/bin/time -f "%e %M" -o "$stats" "$convert" --config "$work/empty.ini" -f mp3 --on-exists overwrite \
-    -o "$hostile/out" "$hostile/$file.mp3" >/dev/null 2>&1 || status=$?
-  read -r seconds kilobytes < <(tail -n 1 "$stats")
-  printf '%-24s %8s %10d %6s\n' "$file" "$seconds" $(( kilobytes / 1024 )) "$status"
+for row in zero_frames.mp3:mp3 genre_references.mp3:mp3 twelve_pictures.mp3:mp3 twelve_pictures.mp3:flac \
+  thousand_pictures.mp3:mp3 thousand_blocks.flac:mp3 thousand_blocks.flac:flac tracks_300.mkv:flac; do
+  file="${row%:*}" format="${row##*:}" status=0
+  rm -rf "$hostile/out"
+  mkdir -p "$hostile/out"
+  /usr/bin/time -f "%e %M %U %S" -o "$stats" "$convert" --config "$work/empty.ini" -f "$format" --on-exists overwrite \
+    -o "$hostile/out" "$hostile/$file" >/dev/null 2>&1 || status=$?
+  read -r seconds kilobytes user system < <(tail -n 1 "$stats")
+  cpu="$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.2f", u + s }')"
+  printf '%-32s %8s %12s %10d %6s\n' "$file -> $format" "$seconds" "$cpu" $(( kilobytes / 1024 )) "$status"
 done
 rm -f "$stats"

@@ -5,7 +5,7 @@
 namespace quorvane::cli {
 
 double AudioSeconds(const std::string& path) {
-  AVFormatContext* opened = nullptr;
+  AVFormatContext* opened = NewInputContext();
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return 0;
   const FormatContextPtr context(opened);
   // The header gives the length of WAV, of MP3 with its Info frame and of ASF; only other

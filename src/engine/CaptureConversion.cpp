@@ -1,7 +1,9 @@
 #include "engine/CaptureConversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "settings/DecibelText.h"
 #include "engine/ReportingConverter.h"
@@ -11,6 +13,13 @@
 
 namespace quorvane {
 namespace {
+
+// The audio streams converted in one run over a source: each has its decoder, encoder and
+// queues open for the run, about 7 MiB for FLAC (the most of any output), so a source of
+// hundreds of streams took gigabytes at once. The groups' threads leave freed memory in
+// different allocator arenas, so what groups of eight keep (140 MiB for 300 FLAC streams)
+// varies less than with larger groups (16: 170 to 210 MiB), for 10 % more time.
+constexpr int kStreamsAtOnce = 8;
 
 struct NormalisingGain {
   double decibels = 0;
@@ -37,20 +46,39 @@ void ApplyTaskRange(Configured& converter, const ConversionTask& task) {
   converter.DisableClock();
 }
 
-}  // namespace
-
-RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output) {
-  ReportingConverter<Mp3Converter> converter(task.progressReceiver);
+void Configure(Mp3Converter& converter, const CaptureOutput& output) {
   converter.SetMp3Output(output.mp3 != nullptr);
   if (output.mp3) converter.SetMp3Settings(*output.mp3);
   if (output.encoded) converter.SetEncodedOutput(*output.encoded);
   converter.SetEncoderInstances(output.encoderInstances);
+}
+
+void AddOnce(std::vector<std::string>& texts, const std::vector<std::string>& more) {
+  for (const auto& text : more) {
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  }
+}
+
+// One group's run into the account of the whole source: its notes and warnings once each, how
+// far it got (the last group's run tells, as each runs over the whole range).
+void AddGroupAccount(RunAccount& account, const RunAccount& group) {
+  AddOnce(account.notes, group.notes);
+  AddOnce(account.warnings, group.warnings);
+  account.reached = group.reached;
+  account.length = group.length;
+}
+
+}  // namespace
+
+RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput& output) {
+  Mp3Converter shape;
+  Configure(shape, output);
 
   std::vector<double> gains;
   std::vector<std::string> gainNotes;
   if (task.loudness.targetLufs) {
     // The first pass only decodes, into the same shape the encoders will receive.
-    ReportingConverter<LoudnessScan> scan(task.progressReceiver, converter.StreamRequest(), LoudnessMeter::Peak::True);
+    ReportingConverter<LoudnessScan> scan(task.progressReceiver, shape.StreamRequest(), LoudnessMeter::Peak::True);
     scan.RenderSource(task.sourcePath, task.sourceReadPath);
     ApplyTaskRange(scan, task);
     scan.Run();
@@ -72,16 +100,40 @@ RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput&
     }
   }
 
-  converter.SetLoudness(task.loudness, gains);
-  converter.RenderSource(task.sourcePath, task.sourceReadPath);
-  converter.SetOutputPath(task.destinationPath);
-  converter.SetOutputs(task.outputs);
-  ApplyTaskRange(converter, task);
-  converter.Run();
-  RunAccount account = converter.Account();
-  account.stopped = converter.Stopped();
+  // The streams are converted a group at a time, each group in a run of its own over the
+  // source, so the encoders open at once stay bounded whatever the stream count.
+  RunAccount account;
+  std::vector<std::shared_ptr<LoudnessMeter>> meters;
+  // A group whose streams decode to nothing fails the file only when every group does, as one
+  // run over all streams would.
+  std::optional<CTVException> nothingDecoded;
+  bool anyDecoded = false;
+  for (int group = 0;; ++group) {
+    ReportingConverter<Mp3Converter> converter(task.progressReceiver);
+    Configure(converter, output);
+    converter.SetLoudness(task.loudness, gains);
+    converter.RenderSource(task.sourcePath, task.sourceReadPath);
+    const int streams = converter.AudioStreamCount();
+    const int groups = (streams + kStreamsAtOnce - 1) / kStreamsAtOnce;
+    converter.SetStreamGroup(1 + group * kStreamsAtOnce, kStreamsAtOnce);
+    converter.ReportAsPart(group, groups);
+    converter.SetOutputPath(task.destinationPath);
+    converter.SetOutputs(task.outputs);
+    ApplyTaskRange(converter, task);
+    try {
+      converter.Run();
+      anyDecoded = true;
+    } catch (const CTVException& failure) {
+      if (failure.kind != ExceptionKind::NothingDecoded) throw;
+      nothingDecoded = failure;
+    }
+    AddGroupAccount(account, converter.Account());
+    account.stopped = converter.Stopped();
+    meters.insert(meters.end(), converter.Meters().begin(), converter.Meters().end());
+    if (account.stopped || group + 1 >= groups) break;
+  }
+  if (!anyDecoded && nothingDecoded) throw *nothingDecoded;
   for (const auto& note : gainNotes) account.notes.push_back(note);
-  const auto& meters = converter.Meters();
   for (std::size_t stream = 0; stream < meters.size(); ++stream) {
     account.loudness.push_back(StreamLoudness{meters[stream], stream < gains.size() ? gains[stream] : 0.0});
   }

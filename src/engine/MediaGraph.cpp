@@ -7,6 +7,7 @@
 #include "engine/AudioBranch.h"
 #include "engine/CTVException.h"
 #include "engine/VideoBranch.h"
+#include "media/Id3v2Extent.h"
 
 namespace quorvane {
 namespace {
@@ -87,10 +88,16 @@ HRESULT MediaGraph::RenderFile(const std::string& path, const std::string& readP
     refusal_ = SourceRefusal{ExceptionKind::SourceUnusable, "it is a playlist, not a media file"};
     return E_FAIL;
   }
-  AVFormatContext* opened = avformat_alloc_context();
+  AVFormatContext* opened = NewInputContext();
   if (!opened) return E_OUTOFMEMORY;
   opened->pb = source_->Context();
   opened->io_open = RefuseFurtherInput;
+  // ID3v2 tags of pictures at the start of a file are the tag reader's, which passes over the
+  // pictures no output carries; libavformat would read every picture whole and make it a
+  // stream. Smaller tags it reads as ever: it takes their absence for a file without tags and
+  // then reads more of it while opening.
+  if (const auto tagBytes = source_->LeadingId3v2Bytes(); tagBytes >= kPictureTagBytes)
+    opened->skip_initial_bytes = static_cast<std::int64_t>(tagBytes);
   // On failure avformat_open_input frees the context itself.
   if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0)
     return UnreadableAsMedia(error);

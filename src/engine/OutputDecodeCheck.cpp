@@ -40,7 +40,7 @@ int DecodeAll(AVCodecContext& decoder, const AVPacket* packet, AVFrame& frame, s
 
 std::optional<std::string> WhyOutputDoesNotDecodeWhole(const std::string& path, int outputFormat) {
   const AVInputFormat* demuxer = av_find_input_format(DemuxerOf(outputFormat));
-  AVFormatContext* opened = nullptr;
+  AVFormatContext* opened = NewInputContext();
   if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0)
     return "it can't be opened (" + AvErrorText(error) + ")";
   const FormatContextPtr format(opened);

@@ -20,13 +20,21 @@ class ReportingConverter : public Base {
   explicit ReportingConverter(ProgressReceiver* receiver, BaseArguments&&... arguments)
       : Base(std::forward<BaseArguments>(arguments)...), receiver_(receiver) {}
 
+  // This run is part `part` (from 0) of `parts` runs over the same source that make up one
+  // file's progress: only the first starts it afresh, and each covers its share.
+  void ReportAsPart(int part, int parts) {
+    part_ = part;
+    parts_ = parts > 0 ? parts : 1;
+  }
+
   void OnRunStarting() override {
-    if (receiver_) receiver_->ResetProgress();
+    if (receiver_ && part_ == 0) receiver_->ResetProgress();
   }
 
   bool OnProgress(std::int64_t position, std::int64_t begin, std::int64_t end) override {
     if (!receiver_) return true;
-    const double percent = ProgressPercent(position, begin, end, end == -1 ? this->Duration() : end);
+    double percent = ProgressPercent(position, begin, end, end == -1 ? this->Duration() : end);
+    if (percent >= 0) percent = (part_ * 100.0 + percent) / parts_;
     const bool goOn = receiver_->ReportProgress(percent, *this);
     stopped_ = stopped_ || !goOn;
     return goOn;
@@ -38,6 +46,8 @@ class ReportingConverter : public Base {
  private:
   ProgressReceiver* receiver_;
   bool stopped_ = false;
+  int part_ = 0;
+  int parts_ = 1;
 };
 
 }  // namespace quorvane

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "engine/CTVException.h"
+#include "media/Id3v2Extent.h"
 
 namespace quorvane {
 namespace {
@@ -34,6 +35,8 @@ SourceInput::SourceInput(RegularFile file) : file_(std::make_unique<RegularFile>
 SourceInput::SourceInput(SourceInput&&) noexcept = default;
 SourceInput& SourceInput::operator=(SourceInput&&) noexcept = default;
 SourceInput::~SourceInput() = default;
+
+std::uint64_t SourceInput::LeadingId3v2Bytes() const { return quorvane::LeadingId3v2Bytes(file_->Descriptor()); }
 
 int SourceInput::Read(void* opaque, std::uint8_t* buffer, int size) {
   const int descriptor = static_cast<RegularFile*>(opaque)->Descriptor();

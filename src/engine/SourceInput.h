@@ -28,6 +28,8 @@ class SourceInput {
 
   // Null when FFmpeg could not allocate it.
   AVIOContext* Context() const { return context_.get(); }
+  // The bytes of the ID3v2 tags the file starts with.
+  std::uint64_t LeadingId3v2Bytes() const;
 
  private:
   explicit SourceInput(RegularFile file);

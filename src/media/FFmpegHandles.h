@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -6,6 +7,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -60,6 +62,16 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
+
+// A context for avformat_open_input that takes a stream for each of up to kMostInputStreams
+// attached pictures (a FLAC of a thousand picture blocks passes libavformat's default of
+// 1,000), a bound that keeps a crafted file's streams to tens of MiB; null without memory.
+// From the first call on, FFmpeg allocates at most kLargestFFmpegAllocation at once: its
+// demuxers allocate what a header claims (an APE tag item, an ID3v2 frame of gigabytes in a
+// file of a few hundred bytes), and nothing real takes that much in one piece.
+constexpr int kMostInputStreams = 4096;
+constexpr std::size_t kLargestFFmpegAllocation = 256 * 1024 * 1024;
+AVFormatContext* NewInputContext();
 
 // av_err2str for C++.
 std::string AvErrorText(int error);

@@ -10,15 +10,11 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
+#include "media/FFmpegHandles.h"
 #include "writers/ApePictures.h"
 
 namespace quorvane {
 namespace {
-
-struct FormatContextCloser {
-  void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 
 struct MetadataKeys {
   const char* attribute;
@@ -90,8 +86,10 @@ int PictureTypeOfStream(const AVDictionary* metadata) {
 
 }  // namespace
 
-std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path) {
-  AVFormatContext* opened = nullptr;
+std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path,
+                                                                std::uint64_t skippedLeadingBytes) {
+  AVFormatContext* opened = NewInputContext();
+  if (opened) opened->skip_initial_bytes = static_cast<std::int64_t>(skippedLeadingBytes);
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
   const FormatContextPtr context(opened);
   // Some containers (Matroska from some muxers) keep the tags on the audio track instead.
@@ -115,7 +113,7 @@ std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::strin
 namespace quorvane {
 
 std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path) {
-  AVFormatContext* opened = nullptr;
+  AVFormatContext* opened = NewInputContext();
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return {};
   const FormatContextPtr context(opened);
   std::vector<EmbeddedPicture> pictures;

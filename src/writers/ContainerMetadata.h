@@ -16,9 +16,11 @@ struct TextAttribute {
 
 // The container-level metadata that libavformat reads from a file (title, author or artist,
 // comment, album or product, track, date or year, genre), under Windows Media names; what the
-// container lacks, its first audio track's tags may give. Empty when the file can't be opened
-// as media.
-std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path);
+// container lacks, its first audio track's tags may give. libavformat starts reading
+// `skippedLeadingBytes` into the file (tags read otherwise). Empty when the file can't be
+// opened as media.
+std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path,
+                                                                std::uint64_t skippedLeadingBytes = 0);
 
 // The pictures libavformat shows as attached-picture streams (a Matroska cover attachment, an
 // MP4 cover, an ID3v2 picture, an APE tag's picture), in stream order. Their type is the one

@@ -15,6 +15,11 @@ struct EmbeddedPicture {
   int type = kFrontCover;   // the picture types ID3v2, FLAC and Windows Media share (0 to 20)
   std::string description;  // UTF-8
   std::vector<std::uint8_t> data;
+  // The size of a picture no output could carry, whose data was passed over unread (data
+  // then stays empty).
+  std::uint64_t unreadBytes = 0;
+
+  std::uint64_t Bytes() const { return data.size() + unreadBytes; }
 };
 
 }  // namespace quorvane

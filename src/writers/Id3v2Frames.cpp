@@ -248,18 +248,19 @@ std::vector<Id3v2FramePtr> ReadId3v2Frames(const ByteVector& tag) {
   return FrameArea(body, version).Frames(header);
 }
 
-std::vector<ByteVector> ReadId3v2Tags(const std::string& path) {
+std::vector<Id3v2TagBytes> ReadId3v2Tags(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
   file.seekg(0, std::ios::end);
   const auto length = static_cast<std::uint64_t>(file.tellg());
-  std::vector<ByteVector> tags;
+  PictureBudget budget;
+  std::vector<Id3v2TagBytes> tags;
   std::uint64_t offset = 0;
   while (offset + kTagHeaderBytes <= length) {
     const auto header = ReadAt(file, offset, kTagHeaderBytes);
     const auto bytes = header ? TagBytes(*header) : std::nullopt;
     if (!bytes || offset + *bytes > length) break;
-    auto tag = ReadAt(file, offset, *bytes);
+    auto tag = ReadId3v2Tag(file, offset, *bytes, budget);
     if (!tag) break;
     tags.push_back(std::move(*tag));
     offset += *bytes;
@@ -271,9 +272,15 @@ std::vector<ByteVector> ReadId3v2Tags(const std::string& path) {
   if (!footer || !footer->startsWith("3DI")) return tags;
   const auto size = SyncSafe(*footer, 6);
   if (!size || *size + 2 * kTagHeaderBytes > end - offset) return tags;
-  if (auto appended = ReadAt(file, end - *size - 2 * kTagHeaderBytes, *size + 2 * kTagHeaderBytes)) {
+  if (auto appended = ReadId3v2Tag(file, end - *size - 2 * kTagHeaderBytes, *size + 2 * kTagHeaderBytes, budget)) {
     tags.push_back(std::move(*appended));
   }
+  return tags;
+}
+
+std::vector<Id3v2TagFrames> ReadId3v2TagFrames(const std::string& path) {
+  std::vector<Id3v2TagFrames> tags;
+  for (auto& tag : ReadId3v2Tags(path)) tags.push_back({ReadId3v2Frames(tag.bytes), std::move(tag.unreadPictures)});
   return tags;
 }
 

@@ -17,6 +17,7 @@
 #include "writers/TagBlock.h"
 #include "writers/Mp3Tags.h"
 #include "writers/Mp4Tags.h"
+#include "writers/PictureBudget.h"
 #include "writers/SourcePictures.h"
 #include "writers/SourceTags.h"
 #include "writers/XiphTags.h"
@@ -25,12 +26,6 @@ namespace quorvane {
 namespace {
 
 namespace ASF = TagLib::ASF;
-
-// The pictures carried into one output take at most this many bytes, as a FLAC picture block
-// counts them (its length field has 24 bits): a larger picture could not be kept in every
-// format, and is no cover anyone shows.
-constexpr std::size_t kCarriedPictureBytes = 0xFFFFFF;
-constexpr std::size_t kPictureBlockFieldBytes = 32;
 
 enum class TagKind { None, Asf, Mp3, Flac, Ogg, Mp4 };
 
@@ -53,20 +48,20 @@ TagKind TagKindOf(TagLib::File* destination) {
 std::string PictureName(const EmbeddedPicture& picture) {
   std::string name = "Picture";
   if (!picture.description.empty()) name += " \"" + picture.description + "\"";
-  return name + " (" + picture.mimeType + ", " + std::to_string(picture.data.size()) + " bytes)";
+  return name + " (" + picture.mimeType + ", " + std::to_string(picture.Bytes()) + " bytes)";
 }
 
 // The source's pictures that go into an output of this kind, each left out with its reason.
 std::vector<EmbeddedPicture> CarriedPictures(std::vector<EmbeddedPicture> pictures, TagKind kind,
                                              const MetadataLog& log) {
   std::vector<EmbeddedPicture> carried;
-  std::size_t bytes = 0;
+  std::uint64_t bytes = 0;
   for (auto& picture : pictures) {
-    const std::size_t blockBytes =
-        kPictureBlockFieldBytes + picture.mimeType.size() + picture.description.size() + picture.data.size();
+    const std::uint64_t blockBytes =
+        PictureBlockBytes(picture.mimeType.size(), picture.description.size(), picture.Bytes());
     if (kind == TagKind::Mp4 && !Mp4TakesPicture(picture.mimeType)) {
       log(PictureName(picture) + " left out: an MP4 cover is a JPEG, PNG, BMP or GIF image.\n");
-    } else if (blockBytes > kCarriedPictureBytes - bytes) {
+    } else if (picture.unreadBytes > 0 || blockBytes > kCarriedPictureBytes - bytes) {
       log(PictureName(picture) + " left out: the pictures carried into an output take at most 16 MiB.\n");
     } else {
       bytes += blockBytes;
@@ -112,9 +107,11 @@ bool TransferInto(const SourceMetadata& source, TagLib::File* destination, const
 }  // namespace
 
 SourceMetadata ReadSourceMetadata(const SourceFileRef& source) {
+  // One open of the file and one walk of its ID3v2 tags serve both.
+  const SourceTagFile file(source);
   SourceMetadata metadata;
-  metadata.tags = ReadSourceTags(source);
-  if (metadata.tags) metadata.pictures = ReadSourcePictures(source);
+  metadata.tags = ReadSourceTags(file);
+  if (metadata.tags) metadata.pictures = ReadSourcePictures(file);
   return metadata;
 }
 

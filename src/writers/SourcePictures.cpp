@@ -57,13 +57,15 @@ std::vector<EmbeddedPicture> FromApeTag(const TagLib::APE::Tag* tag) {
 }
 
 // Every ID3v2 tag of an MP3 in file order, read as its tags are (a damaged frame costs only
-// that frame), then its APE tag.
-std::vector<EmbeddedPicture> FromMpeg(const std::string& path, TagLib::MPEG::File& file) {
-  for (const auto& tag : ReadId3v2Tags(path)) {
-    const auto owned = ReadId3v2Frames(tag);
+// that frame), then its APE tag. The pictures of a tag passed over unread come after those
+// read: none of them is carried, so their place changes nothing but the order they are
+// mentioned in.
+std::vector<EmbeddedPicture> FromMpeg(const std::vector<Id3v2TagFrames>& tags, TagLib::MPEG::File& file) {
+  for (const auto& tag : tags) {
     std::vector<const ID3v2::Frame*> frames;
-    for (const auto& frame : owned) frames.push_back(frame.get());
+    for (const auto& frame : tag.frames) frames.push_back(frame.get());
     auto pictures = FromFrames(frames);
+    pictures.insert(pictures.end(), tag.unreadPictures.begin(), tag.unreadPictures.end());
     if (!pictures.empty()) return pictures;
   }
   return FromApeTag(file.APETag());
@@ -115,11 +117,10 @@ std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file) {
   return pictures;
 }
 
-std::vector<EmbeddedPicture> TagLibPictures(const SourceFileRef& source) {
-  const SourceTagFile tagFile(source);
+std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
   TagLib::File* file = tagFile.File();
   if (!file) return {};
-  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(source.readPath, *mpeg);
+  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), *mpeg);
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
   if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
@@ -140,8 +141,12 @@ std::vector<EmbeddedPicture> ReadSourcePictures(const std::string& path) {
 }
 
 std::vector<EmbeddedPicture> ReadSourcePictures(const SourceFileRef& source) {
-  auto pictures = TagLibPictures(source);
-  if (pictures.empty()) pictures = ReadAttachedPictures(source.readPath);
+  return ReadSourcePictures(SourceTagFile(source));
+}
+
+std::vector<EmbeddedPicture> ReadSourcePictures(const SourceTagFile& file) {
+  auto pictures = TagLibPictures(file);
+  if (pictures.empty()) pictures = ReadAttachedPictures(file.Source().readPath);
   return pictures;
 }
 

@@ -4,6 +4,7 @@
 
 #include "writers/EmbeddedPicture.h"
 #include "writers/SourceFileRef.h"
+#include "writers/SourceTagFile.h"
 
 namespace quorvane {
 
@@ -16,5 +17,7 @@ namespace quorvane {
 // libavformat shows (Matroska covers among them). Empty when there are none.
 std::vector<EmbeddedPicture> ReadSourcePictures(const std::string& path);
 std::vector<EmbeddedPicture> ReadSourcePictures(const SourceFileRef& source);
+// The same from a source already open for its tags.
+std::vector<EmbeddedPicture> ReadSourcePictures(const SourceTagFile& file);
 
 }  // namespace quorvane

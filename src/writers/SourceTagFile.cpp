@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "media/Id3v2Extent.h"
+
 namespace quorvane {
 namespace {
 
@@ -40,13 +42,21 @@ bool IsMpegName(const std::string& name) {
 }  // namespace
 
 SourceTagFile::SourceTagFile(const SourceFileRef& source)
-    : stream_(std::make_unique<NamedStream>(source.readPath, source.name)) {
+    : source_(source),
+      mpegName_(IsMpegName(source.name)),
+      viewStart_(mpegName_ ? LeadingId3v2Bytes(source.readPath) : 0) {
+  stream_ = std::make_unique<NamedStream>(source.readPath, source.name, static_cast<long>(viewStart_));
   if (!stream_->isOpen()) return;
-  if (IsMpegName(source.name)) {
+  if (mpegName_) {
     mpeg_ = std::make_unique<TagLib::MPEG::File>(stream_.get(), &OpaqueFrameFactory::Instance(), false);
     return;
   }
   reference_ = std::make_unique<TagLib::FileRef>(stream_.get(), false);
+}
+
+const std::vector<Id3v2TagFrames>& SourceTagFile::Id3v2Tags() const {
+  if (!id3v2Tags_) id3v2Tags_ = mpegName_ ? ReadId3v2TagFrames(source_.readPath) : std::vector<Id3v2TagFrames>();
+  return *id3v2Tags_;
 }
 
 TagLib::File* SourceTagFile::File() const {

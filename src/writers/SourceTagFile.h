@@ -2,15 +2,20 @@
 #include <taglib/fileref.h>
 #include <taglib/tfilestream.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "writers/Id3v2Frames.h"
 #include "writers/SourceFileRef.h"
 
 namespace quorvane {
 
 // The tag library's view of a source, read from its read path and picked by its name's
-// extension (then by its content).
+// extension (then by its content). An MPEG file is seen from behind the ID3v2 tags it starts
+// with: those are read by our own frame walk, and the tag library would read them whole.
 class SourceTagFile {
  public:
   explicit SourceTagFile(const SourceFileRef& source);
@@ -19,20 +24,38 @@ class SourceTagFile {
 
   // Null when the tag library can't read it.
   TagLib::File* File() const;
+  const SourceFileRef& Source() const { return source_; }
+  // The frames of an MPEG file's ID3v2 tags as our own walk reads them, once, on first use;
+  // none for other files.
+  const std::vector<Id3v2TagFrames>& Id3v2Tags() const;
+  // Where the tag library's view starts: behind an MPEG file's leading ID3v2 tags, else 0.
+  std::uint64_t ViewStart() const { return viewStart_; }
 
  private:
   // A file stream that answers with the source's own name, which the tag library's choice
-  // of reader goes by.
+  // of reader goes by, and starts `start` bytes into the file.
   class NamedStream : public TagLib::FileStream {
    public:
-    NamedStream(const std::string& readPath, std::string name)
-        : TagLib::FileStream(readPath.c_str(), true), name_(std::move(name)) {}
+    NamedStream(const std::string& readPath, std::string name, long start)
+        : TagLib::FileStream(readPath.c_str(), true), name_(std::move(name)), start_(start) {
+      if (isOpen()) seek(0);
+    }
     TagLib::FileName name() const override { return name_.c_str(); }
+    void seek(long offset, Position from = Beginning) override {
+      TagLib::FileStream::seek(from == Beginning ? offset + start_ : offset, from);
+    }
+    long tell() const override { return TagLib::FileStream::tell() - start_; }
+    long length() override { return TagLib::FileStream::length() - start_; }
 
    private:
     std::string name_;
+    long start_;
   };
 
+  SourceFileRef source_;
+  bool mpegName_ = false;
+  std::uint64_t viewStart_ = 0;
+  mutable std::optional<std::vector<Id3v2TagFrames>> id3v2Tags_;
   std::unique_ptr<NamedStream> stream_;
   // An MPEG file is opened as one directly, the rest through the tag library's choice.
   std::unique_ptr<TagLib::File> mpeg_;

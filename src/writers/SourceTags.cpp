@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/Id3v2Extent.h"
 #include "writers/ContainerMetadata.h"
 #include "writers/Id3v2Frames.h"
 #include "writers/SourceTagFile.h"
@@ -274,13 +275,11 @@ void OfferAsf(TagMerge& merge, const ASF::Tag& tag) {
   merge.Offer(Field::Description, tag.comment());
 }
 
-void OfferMpeg(TagMerge& merge, const std::string& path, TagLib::MPEG::File& file) {
-  std::vector<Id3v2FramePtr> owned;
-  for (const auto& tag : ReadId3v2Tags(path)) {
-    for (auto& frame : ReadId3v2Frames(tag)) owned.push_back(std::move(frame));
-  }
+void OfferMpeg(TagMerge& merge, const std::vector<Id3v2TagFrames>& tags, TagLib::MPEG::File& file) {
   std::vector<const ID3v2::Frame*> frames;
-  for (const auto& frame : owned) frames.push_back(frame.get());
+  for (const auto& tag : tags) {
+    for (const auto& frame : tag.frames) frames.push_back(frame.get());
+  }
   OfferId3v2Frames(merge, frames);
   if (file.hasAPETag()) OfferApe(merge, *file.APETag());
   if (file.hasID3v1Tag()) OfferBasicTag(merge, *file.ID3v1Tag());
@@ -331,9 +330,9 @@ void OfferFlac(TagMerge& merge, TagLib::FLAC::File& file) {
 
 // The formats whose tags TagLib reads in full: each with its own tags in the order they count.
 // False for the rest.
-bool OfferTagsOfFormat(TagMerge& merge, const std::string& path, TagLib::File& file) {
+bool OfferTagsOfFormat(TagMerge& merge, const SourceTagFile& tagFile, TagLib::File& file) {
   if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(&file)) {
-    OfferMpeg(merge, path, *mpeg);
+    OfferMpeg(merge, tagFile.Id3v2Tags(), *mpeg);
   } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(&file)) {
     OfferWav(merge, *wav);
   } else if (const auto* asf = dynamic_cast<const ASF::File*>(&file)) {
@@ -366,10 +365,9 @@ bool OfferTagsOfFormat(TagMerge& merge, const std::string& path, TagLib::File& f
 
 // What TagLib reads. True when it read the file's tags in full, format by format: then
 // libavformat, which reads the same tags less carefully, has nothing to add.
-bool OfferTagLibTags(TagMerge& merge, const SourceFileRef& source) {
-  const SourceTagFile file(source);
+bool OfferTagLibTags(TagMerge& merge, const SourceTagFile& file) {
   if (!file.File()) return false;
-  if (OfferTagsOfFormat(merge, source.readPath, *file.File())) return true;
+  if (OfferTagsOfFormat(merge, file, *file.File())) return true;
   if (file.File()->tag()) OfferBasicTag(merge, *file.File()->tag());
   return false;
 }
@@ -390,12 +388,16 @@ bool IsEmpty(const SourceTags& tags) {
 
 std::optional<SourceTags> ReadSourceTags(const std::string& path) { return ReadSourceTags(SourceByName(path)); }
 
-std::optional<SourceTags> ReadSourceTags(const SourceFileRef& source) {
+std::optional<SourceTags> ReadSourceTags(const SourceFileRef& source) { return ReadSourceTags(SourceTagFile(source)); }
+
+std::optional<SourceTags> ReadSourceTags(const SourceTagFile& file) {
   TagMerge merge;
-  const bool readInFull = OfferTagLibTags(merge, source);
+  const bool readInFull = OfferTagLibTags(merge, file);
   if (readInFull && !IsEmpty(merge.Tags())) return merge.Tags();
-  // libavformat also tells whether a file without tags is media at all.
-  const auto container = ReadContainerMetadata(source.readPath);
+  // libavformat also tells whether a file without tags is media at all. Leading ID3v2 tags of
+  // pictures, which our own walk read, are left out of its view: it would read them whole.
+  const std::uint64_t skipped = file.ViewStart() >= kPictureTagBytes ? file.ViewStart() : 0;
+  const auto container = ReadContainerMetadata(file.Source().readPath, skipped);
   if (!container && IsEmpty(merge.Tags())) return std::nullopt;
   if (container) {
     for (const auto& attribute : *container) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "writers/SourceFileRef.h"
+#include "writers/SourceTagFile.h"
 
 namespace quorvane {
 
@@ -35,5 +36,7 @@ unsigned YearNumber(const std::string& year);
 // "(17)", becomes its name. Empty when the file is neither a tagged format nor media at all.
 std::optional<SourceTags> ReadSourceTags(const std::string& path);
 std::optional<SourceTags> ReadSourceTags(const SourceFileRef& source);
+// The same from a source already open for its tags.
+std::optional<SourceTags> ReadSourceTags(const SourceTagFile& file);
 
 }  // namespace quorvane

@@ -5,6 +5,8 @@
 
 #include "engine/ConversionRunner.h"
 #include "engine/Converter.h"
+#include "engine/FailureReason.h"
+#include "media/FormatLookup.h"
 #include "engine/ReportingConverter.h"
 #include "support/TestMedia.h"
 
@@ -305,6 +307,81 @@ TEST_F(SameFileTest, AFailedRunLeavesTheSourceAsItWas) {
   EXPECT_FALSE(runner.ConvertFile(mp3, mp3, "-1", "-1"));
   EXPECT_EQ(test::ReadFileBytes(mp3), before);
   EXPECT_EQ(OtherFiles(), std::vector<std::string>{mp3});
+}
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// A source of many audio streams converts a group of them at a time: every stream still gets
+// its output under its own name, progress runs once from the start to the end, and a stop
+// ends the run within the group it came in.
+class ManyStreamsTest : public testing::Test {
+ protected:
+  static constexpr int kStreams = 30;
+
+  void SetUp() override {
+    std::vector<std::string> make{"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=2"};
+    for (int i = 0; i < kStreams; ++i) make.insert(make.end(), {"-map", "0:a"});
+    make.insert(make.end(), {"-c:a", "pcm_s16le", source});
+    const auto r = test::RunProcess(make);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+  }
+
+  static std::string OutputName(int stream) {
+    return stream == 1 ? "tracks.flac" : "tracks(" + std::to_string(stream) + ").flac";
+  }
+
+  test::TempDir dir;
+  const std::string source = dir.File("tracks.mkv");
+  const EncoderSettings settings = WithFormat(FormatCode::Flac);
+};
+
+TEST_F(ManyStreamsTest, EveryStreamGetsItsOutputAndProgressRunsOnce) {
+  RecordingReceiver receiver;
+  ConversionRunner runner(settings, &receiver);
+  ASSERT_TRUE(runner.ConvertFile(source, dir.File("tracks.flac"), "-1", "-1"))
+      << FailureReason(*runner.LastFailure());
+  ASSERT_EQ(runner.WrittenOutputs().size(), static_cast<std::size_t>(kStreams));
+  for (int stream = 1; stream <= kStreams; ++stream) {
+    const auto& written = runner.WrittenOutputs()[static_cast<std::size_t>(stream - 1)];
+    EXPECT_EQ(fs::path(written).filename(), OutputName(stream));
+    EXPECT_EQ(test::ReadAudioFacts(written).samples, 88200) << written;
+  }
+  EXPECT_EQ(receiver.resets, 1);
+  EXPECT_TRUE(std::is_sorted(receiver.percents.begin(), receiver.percents.end()));
+  ASSERT_FALSE(receiver.percents.empty());
+  EXPECT_GT(receiver.percents.back(), 95.0);  // the last sample's start, not its end
+}
+
+// A whole group of streams without a sample (eight empty tracks before one of audio) is no
+// failure while another group decodes.
+TEST(ManyStreams, AGroupWithoutASampleLeavesTheOthersTheirOutputs) {
+  test::TempDir dir;
+  const auto source = dir.File("empty.mkv");
+  std::vector<std::string> make{"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "anullsrc=d=0:r=44100",
+                                "-f", "lavfi", "-i", "sine=d=1"};
+  for (int i = 0; i < 8; ++i) make.insert(make.end(), {"-map", "0:a"});
+  make.insert(make.end(), {"-map", "1:a", "-c:a", "pcm_s16le", source});
+  ASSERT_EQ(test::RunProcess(make).exitCode, 0);
+  const auto settings = WithFormat(FormatCode::Flac);
+  ConversionRunner runner(settings);
+  ASSERT_TRUE(runner.ConvertFile(source, dir.File("empty.flac"), "-1", "-1")) << FailureReason(*runner.LastFailure());
+  EXPECT_EQ(test::ReadAudioFacts(dir.File("empty(9).flac")).samples, 44100);
+}
+
+TEST_F(ManyStreamsTest, AStopEndsTheRunInTheGroupItCameIn) {
+  RecordingReceiver receiver;
+  receiver.stopAtReport = 1;
+  ConversionRunner runner(settings, &receiver);
+  runner.ConvertFile(source, dir.File("tracks.flac"), "-1", "-1");
+  EXPECT_TRUE(runner.Account().stopped);
+  const auto written = runner.WrittenOutputs().size();
+  EXPECT_GT(written, 0u);
+  EXPECT_LT(written, static_cast<std::size_t>(kStreams));
+  EXPECT_FALSE(fs::exists(dir.File(OutputName(kStreams))));
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ std::string Mp3Converter::StreamFileName(int streamNumber) const {
   return streamNumber == 1 ? outputPath_ : StreamOutputName(outputPath_, streamNumber);
 }
 
+int Mp3Converter::AudioStreamCount() const { return static_cast<int>(graph->Renderers(RendererKind::Audio).size()); }
+
 std::shared_ptr<OutputFile> Mp3Converter::OpenOutput(int streamNumber) {
   if (!outputs_) return nullptr;
   OutputStatus status;
@@ -91,6 +93,13 @@ void Mp3Converter::BuildGraph() {
   for (RendererId audio : audioRenderers) {
     MediaType connectionType;
     CTV_CHECK_RESULT(graph->AudioConnectionType(audio, request, connectionType));
+    const bool inGroup =
+        streamNumber >= groupFirst_ && (groupCount_ < 0 || streamNumber < groupFirst_ + groupCount_);
+    if (!inGroup) {
+      CTV_CHECK_RESULT(graph->DropBranch(audio));
+      ++streamNumber;
+      continue;
+    }
     const auto file = OpenOutput(streamNumber);
     if (outputs_ && !file) {
       // The batch leaves this stream's output out.

@@ -34,6 +34,14 @@ class Mp3Converter : public Converter {
   // The settled outputs to write into; without them each writer makes its file by name.
   void SetOutputs(std::shared_ptr<SourceOutputs> outputs) { outputs_ = std::move(outputs); }
   std::string StreamFileName(int streamNumber) const;
+  // Converts only the audio streams numbered `first` to `first + count - 1` (from 1) and drops
+  // the rest; all of them when never set.
+  void SetStreamGroup(int first, int count) {
+    groupFirst_ = first;
+    groupCount_ = count;
+  }
+  // The source's audio streams, once it is rendered.
+  int AudioStreamCount() const;
   // Measures what each stream's encoder receives, after scaling stream n's audio by
   // gainsDb[n-1] when there is one.
   void SetLoudness(const LoudnessRequest& request, std::vector<double> gainsDb) {
@@ -63,6 +71,8 @@ class Mp3Converter : public Converter {
   std::optional<EncodedFormat> encodedFormat_;
   unsigned encoderInstances_ = 1;
   std::string outputPath_;
+  int groupFirst_ = 1;
+  int groupCount_ = -1;
   std::shared_ptr<SourceOutputs> outputs_;
   std::shared_ptr<WriterFailure> outputFailure_;
   LoudnessRequest loudness_;

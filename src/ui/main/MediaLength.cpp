@@ -24,7 +24,7 @@ double LongestStreamSeconds(const AVFormatContext& context) {
 double MediaLengthSeconds(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  AVFormatContext* opened = nullptr;
+  AVFormatContext* opened = NewInputContext();
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return -1;
   const FormatContextPtr context(opened);
   // Most headers give the length, of the file or of its streams (WAV); only the other files

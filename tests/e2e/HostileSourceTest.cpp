@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "CommandLineTest.h"
+#include "support/BackgroundProcess.h"
+#include "support/TestMedia.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Contains;
+using test::RunProcess;
+
+// What a conversion may take at most; the sanitizers' own bookkeeping takes a few hundred
+// megabytes more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKilobytes = 768 * 1024;
+#else
+constexpr long kMemoryBoundKilobytes = 200 * 1024;
+#endif
+
+void RunOrFail(const std::vector<std::string>& arguments) {
+  const auto r = RunProcess(arguments);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+}
+
+// Files made to take much memory to read: each converts, and no conversion takes more than the
+// bound.
+class HostileSource : public test::CommandLineTest {
+ protected:
+  test::ProcessResult ConvertTo(const std::string& format, const std::string& source) {
+    return Convert({"-f", format, "-v", "-o", Folder("out"), source});
+  }
+  // Mutagen's count of the pictures in a file's tags (the ffmpeg command line stops at a
+  // thousand), and its length in seconds.
+  static std::pair<int, double> PicturesAndSeconds(const std::string& path) {
+    const auto r = RunProcess({"/usr/bin/python3", "-c", R"(
+import sys, mutagen
+f = mutagen.File(sys.argv[1])
+pictures = getattr(f, "pictures", None)
+count = len(pictures) if pictures is not None else len(f.tags.getall("APIC")) if f.tags else 0
+print(count, f.info.length)
+)",
+                               path});
+    if (r.exitCode != 0) return {-1, 0};
+    std::istringstream words(r.output);
+    std::pair<int, double> facts;
+    words >> facts.first >> facts.second;
+    return facts;
+  }
+};
+
+// Six pictures just under 16 MiB in an ID3v2.3 tag: one is carried, the others are passed over
+// without being read (each read whole took the tag's size several times over).
+TEST_F(HostileSource, PicturesPastWhatIsCarriedAreNotReadWhole) {
+  const auto source = dir.File("pictures.mp3");
+  RunOrFail({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "libmp3lame", "-id3v2_version",
+             "0", dir.File("audio.mp3")});
+  RunOrFail({"/usr/bin/python3", "-c", R"(
+import struct, sys
+picture = b"\x89PNG\r\n\x1a\n" + bytes(int(15.9 * 1024 * 1024))
+def frame(i):
+    data = b"\0image/png\0\3p%d\0" % i + picture
+    return b"APIC" + struct.pack(">I", len(data)) + b"\0\0" + data
+body = b"".join(frame(i) for i in range(6))
+size = bytes((len(body) >> shift) & 127 for shift in (21, 14, 7, 0))
+audio = open(sys.argv[2], "rb").read()
+open(sys.argv[1], "wb").write(b"ID3\3\0\0" + size + body + audio)
+)",
+             source, dir.File("audio.mp3")});
+  for (const std::string format : {"mp3", "flac"}) {
+    const auto r = ConvertTo(format, source);
+    EXPECT_EQ(r.exitCode, 0) << format << ": " << r.errors;
+    EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << format;
+    EXPECT_TRUE(Contains(r.errors + r.output,
+                         "Picture \"p5\" (image/png, 16672366 bytes) left out: the pictures carried into an output "
+                         "take at most 16 MiB."))
+        << r.output << r.errors;
+    EXPECT_EQ(PicturesAndSeconds(dir.File("out/pictures." + format)).first, 1) << format;
+  }
+}
+
+// libavformat makes a stream of each picture block and stopped at a thousand streams ("Cannot
+// allocate memory").
+TEST_F(HostileSource, AThousandPictureBlocksConvertWithTheirPictures) {
+  const auto source = dir.File("blocks.flac");
+  RunOrFail({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "flac", source});
+  RunOrFail({"/usr/bin/python3", "-c", R"(
+import sys
+from mutagen.flac import FLAC, Picture
+f = FLAC(sys.argv[1])
+for i in range(1000):
+    p = Picture()
+    p.type, p.mime, p.desc, p.data = 3, "image/png", "p%d" % i, b"\x89PNG\r\n\x1a\n" + bytes(1024)
+    f.add_picture(p)
+f.save()
+)",
+             source});
+  for (const std::string format : {"flac", "mp3", "wav"}) {
+    const auto r = ConvertTo(format, source);
+    EXPECT_EQ(r.exitCode, 0) << format << ": " << r.output << r.errors;
+    EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << format;
+    const auto [pictures, seconds] = PicturesAndSeconds(dir.File("out/blocks." + format));
+    EXPECT_NEAR(seconds, 1.0, 0.1) << format;
+    EXPECT_EQ(pictures, format == "wav" ? 0 : 1000) << format;
+  }
+}
+
+// Every audio stream of a source of many gets its output, named as ever, while the encoders
+// open at once stay few: all at once took about 7 MiB a stream.
+TEST_F(HostileSource, ManyAudioStreamsConvertInBoundedMemory) {
+  constexpr int kStreams = 40;
+  const auto source = dir.File("tracks.mkv");
+  std::vector<std::string> make{"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=1"};
+  for (int i = 0; i < kStreams; ++i) make.insert(make.end(), {"-map", "0:a"});
+  make.insert(make.end(), {"-c:a", "libmp3lame", "-b:a", "64k", "-ac", "2", source});
+  RunOrFail(make);
+  const auto r = ConvertTo("flac", source);
+  EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+  EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes);
+  EXPECT_TRUE(Contains(r.output, "Completed:1, Failed:0")) << r.output;
+  for (int stream = 1; stream <= kStreams; ++stream) {
+    const auto name = stream == 1 ? std::string("tracks.flac") : "tracks(" + std::to_string(stream) + ").flac";
+    EXPECT_NEAR(test::ReadAudioFacts(dir.File("out/" + name)).samples, 44100, 1152) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.File("out")), fs::directory_iterator()), kStreams);
+}
+
+}  // namespace
+}  // namespace quorvane

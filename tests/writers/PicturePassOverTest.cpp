@@ -1,0 +1,139 @@
+// The pictures of an ID3v2 tag that no output could carry are passed over without reading them
+// whole; the rest are read as ever.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TagTestSupport.h"
+#include "writers/MetadataTransfer.h"
+
+namespace quorvane {
+namespace {
+
+using test::kPython;
+
+constexpr int kMiB = 1024 * 1024;
+// Past the 16 MiB carried on its own, yet within a version 2.2 frame's 24-bit size.
+constexpr int kAloneTooLarge = 16777200;
+
+// One picture of a layout: MIME type (or v2.2 image format), description and data size.
+struct LaidOutPicture {
+  std::string mimeType;
+  std::string description;
+  int bytes;
+};
+
+// What is read of a picture: its data (read), or only its size (passed over).
+struct ReadPicture {
+  std::string mimeType;
+  std::string description;
+  bool read;
+  std::uint64_t bytes;
+};
+
+struct PassOverCase {
+  const char* name;
+  int version;              // 2, 3 or 4; version 4 with a footer and sync-safe frame sizes
+  bool utf16;               // descriptions in UTF-16 with a byte-order mark
+  std::vector<LaidOutPicture> pictures;
+  std::vector<ReadPicture> expected;  // read pictures in tag order, then those passed over
+};
+
+void PrintTo(const PassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Writes an MP3 with one ID3v2 tag of the pictures, then a title frame, then 64 bytes of
+// padding, before one second of audio.
+const char* const kWriteTag = R"(
+import struct, sys
+out, audio, version, utf16 = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4] == "1"
+def synchsafe(n):
+    return bytes((n >> s) & 127 for s in (21, 14, 7, 0))
+def frame(fid, data):
+    if version == 2:
+        return fid.encode() + struct.pack(">I", len(data))[1:] + data
+    size = synchsafe(len(data)) if version == 4 else struct.pack(">I", len(data))
+    return fid.encode() + size + b"\0\0" + data
+def text(s):
+    return (b"\1" + s.encode("utf-16")) if utf16 else (b"\0" + s.encode("latin-1"))
+def terminated(s):
+    return text(s) + (b"\0\0" if utf16 else b"\0")
+frames = b""
+for spec in sys.argv[5:]:
+    mime, description, size = spec.split("|")
+    data = b"\x89PNG\r\n\x1a\n" + bytes(int(size) - 8)
+    if version == 2:
+        frames += frame("PIC", terminated(description)[:1] + mime.encode() + b"\3" + terminated(description)[1:] + data)
+    else:
+        frames += frame("APIC", terminated(description)[:1] + mime.encode() + b"\0\3" + terminated(description)[1:] + data)
+frames += frame("TT2" if version == 2 else "TIT2", text("After the pictures"))
+body = frames + bytes(64)
+flags = 0x10 if version == 4 else 0
+tag = b"ID3" + bytes([version, 0, flags]) + synchsafe(len(body)) + body
+if version == 4:
+    tag += b"3DI" + bytes([version, 0, flags]) + synchsafe(len(body))
+open(out, "wb").write(tag + open(audio, "rb").read())
+)";
+
+class PicturePassOver : public testing::TestWithParam<PassOverCase> {};
+
+TEST_P(PicturePassOver, PicturesNoOutputCarriesAreReadOnlyForTheirFields) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto audio = dir.File("audio.mp3");
+  test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "libmp3lame", "-id3v2_version", "0", audio});
+  const auto source = dir.File("source.mp3");
+  std::vector<std::string> write{kPython, "-c", kWriteTag, source, audio, std::to_string(c.version),
+                                 c.utf16 ? "1" : "0"};
+  for (const auto& picture : c.pictures) {
+    write.push_back(picture.mimeType + "|" + picture.description + "|" + std::to_string(picture.bytes));
+  }
+  test::RunOrFail(write);
+
+  const auto metadata = ReadSourceMetadata(SourceByName(source));
+  ASSERT_TRUE(metadata.tags);
+  EXPECT_EQ(metadata.tags->title, "After the pictures");
+  ASSERT_EQ(metadata.pictures.size(), c.expected.size());
+  for (std::size_t i = 0; i < c.expected.size(); ++i) {
+    const auto& picture = metadata.pictures[i];
+    const auto& expected = c.expected[i];
+    EXPECT_EQ(picture.mimeType, expected.mimeType) << i;
+    EXPECT_EQ(picture.description, expected.description) << i;
+    EXPECT_EQ(picture.type, 3) << i;
+    EXPECT_EQ(picture.data.size(), expected.read ? expected.bytes : 0) << i;
+    EXPECT_EQ(picture.unreadBytes, expected.read ? 0 : expected.bytes) << i;
+  }
+}
+
+const std::string kGross = "gro\xC3\x9F";
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PicturePassOver,
+    testing::Values(
+        PassOverCase{"SecondPastTheBound",
+                     3,
+                     false,
+                     {{"image/png", "a", 10 * kMiB}, {"image/png", "b", 10 * kMiB}},
+                     {{"image/png", "a", true, 10 * kMiB}, {"image/png", "b", false, 10 * kMiB}}},
+        // An MP4 output leaves the TIFF out, so the PNG after it still fits there.
+        PassOverCase{"OneForMp4OutputsAlone",
+                     3,
+                     false,
+                     {{"image/tiff", "t", 10 * kMiB}, {"image/png", "p", 10 * kMiB}, {"image/png", "q", 10 * kMiB}},
+                     {{"image/tiff", "t", true, 10 * kMiB},
+                      {"image/png", "p", true, 10 * kMiB},
+                      {"image/png", "q", false, 10 * kMiB}}},
+        PassOverCase{"Version4WithFooterAndUtf16",
+                     4,
+                     true,
+                     {{"image/png", "klein", 1024}, {"image/png", kGross, 17 * kMiB}},
+                     {{"image/png", "klein", true, 1024}, {"image/png", kGross, false, 17 * kMiB}}},
+        PassOverCase{"Version2ImageFormat",
+                     2,
+                     false,
+                     {{"JPG", "big", kAloneTooLarge}, {"PNG", "small", 2048}},
+                     {{"image/png", "small", true, 2048}, {"image/jpeg", "big", false, kAloneTooLarge}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace quorvane
