@@ -6,6 +6,7 @@
 #include "output/OutputNames.h"
 #include "writers/EncodedAudioWriter.h"
 #include "writers/LameMp3Writer.h"
+#include "writers/ParallelFlacWriter.h"
 #include "writers/ParallelLameMp3Writer.h"
 #include "writers/WavFileWriter.h"
 
@@ -42,7 +43,11 @@ std::shared_ptr<OutputFile> Mp3Converter::OpenOutput(int streamNumber) {
 }
 
 std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter(const MediaType& connectionType) const {
-  if (encodedFormat_) return std::make_unique<EncodedAudioWriter>(*encodedFormat_);
+  if (encodedFormat_) {
+    if (encoderInstances_ > 1 && ParallelFlacWriter::Suits(*encodedFormat_))
+      return std::make_unique<ParallelFlacWriter>(*encodedFormat_, encoderInstances_);
+    return std::make_unique<EncodedAudioWriter>(*encodedFormat_);
+  }
   if (!mp3Output_) return std::make_unique<WavFileWriter>();
   std::unique_ptr<AudioFileWriter> writer;
   if (encoderInstances_ > 1 && ParallelLameMp3Writer::Suits(mp3Settings_, connectionType)) {
