@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One 10-minute stereo file, as MP3 and as 16-bit WAV, to the formats encoded in parallel
 # segments, side by side in one run: quorvane-convert with the file's segments on every core
-# against the ffmpeg command line driving the same encoder with the same settings (limit: wall
-# ratio 0.55 for FLAC), then the same conversion against itself pinned to one core, where it
-# uses its serial writer (limit: CPU ratio 1.1). Peak memory stays under 80 MiB.
+# against the ffmpeg command line driving the same encoder with the same settings (limits: wall
+# ratio 0.55 for FLAC, 0.6 for Opus), then the same conversion against itself pinned to one
+# core, where it uses its serial writer (limit: CPU ratio 1.1). Peak memory stays under 80 MiB.
 #   bench/parallel_formats.sh [MINUTES]     (default: 10)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -27,5 +27,9 @@ for src in "$mp3" "$wav"; do
     "$(theirs "$src" f.flac -c:a flac -compression_level 5)"
   compare "flac 5 $kind vs one core" clean "$(ours "$src" -f flac --flac-level 5)" \
     "$(serial "$src" -f flac --flac-level 5)"
+  compare "opus 128 $kind vs ffmpeg" clean "$(ours "$src" -f opus --opus-bitrate 128)" \
+    "$(theirs "$src" f.opus -c:a libopus -b:a 128k)"
+  compare "opus 128 $kind vs one core" clean "$(ours "$src" -f opus --opus-bitrate 128)" \
+    "$(serial "$src" -f opus --opus-bitrate 128)"
 done
 clean

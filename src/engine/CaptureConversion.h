@@ -9,7 +9,7 @@
 namespace quorvane {
 
 // What a capture conversion writes for each audio stream: a format encoded with FFmpeg when
-// `encoded` is set, else MP3 when `mp3` is set, else WAV. MP3 and FLAC are encoded by up to
+// `encoded` is set, else MP3 when `mp3` is set, else WAV. MP3, FLAC and Opus are encoded by up to
 // `encoderInstances` encoders at once.
 struct CaptureOutput {
   const EncodedFormat* encoded = nullptr;

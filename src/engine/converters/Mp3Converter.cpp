@@ -8,6 +8,7 @@
 #include "writers/LameMp3Writer.h"
 #include "writers/ParallelFlacWriter.h"
 #include "writers/ParallelLameMp3Writer.h"
+#include "writers/ParallelOpusWriter.h"
 #include "writers/WavFileWriter.h"
 
 namespace quorvane {
@@ -46,6 +47,8 @@ std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter(const MediaType& con
   if (encodedFormat_) {
     if (encoderInstances_ > 1 && ParallelFlacWriter::Suits(*encodedFormat_))
       return std::make_unique<ParallelFlacWriter>(*encodedFormat_, encoderInstances_);
+    if (encoderInstances_ > 1 && ParallelOpusWriter::Suits(*encodedFormat_, connectionType))
+      return std::make_unique<ParallelOpusWriter>(*encodedFormat_, encoderInstances_);
     return std::make_unique<EncodedAudioWriter>(*encodedFormat_);
   }
   if (!mp3Output_) return std::make_unique<WavFileWriter>();
