@@ -1,6 +1,7 @@
 #include "writers/SegmentEncoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 
@@ -37,15 +38,19 @@ EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment) const {
   const auto bytesPerFrame = static_cast<std::size_t>(av_get_bytes_per_sample(encoder->sample_fmt)) *
                              static_cast<std::size_t>(encoder->ch_layout.nb_channels);
   const auto frameSize = static_cast<std::size_t>(encoder->frame_size > 0 ? encoder->frame_size : 4096);
+  // A packet's time stamp is that of its first sample less the encoder's delay.
   const std::int64_t keptFrom =
       segment.firstSample + static_cast<std::int64_t>(segment.prerollFrames) - encoder->initial_padding;
+  const std::int64_t keptUntil = segment.last ? INT64_MAX
+                                              : segment.firstSample + static_cast<std::int64_t>(segment.sampleFrames) -
+                                                    encoder->initial_padding;
   const auto receive = [&]() -> WriterStatus {
     for (;;) {
       const int received = avcodec_receive_packet(encoder.get(), packet.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return WriterStatus::Ok;
       if (received < 0) return fail(WriterStatus::EncodeFailed, received).result;
       // An empty packet carries only side data the stream's writer makes for the whole stream.
-      if (packet->size > 0 && packet->pts >= keptFrom) {
+      if (packet->size > 0 && packet->pts >= keptFrom && packet->pts < keptUntil) {
         encoded.data.insert(encoded.data.end(), packet->data, packet->data + packet->size);
         encoded.bytes.push_back(static_cast<std::size_t>(packet->size));
         encoded.pts.push_back(packet->pts);
@@ -71,11 +76,10 @@ EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment) const {
     if (Failed(receive())) return encoded;
     done += count;
   }
-  if (segment.last) {
-    if (const int error = avcodec_send_frame(encoder.get(), nullptr); error < 0)
-      return fail(WriterStatus::EncodeFailed, error);
-    receive();
-  }
+  // Drained even where the next segment goes on: its padded last packet is dropped.
+  if (const int error = avcodec_send_frame(encoder.get(), nullptr); error < 0)
+    return fail(WriterStatus::EncodeFailed, error);
+  receive();
   return encoded;
 }
 

@@ -35,8 +35,8 @@ struct EncodedPackets {
 // Encodes segments of one stream, each with its own encoder set up as the serial writer sets
 // up its one. Samples are given their time in the whole stream, so each packet carries the
 // time stamp the stream's one encoder would give it. Packets before the kept samples (less the
-// encoder's delay) are dropped; the last segment's encoder is drained, the others' are not,
-// since their samples go on in the next segment.
+// encoder's delay) are dropped, and but for the last segment so are those past them, which the
+// next segment's encoder makes whole.
 class SegmentEncoder {
  public:
   // `encoderFlags`: the flags the stream's own encoder was opened with.
