@@ -24,8 +24,12 @@ constexpr std::size_t kSegmentsInFlightPerInstance = 2;
 
 }  // namespace
 
-ParallelEncodedWriter::ParallelEncodedWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames)
-    : format_(std::move(format)), instances_(std::max(instances, 1u)), prerollFrames_(prerollFrames) {}
+ParallelEncodedWriter::ParallelEncodedWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames,
+                                             bool reuseEncoders)
+    : format_(std::move(format)),
+      instances_(std::max(instances, 1u)),
+      prerollFrames_(prerollFrames),
+      reuseEncoders_(reuseEncoders) {}
 
 ParallelEncodedWriter::~ParallelEncodedWriter() {
   StopInstances();
@@ -65,7 +69,7 @@ WriterStatus ParallelEncodedWriter::Open(const MediaType& type) {
     if (!conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
     return result;
   }
-  encoder_.emplace(format_, input_, probe_->flags);
+  encoder_.emplace(format_, input_, probe_->flags, reuseEncoders_);
   bytesPerFrame_ = static_cast<std::size_t>(av_get_bytes_per_sample(probe_->sample_fmt)) *
                    static_cast<std::size_t>(probe_->ch_layout.nb_channels);
   segmentFrames_ = SegmentFrames(probe_->sample_rate, frameSize_, bytesPerFrame_);
@@ -184,6 +188,7 @@ void ParallelEncodedWriter::StopInstances() {
 }
 
 void ParallelEncodedWriter::RunInstance() {
+  CodecContextPtr kept;
   for (;;) {
     EncoderSegment segment;
     bool skip = false;
@@ -201,7 +206,7 @@ void ParallelEncodedWriter::RunInstance() {
       encoded.result = WriterStatus::EncodeFailed;
     } else {
       try {
-        encoded = EncodeSegment(*encoder_, segment);
+        encoded = EncodeSegment(*encoder_, segment, kept);
       } catch (const std::bad_alloc&) {
         encoded = EncodedPackets();
         encoded.result = WriterStatus::NoOutputBuffer;
@@ -346,8 +351,9 @@ WriterStatus ParallelEncodedWriter::Send(AVPacket& packet) {
   return WriterStatus::Ok;
 }
 
-EncodedPackets ParallelEncodedWriter::EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment) const {
-  return encoder.Encode(segment);
+EncodedPackets ParallelEncodedWriter::EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment,
+                                                    CodecContextPtr& kept) const {
+  return encoder.Encode(segment, kept);
 }
 
 void ParallelEncodedWriter::SawSamples(const std::uint8_t*, std::size_t) {}

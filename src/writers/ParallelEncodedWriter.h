@@ -27,7 +27,9 @@ namespace quorvane {
 // well-formed file.
 class ParallelEncodedWriter : public AudioFileWriter {
  public:
-  ParallelEncodedWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames);
+  // `reuseEncoders`: whether an instance may keep its encoder for its next segment (see
+  // SegmentEncoder).
+  ParallelEncodedWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames, bool reuseEncoders);
   ~ParallelEncodedWriter() override;
 
   // The encoder frames of each segment but the last, for frames of `frameSize` sample frames
@@ -42,7 +44,8 @@ class ParallelEncodedWriter : public AudioFileWriter {
 
  protected:
   // In an instance's thread: the segment's packets, as the stream has them.
-  virtual EncodedPackets EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment) const;
+  virtual EncodedPackets EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment,
+                                       CodecContextPtr& kept) const;
   // In the writer's thread, in stream order: the kept samples of each segment as it is handed
   // over (interleaved, `count` samples over all channels), and each packet before it is written.
   virtual void SawSamples(const std::uint8_t* samples, std::size_t count);
@@ -81,6 +84,7 @@ class ParallelEncodedWriter : public AudioFileWriter {
   EncodedFormat format_;
   unsigned instances_;
   std::size_t prerollFrames_;  // encoder frames
+  bool reuseEncoders_;
   PcmShape input_;
   CodecContextPtr probe_;  // the stream's settings, opened once: its header, frame size and delay
   OutputFormatContextPtr container_;

@@ -8,7 +8,7 @@
 namespace quorvane {
 
 ParallelFlacWriter::ParallelFlacWriter(EncodedFormat format, unsigned instances)
-    : ParallelEncodedWriter(std::move(format), instances, 0) {}
+    : ParallelEncodedWriter(std::move(format), instances, 0, true) {}
 
 bool ParallelFlacWriter::Suits(const EncodedFormat& format) {
   return format.encoderName == "flac" && format.muxerName == "flac" && format.setups.size() == 1;
@@ -22,10 +22,11 @@ WriterStatus ParallelFlacWriter::Open(const MediaType& type) {
   return result;
 }
 
-EncodedPackets ParallelFlacWriter::EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment) const {
-  EncodedPackets encoded = encoder.Encode(segment);
+EncodedPackets ParallelFlacWriter::EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment,
+                                                 CodecContextPtr& kept) const {
+  EncodedPackets encoded = encoder.Encode(segment, kept);
   if (Failed(encoded.result)) return encoded;
-  // Each encoder numbers its frames from zero; every frame but the stream's last is whole.
+  // Each encoder numbers its frames as it counts them; every frame but the stream's last is whole.
   std::vector<std::uint8_t> numbered;
   numbered.reserve(encoded.data.size() + 8 * encoded.bytes.size());
   std::size_t at = 0;

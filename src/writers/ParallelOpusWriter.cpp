@@ -5,7 +5,7 @@
 namespace quorvane {
 
 ParallelOpusWriter::ParallelOpusWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames)
-    : ParallelEncodedWriter(std::move(format), instances, prerollFrames) {}
+    : ParallelEncodedWriter(std::move(format), instances, prerollFrames, false) {}
 
 bool ParallelOpusWriter::Suits(const EncodedFormat& format, const MediaType& type) {
   constexpr int kMostChannels = 2;

@@ -7,10 +7,10 @@
 
 namespace quorvane {
 
-SegmentEncoder::SegmentEncoder(EncodedFormat format, const PcmShape& input, int encoderFlags)
-    : format_(std::move(format)), input_(input), encoderFlags_(encoderFlags) {}
+SegmentEncoder::SegmentEncoder(EncodedFormat format, const PcmShape& input, int encoderFlags, bool reusable)
+    : format_(std::move(format)), input_(input), encoderFlags_(encoderFlags), reusable_(reusable) {}
 
-EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment) const {
+EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment, CodecContextPtr& kept) const {
   EncodedPackets encoded;
   const auto fail = [&encoded, this](WriterStatus result, int error) -> EncodedPackets& {
     encoded.result = result;
@@ -22,18 +22,25 @@ EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment) const {
     encoded.result = WriterStatus::EncoderInitFailed;
     return encoded;
   }
-  CodecContextPtr encoder(avcodec_alloc_context3(codec));
+  CodecContextPtr encoder = reusable_ ? std::move(kept) : nullptr;
   FramePtr frame(av_frame_alloc());
   PacketPtr packet(av_packet_alloc());
-  if (!encoder || !frame || !packet) {
+  if (!encoder) {
+    encoder.reset(avcodec_alloc_context3(codec));
+    if (!encoder) {
+      encoded.result = WriterStatus::NoOutputBuffer;
+      return encoded;
+    }
+    // The stream's encoder opened with the first set-up, which took this source.
+    format_.setups.front()(*encoder, input_);
+    encoder->flags = encoderFlags_;
+    if (const int error = avcodec_open2(encoder.get(), codec, nullptr); error < 0)
+      return fail(WriterStatus::EncoderInitFailed, error);
+  }
+  if (!frame || !packet) {
     encoded.result = WriterStatus::NoOutputBuffer;
     return encoded;
   }
-  // The stream's encoder opened with the first set-up, which took this source.
-  format_.setups.front()(*encoder, input_);
-  encoder->flags = encoderFlags_;
-  if (const int error = avcodec_open2(encoder.get(), codec, nullptr); error < 0)
-    return fail(WriterStatus::EncoderInitFailed, error);
 
   const auto bytesPerFrame = static_cast<std::size_t>(av_get_bytes_per_sample(encoder->sample_fmt)) *
                              static_cast<std::size_t>(encoder->ch_layout.nb_channels);
@@ -76,7 +83,12 @@ EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment) const {
     if (Failed(receive())) return encoded;
     done += count;
   }
-  // Drained even where the next segment goes on: its padded last packet is dropped.
+  // A kept encoder has nothing left in it. A fresh one is drained even where the next segment
+  // goes on, so that none is closed with samples queued: its padded last packet is dropped.
+  if (reusable_ && !segment.last) {
+    kept = std::move(encoder);
+    return encoded;
+  }
   if (const int error = avcodec_send_frame(encoder.get(), nullptr); error < 0)
     return fail(WriterStatus::EncodeFailed, error);
   receive();

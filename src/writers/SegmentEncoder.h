@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "media/FFmpegHandles.h"
 #include "media/PcmShape.h"
 #include "writers/EncodedFormat.h"
 #include "writers/WriterCodes.h"
@@ -32,21 +33,24 @@ struct EncodedPackets {
   std::vector<std::int64_t> durations;
 };
 
-// Encodes segments of one stream, each with its own encoder set up as the serial writer sets
-// up its one. Samples are given their time in the whole stream, so each packet carries the
+// Encodes segments of one stream, each with an encoder set up as the serial writer sets up its
+// one: a fresh one, or, for a format whose frames carry nothing over to the next (no delay, no
+// state), one an instance keeps from segment to segment, which spares setting up each time. Samples are given their time in the whole stream, so each packet carries the
 // time stamp the stream's one encoder would give it. Packets before the kept samples (less the
 // encoder's delay) are dropped, and but for the last segment so are those past them, which the
 // next segment's encoder makes whole.
 class SegmentEncoder {
  public:
   // `encoderFlags`: the flags the stream's own encoder was opened with.
-  SegmentEncoder(EncodedFormat format, const PcmShape& input, int encoderFlags);
-  EncodedPackets Encode(const EncoderSegment& segment) const;
+  SegmentEncoder(EncodedFormat format, const PcmShape& input, int encoderFlags, bool reusable);
+  // `kept`: the encoder the calling instance keeps, for a reusable format; set up when empty.
+  EncodedPackets Encode(const EncoderSegment& segment, CodecContextPtr& kept) const;
 
  private:
   EncodedFormat format_;
   PcmShape input_;
   int encoderFlags_;
+  bool reusable_;
 };
 
 }  // namespace quorvane
