@@ -53,6 +53,9 @@ class ParallelEncodedWriter : public AudioFileWriter {
   // After the last packet, before the container's trailer.
   virtual WriterStatus FinishStream();
 
+  // Ends the instances' threads. Every subclass calls it in its destructor, before its own
+  // members go and while the instances would still call its overrides.
+  void StopInstances();
   AVCodecContext& StreamEncoder() { return *probe_; }
   std::uint64_t SampleFrames() const { return sampleFrames_; }
   // Writes a packet (of no bytes, it carries only side data) at the end of the stream.
@@ -65,7 +68,6 @@ class ParallelEncodedWriter : public AudioFileWriter {
   WriterStatus StartContainer();
   WriterStatus Abandon(WriterStatus result);
   WriterStatus StartInstances(std::size_t count);
-  void StopInstances();
   void RunInstance();
   // Hands the queued samples, whole segments of them (with `last`: all), to the instances.
   WriterStatus SubmitQueued(bool last);

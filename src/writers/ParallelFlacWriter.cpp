@@ -10,6 +10,8 @@ namespace quorvane {
 ParallelFlacWriter::ParallelFlacWriter(EncodedFormat format, unsigned instances)
     : ParallelEncodedWriter(std::move(format), instances, 0, true) {}
 
+ParallelFlacWriter::~ParallelFlacWriter() { StopInstances(); }
+
 bool ParallelFlacWriter::Suits(const EncodedFormat& format) {
   return format.encoderName == "flac" && format.muxerName == "flac" && format.setups.size() == 1;
 }

@@ -14,6 +14,7 @@ namespace quorvane {
 class ParallelFlacWriter : public ParallelEncodedWriter {
  public:
   ParallelFlacWriter(EncodedFormat format, unsigned instances);
+  ~ParallelFlacWriter() override;
 
   // Whether this writer makes `format`: FLAC, with a single encoder set-up.
   static bool Suits(const EncodedFormat& format);

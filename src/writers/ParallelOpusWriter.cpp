@@ -7,6 +7,8 @@ namespace quorvane {
 ParallelOpusWriter::ParallelOpusWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames)
     : ParallelEncodedWriter(std::move(format), instances, prerollFrames, false) {}
 
+ParallelOpusWriter::~ParallelOpusWriter() { StopInstances(); }
+
 bool ParallelOpusWriter::Suits(const EncodedFormat& format, const MediaType& type) {
   constexpr int kMostChannels = 2;
   const auto shape = ReadPcmShape(type);

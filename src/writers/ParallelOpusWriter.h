@@ -20,6 +20,7 @@ class ParallelOpusWriter : public ParallelEncodedWriter {
 
   // `prerollFrames`: other than kPrerollFrames only to measure what the pre-roll does.
   ParallelOpusWriter(EncodedFormat format, unsigned instances, std::size_t prerollFrames = kPrerollFrames);
+  ~ParallelOpusWriter() override;
 
   // Whether this writer makes `format` from `type`: Opus, with a single encoder set-up, of one
   // or two channels. The surround encoder's analysis takes seconds to settle after a joint,

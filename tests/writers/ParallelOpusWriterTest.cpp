@@ -209,6 +209,18 @@ TEST_F(ParallelOpusWriterTest, AStreamWithoutSamplesLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(Out("parallel.opus")));
 }
 
+// Destroyed without Close (a converter torn down mid-stream): the instances stop.
+TEST_F(ParallelOpusWriterTest, DestroyedMidStreamStopsItsInstances) {
+  const auto pcm = Make(Signal::NoiseAndTones, 48000 * 30, 2, 48000);
+  auto writer = std::make_unique<ParallelOpusWriter>(OpusFormat(128), 4);
+  writer->SetText(WriterParam::ParamOutputFileName, Out("abandoned.opus"));
+  ASSERT_EQ(writer->Open(FloatType(2, 48000)), WriterStatus::Ok);
+  ASSERT_EQ(writer->Write(reinterpret_cast<const std::uint8_t*>(pcm.data()),
+                          static_cast<std::uint32_t>(pcm.size() * sizeof(float))),
+            WriterStatus::Ok);
+  writer.reset();
+}
+
 // The surround encoder's analysis takes seconds to settle after a joint, longer than a
 // pre-roll can pay for: more than two channels keep the serial writer.
 TEST_F(ParallelOpusWriterTest, SurroundKeepsTheSerialWriter) {
