@@ -9,8 +9,8 @@
 namespace quorvane {
 
 // What a capture conversion writes for each audio stream: a format encoded with FFmpeg when
-// `encoded` is set, else MP3 when `mp3` is set (encoded by up to `encoderInstances` LAME
-// instances at once), else WAV.
+// `encoded` is set, else MP3 when `mp3` is set, else WAV. MP3, FLAC and Opus are encoded by up to
+// `encoderInstances` encoders at once.
 struct CaptureOutput {
   const EncodedFormat* encoded = nullptr;
   const Mp3EncoderSettings* mp3 = nullptr;

@@ -101,10 +101,16 @@ std::unique_ptr<ConversionTask> ConversionRunner::CreateTask(int outputFormat) c
     }
     case FormatTask::OggVorbis:
       return std::make_unique<EncodedTask>(OggVorbisFormat(VorbisRateFrom(settings_)));
-    case FormatTask::Flac:
-      return std::make_unique<EncodedTask>(FlacFormat(settings_.FLAC.LEVEL));
-    case FormatTask::Opus:
-      return std::make_unique<EncodedTask>(OpusFormat(settings_.OPUS.BITRATE));
+    case FormatTask::Flac: {
+      auto task = std::make_unique<EncodedTask>(FlacFormat(settings_.FLAC.LEVEL));
+      task->encoderInstances = encoderInstances_;
+      return task;
+    }
+    case FormatTask::Opus: {
+      auto task = std::make_unique<EncodedTask>(OpusFormat(settings_.OPUS.BITRATE));
+      task->encoderInstances = encoderInstances_;
+      return task;
+    }
     case FormatTask::M4a:
       return std::make_unique<EncodedTask>(M4aFormat(settings_.M4A.BITRATE));
     case FormatTask::None:

@@ -4,6 +4,6 @@
 
 namespace quorvane {
 
-void EncodedTask::Run() { account = RunCaptureConversion(*this, CaptureOutput{&format_}); }
+void EncodedTask::Run() { account = RunCaptureConversion(*this, CaptureOutput{&format_, nullptr, encoderInstances}); }
 
 }  // namespace quorvane

@@ -12,6 +12,9 @@ class EncodedTask : public ConversionTask {
   std::string Name() const override { return format_.displayName; }
   void Run() override;
 
+  // Encoders that may encode the output at once, where the format allows; one is the serial writer.
+  unsigned encoderInstances = 1;
+
  private:
   EncodedFormat format_;
 };

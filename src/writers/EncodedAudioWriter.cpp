@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 
 namespace quorvane {
 namespace {
@@ -108,17 +107,9 @@ WriterStatus EncodedAudioWriter::SetUpEncoder() {
 }
 
 WriterStatus EncodedAudioWriter::SetUpConversion() {
-  SwrContext* converter = nullptr;
-  if (const int error = swr_alloc_set_opts2(&converter, &encoder_->ch_layout, encoder_->sample_fmt,
-                                            encoder_->sample_rate, &input_.layout, input_.sampleFormat,
-                                            input_.sampleRate, 0, nullptr);
-      error < 0)
-    return Failure(WriterStatus::EncoderInitFailed, "the audio can't be converted for the encoder", error);
-  converter_.reset(converter);
-  if (const int error = swr_init(converter_.get()); error < 0)
-    return Failure(WriterStatus::EncoderInitFailed, "the audio can't be converted for the encoder", error);
-  queue_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, 2 * frameSize_));
-  return queue_ ? WriterStatus::Ok : WriterStatus::NoOutputBuffer;
+  const WriterStatus result = conversion_.Open(input_, *encoder_, frameSize_);
+  if (Failed(result) && !conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
+  return result;
 }
 
 WriterStatus EncodedAudioWriter::StartContainer() {
@@ -157,48 +148,14 @@ WriterStatus EncodedAudioWriter::Write(const std::uint8_t* bytes, std::uint32_t 
 }
 
 WriterStatus EncodedAudioWriter::Convert(const std::uint8_t* bytes, int frames) {
-  const std::uint8_t* source = bytes;
-  if (bytes && input_.packed24) {
-    const auto samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(input_.Channels());
-    widened_.resize(samples);
-    for (std::size_t i = 0; i < samples; ++i) {
-      const std::uint8_t* sample = bytes + 3 * i;
-      widened_[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample[0]) << 8 |
-                                              static_cast<std::uint32_t>(sample[1]) << 16 |
-                                              static_cast<std::uint32_t>(sample[2]) << 24);
-    }
-    source = reinterpret_cast<const std::uint8_t*>(widened_.data());
-  }
-  const int room = swr_get_out_samples(converter_.get(), frames);
-  if (room < 0) return Failure(WriterStatus::EncodeFailed, "converting the audio failed", room);
-  if (room == 0) return WriterStatus::Ok;
-  const int channels = encoder_->ch_layout.nb_channels;
-  const bool planar = av_sample_fmt_is_planar(encoder_->sample_fmt) != 0;
-  const int planeCount = planar ? channels : 1;
-  const auto planeBytes = static_cast<std::size_t>(room) *
-                          static_cast<std::size_t>(av_get_bytes_per_sample(encoder_->sample_fmt)) *
-                          static_cast<std::size_t>(planar ? 1 : channels);
-  try {
-    converted_.resize(planeBytes * static_cast<std::size_t>(planeCount));
-    convertedPlanes_.resize(static_cast<std::size_t>(planeCount));
-  } catch (const std::bad_alloc&) {
-    return WriterStatus::NoOutputBuffer;
-  }
-  for (int plane = 0; plane < planeCount; ++plane)
-    convertedPlanes_[static_cast<std::size_t>(plane)] = converted_.data() + planeBytes * static_cast<std::size_t>(plane);
-  const std::uint8_t* sourcePlanes[1] = {source};
-  const int made = swr_convert(converter_.get(), convertedPlanes_.data(), room, source ? sourcePlanes : nullptr,
-                               source ? frames : 0);
-  if (made < 0) return Failure(WriterStatus::EncodeFailed, "converting the audio failed", made);
-  if (made > 0 &&
-      av_audio_fifo_write(queue_.get(), reinterpret_cast<void**>(convertedPlanes_.data()), made) < made)
-    return WriterStatus::NoOutputBuffer;
-  return WriterStatus::Ok;
+  const WriterStatus result = conversion_.Convert(bytes, frames);
+  if (Failed(result) && !conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
+  return result;
 }
 
 WriterStatus EncodedAudioWriter::EncodeQueued(bool all) {
   for (;;) {
-    const int queued = av_audio_fifo_size(queue_.get());
+    const int queued = av_audio_fifo_size(conversion_.Queue());
     if (queued == 0 || (queued < frameSize_ && !all)) return WriterStatus::Ok;
     const int samples = std::min(queued, frameSize_);
     av_frame_unref(frame_.get());
@@ -208,7 +165,7 @@ WriterStatus EncodedAudioWriter::EncodeQueued(bool all) {
     if (const int error = av_channel_layout_copy(&frame_->ch_layout, &encoder_->ch_layout); error < 0)
       return WriterStatus::NoOutputBuffer;
     if (av_frame_get_buffer(frame_.get(), 0) < 0) return WriterStatus::NoOutputBuffer;
-    if (av_audio_fifo_read(queue_.get(), reinterpret_cast<void**>(frame_->data), samples) < samples)
+    if (av_audio_fifo_read(conversion_.Queue(), reinterpret_cast<void**>(frame_->data), samples) < samples)
       return WriterStatus::EncodeFailed;
     frame_->pts = nextPts_;
     nextPts_ += samples;
@@ -266,11 +223,7 @@ void EncodedAudioWriter::Release() {
   stream_ = nullptr;
   container_.reset();
   encoder_.reset();
-  converter_.reset();
-  queue_.reset();
-  widened_ = {};
-  converted_ = {};
-  convertedPlanes_ = {};
+  conversion_.Release();
 }
 
 int EncodedAudioWriter::WriteToOutput(void* opaque, std::uint8_t* bytes, int size) {

@@ -6,6 +6,7 @@
 #include "media/FFmpegHandles.h"
 #include "writers/AudioFileWriter.h"
 #include "writers/EncodedFormat.h"
+#include "writers/EncoderInput.h"
 #include "media/PcmShape.h"
 
 namespace quorvane {
@@ -57,15 +58,11 @@ class EncodedAudioWriter : public AudioFileWriter {
   OutputFormatContextPtr container_;
   AVStream* stream_ = nullptr;
   CustomIoContextPtr io_;
-  ResamplerPtr converter_;
-  AudioFifoPtr queue_;
+  EncoderInput conversion_;
   FramePtr frame_;
   PacketPtr packet_;
   int frameSize_ = 0;
   std::int64_t nextPts_ = 0;
-  std::vector<std::int32_t> widened_;  // 24-bit samples moved to the top of 32 bits
-  std::vector<std::uint8_t> converted_;
-  std::vector<std::uint8_t*> convertedPlanes_;
   bool headerWritten_ = false;
   WriterStatus streamFailure_ = WriterStatus::Ok;
 };

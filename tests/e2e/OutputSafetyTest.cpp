@@ -239,35 +239,50 @@ TEST_F(OutputSafety, OutputsThatCannotBeMadeSayWhyInEveryFormat) {
 }
 
 TEST_F(OutputSafety, AKilledRunLeavesOnlyOldFilesOrWholeOutputsAndTheNextRunCleansUp) {
+  // MP3 two files at a time, one encoder each; FLAC one file at a time on every core, in
+  // segments of eight seconds, so several are in flight when the run is killed.
+  struct Run {
+    std::string format;
+    std::string jobs;
+    int firstSeconds;
+    int rounds;
+  };
+  const Run runs[] = {{"mp3", "2", 4, 50}, {"flac", "1", 20, 20}};
   const std::string out = Folder("out");
-  std::vector<std::string> sources;
-  for (int i = 0; i < 4; ++i) sources.push_back(Tone("in/s" + std::to_string(i) + ".wav", 4 + i, 300 + 100 * i));
   const auto old = Bytes("an old file");
   std::mt19937 random(20261215);
   std::uniform_int_distribution<int> delayMs(0, 1000);
-  for (int round = 0; round < 50; ++round) {
-    SCOPED_TRACE(round);
-    for (const auto& entry : fs::directory_iterator(out)) {
-      if (!IsTemporary(entry.path().filename().string())) fs::remove(entry.path());
-    }
-    // Half of the outputs replace old files, half are new.
-    test::WriteFileBytes(out + "/s0.mp3", old);
-    test::WriteFileBytes(out + "/s2.mp3", old);
-    std::vector<std::string> arguments{"-j", "2", "-f", "mp3", "-o", out, "--on-exists", "overwrite"};
-    arguments.insert(arguments.end(), sources.begin(), sources.end());
-    {
-      test::BackgroundProcess process(Command(arguments));
-      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-      process.Signal(SIGKILL);
-      process.Wait(kTimeBound);
-    }
+  std::vector<std::string> sources;
+  for (const Run& run : runs) {
+    sources.clear();
     for (int i = 0; i < 4; ++i) {
-      const std::string output = out + "/s" + std::to_string(i) + ".mp3";
-      if (!fs::exists(output)) continue;
-      if (test::ReadFileBytes(output) == old) continue;
-      std::string why;
-      EXPECT_TRUE(test::OutputIsValid(output, &why)) << output << ": " << why;
-      EXPECT_NEAR(DecodedSeconds(output), 4 + i, 0.1) << output << " is whole";
+      sources.push_back(
+          Tone("in/" + run.format + "/s" + std::to_string(i) + ".wav", run.firstSeconds + i, 300 + 100 * i));
+    }
+    for (int round = 0; round < run.rounds; ++round) {
+      SCOPED_TRACE(run.format + " round " + std::to_string(round));
+      for (const auto& entry : fs::directory_iterator(out)) {
+        if (!IsTemporary(entry.path().filename().string())) fs::remove(entry.path());
+      }
+      // Half of the outputs replace old files, half are new.
+      test::WriteFileBytes(out + "/s0." + run.format, old);
+      test::WriteFileBytes(out + "/s2." + run.format, old);
+      std::vector<std::string> arguments{"-j", run.jobs, "-f", run.format, "-o", out, "--on-exists", "overwrite"};
+      arguments.insert(arguments.end(), sources.begin(), sources.end());
+      {
+        test::BackgroundProcess process(Command(arguments));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        process.Signal(SIGKILL);
+        process.Wait(kTimeBound);
+      }
+      for (int i = 0; i < 4; ++i) {
+        const std::string output = out + "/s" + std::to_string(i) + "." + run.format;
+        if (!fs::exists(output)) continue;
+        if (test::ReadFileBytes(output) == old) continue;
+        std::string why;
+        EXPECT_TRUE(test::OutputIsValid(output, &why)) << output << ": " << why;
+        EXPECT_NEAR(DecodedSeconds(output), run.firstSeconds + i, 0.1) << output << " is whole";
+      }
     }
   }
   // Any run that writes into the folder removes what killed runs left.

@@ -262,6 +262,32 @@ TEST(ConversionRunner, ADestinationThatFillsUpFailsTheFileWithTheCauseInWords) {
   }
 }
 
+// With more than one encoder instance a file's FLAC and Opus are encoded in parallel segments:
+// the FLAC file is the serial one byte for byte, the Opus file differs at the joints but holds
+// as many samples.
+TEST(ConversionRunner, FlacAndOpusOfOneFileUseTheEncoderInstances) {
+  struct Case {
+    int format;
+    const char* output;
+    bool sameBytes;
+  } cases[] = {{4, "x.flac", true}, {5, "x.opus", false}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    std::vector<std::uint8_t> outputs[2];
+    for (unsigned instances : {1u, 2u}) {
+      ConversionRunner runner(WithFormat(c.format));
+      runner.SetEncoderInstances(instances);
+      const auto path = dir.File(std::to_string(instances) + c.output);
+      ASSERT_TRUE(runner.ConvertFile(MediaPath("music.flac"), path, "-1", "-1")) << path;
+      outputs[instances - 1] = test::ReadFileBytes(path);
+    }
+    EXPECT_EQ(outputs[0] == outputs[1], c.sameBytes) << c.output;
+    EXPECT_EQ(test::DecodeWithFfmpeg(dir.File(std::string("1") + c.output)).size(),
+              test::DecodeWithFfmpeg(dir.File(std::string("2") + c.output)).size())
+        << c.output;
+  }
+}
+
 class SameFileTest : public testing::Test {
  protected:
   void SetUp() override {

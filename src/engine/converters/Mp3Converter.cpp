@@ -6,7 +6,9 @@
 #include "output/OutputNames.h"
 #include "writers/EncodedAudioWriter.h"
 #include "writers/LameMp3Writer.h"
+#include "writers/ParallelFlacWriter.h"
 #include "writers/ParallelLameMp3Writer.h"
+#include "writers/ParallelOpusWriter.h"
 #include "writers/WavFileWriter.h"
 
 namespace quorvane {
@@ -44,7 +46,13 @@ std::shared_ptr<OutputFile> Mp3Converter::OpenOutput(int streamNumber) {
 }
 
 std::unique_ptr<AudioFileWriter> Mp3Converter::CreateWriter(const MediaType& connectionType) const {
-  if (encodedFormat_) return std::make_unique<EncodedAudioWriter>(*encodedFormat_);
+  if (encodedFormat_) {
+    if (encoderInstances_ > 1 && ParallelFlacWriter::Suits(*encodedFormat_))
+      return std::make_unique<ParallelFlacWriter>(*encodedFormat_, encoderInstances_);
+    if (encoderInstances_ > 1 && ParallelOpusWriter::Suits(*encodedFormat_, connectionType))
+      return std::make_unique<ParallelOpusWriter>(*encodedFormat_, encoderInstances_);
+    return std::make_unique<EncodedAudioWriter>(*encodedFormat_);
+  }
   if (!mp3Output_) return std::make_unique<WavFileWriter>();
   std::unique_ptr<AudioFileWriter> writer;
   if (encoderInstances_ > 1 && ParallelLameMp3Writer::Suits(mp3Settings_, connectionType)) {

@@ -25,7 +25,7 @@ class Mp3Converter : public Converter {
   void SetMp3Settings(const Mp3EncoderSettings& settings) { mp3Settings_ = settings; }
   // Every stream is encoded in this format, whatever SetMp3Output says.
   void SetEncodedOutput(EncodedFormat format) { encodedFormat_ = std::move(format); }
-  // More than one lets a stream's MP3 encoding run on that many LAME instances at once.
+  // More than one lets a stream's MP3, FLAC or Opus encoding run on that many encoders at once.
   void SetEncoderInstances(unsigned instances) { encoderInstances_ = instances; }
   // Raises as RenderSourceOrRaise does.
   // readPath: where the bytes are read, as MediaGraph::RenderFile takes it.

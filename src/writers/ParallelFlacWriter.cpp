@@ -1,0 +1,80 @@
+#include "writers/ParallelFlacWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "writers/FlacFrames.h"
+
+namespace quorvane {
+
+ParallelFlacWriter::ParallelFlacWriter(EncodedFormat format, unsigned instances)
+    : ParallelEncodedWriter(std::move(format), instances, 0, true) {}
+
+ParallelFlacWriter::~ParallelFlacWriter() { StopInstances(); }
+
+bool ParallelFlacWriter::Suits(const EncodedFormat& format) {
+  return format.encoderName == "flac" && format.muxerName == "flac" && format.setups.size() == 1;
+}
+
+WriterStatus ParallelFlacWriter::Open(const MediaType& type) {
+  const WriterStatus result = ParallelEncodedWriter::Open(type);
+  if (Failed(result)) return result;
+  blockSize_ = StreamEncoder().frame_size;
+  streamInfo_.emplace(StreamEncoder().bits_per_raw_sample);
+  return result;
+}
+
+EncodedPackets ParallelFlacWriter::EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment,
+                                                 CodecContextPtr& kept) const {
+  EncodedPackets encoded = encoder.Encode(segment, kept);
+  if (Failed(encoded.result)) return encoded;
+  // Each encoder numbers its frames as it counts them; every frame but the stream's last is whole.
+  std::vector<std::uint8_t> numbered;
+  numbered.reserve(encoded.data.size() + 8 * encoded.bytes.size());
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < encoded.bytes.size(); ++i) {
+    const std::size_t before = numbered.size();
+    if (!AppendRenumberedFlacFrame(encoded.data.data() + at, encoded.bytes[i],
+                                   static_cast<std::uint64_t>(encoded.pts[i] / blockSize_), numbered)) {
+      encoded.result = WriterStatus::EncodeFailed;
+      encoded.problem = "the " + Format().displayName + " encoder gave a frame that can't be read";
+      return encoded;
+    }
+    at += encoded.bytes[i];
+    encoded.bytes[i] = numbered.size() - before;
+  }
+  encoded.data = std::move(numbered);
+  return encoded;
+}
+
+void ParallelFlacWriter::SawSamples(const std::uint8_t* samples, std::size_t count) {
+  streamInfo_->AddSamples(samples, count);
+}
+
+void ParallelFlacWriter::SawPacket(std::size_t bytes) { streamInfo_->AddFrame(bytes); }
+
+WriterStatus ParallelFlacWriter::FinishStream() {
+  // The stream's own encoder, which has seen no sample, ends with the STREAMINFO of an empty
+  // stream at its settings: the whole stream's figures are put into it.
+  AVCodecContext& probe = StreamEncoder();
+  const std::string failed = "the " + Format().displayName + " encoder failed";
+  if (const int error = avcodec_send_frame(&probe, nullptr); error < 0)
+    return Failure(WriterStatus::EncodeFailed, failed, error);
+  PacketPtr packet(av_packet_alloc());
+  if (!packet) return WriterStatus::NoOutputBuffer;
+  if (const int error = avcodec_receive_packet(&probe, packet.get()); error < 0)
+    return Failure(WriterStatus::EncodeFailed, failed, error);
+  std::size_t size = 0;
+  std::uint8_t* info = av_packet_get_side_data(packet.get(), AV_PKT_DATA_NEW_EXTRADATA, &size);
+  if (!info) {
+    NoteProblem("the " + Format().displayName + " encoder gave no STREAMINFO");
+    return WriterStatus::EncodeFailed;
+  }
+  const std::vector<std::uint8_t> whole = streamInfo_->Build(std::vector<std::uint8_t>(info, info + size), SampleFrames());
+  std::memcpy(info, whole.data(), std::min(size, whole.size()));
+  // As the encoder ends a stream: an empty packet whose side data is the final STREAMINFO,
+  // which the muxer writes over the header's at the end.
+  return WriteEndPacket(*packet);
+}
+
+}  // namespace quorvane
