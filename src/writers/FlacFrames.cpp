@@ -1,40 +1,23 @@
 #include "writers/FlacFrames.h"
 
-#include <array>
+extern "C" {
+#include <libavutil/bswap.h>
+#include <libavutil/crc.h>
+}
 
 namespace quorvane {
 namespace {
 
 // The checksums FLAC frames carry: CRC-8 (polynomial 0x07) over the header and CRC-16
 // (polynomial 0x8005) over the whole frame, both most significant bit first, from zero.
-template <typename Value, unsigned kBits>
-std::array<Value, 256> CrcTable(Value polynomial) {
-  std::array<Value, 256> table{};
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    auto crc = static_cast<Value>(byte << (kBits - 8));
-    for (int bit = 0; bit < 8; ++bit) {
-      const bool top = (crc >> (kBits - 1)) & 1;
-      crc = static_cast<Value>(crc << 1);
-      if (top) crc = static_cast<Value>(crc ^ polynomial);
-    }
-    table[byte] = crc;
-  }
-  return table;
-}
-
+// FFmpeg's tables are the FLAC encoder's own: the CRC-16 one works a word at a time, which
+// matters as every byte of the file passes through it again.
 std::uint8_t Crc8(const std::uint8_t* bytes, std::size_t size) {
-  static const auto table = CrcTable<std::uint8_t, 8>(0x07);
-  std::uint8_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i) crc = table[crc ^ bytes[i]];
-  return crc;
+  return static_cast<std::uint8_t>(av_crc(av_crc_get_table(AV_CRC_8_ATM), 0, bytes, size));
 }
 
 std::uint16_t Crc16(const std::uint8_t* bytes, std::size_t size) {
-  static const auto table = CrcTable<std::uint16_t, 16>(0x8005);
-  std::uint16_t crc = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    crc = static_cast<std::uint16_t>((crc << 8) ^ table[((crc >> 8) ^ bytes[i]) & 0xFF]);
-  return crc;
+  return av_bswap16(static_cast<std::uint16_t>(av_crc(av_crc_get_table(AV_CRC_16_ANSI), 0, bytes, size)));
 }
 
 // The length of the number coded at `lead`'s byte in FLAC's extended UTF-8; 0 when invalid.
