@@ -684,6 +684,14 @@
         <source>its text encoding is not one that can be recognised</source>
         <translation>seine Textkodierung ist keine, die sich erkennen lässt</translation>
     </message>
+    <message>
+        <source>%1 day %2</source>
+        <translation>%1 Tag %2</translation>
+    </message>
+    <message>
+        <source>%1 days %2</source>
+        <translation>%1 Tage %2</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>

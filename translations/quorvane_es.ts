@@ -684,6 +684,14 @@
         <source>its text encoding is not one that can be recognised</source>
         <translation>su codificación de texto no es una que se pueda reconocer</translation>
     </message>
+    <message>
+        <source>%1 day %2</source>
+        <translation>%1 día %2</translation>
+    </message>
+    <message>
+        <source>%1 days %2</source>
+        <translation>%1 días %2</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>

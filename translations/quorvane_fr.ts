@@ -684,6 +684,14 @@
         <source>its text encoding is not one that can be recognised</source>
         <translation>son encodage de texte n’est pas reconnaissable</translation>
     </message>
+    <message>
+        <source>%1 day %2</source>
+        <translation>%1 jour %2</translation>
+    </message>
+    <message>
+        <source>%1 days %2</source>
+        <translation>%1 jours %2</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>

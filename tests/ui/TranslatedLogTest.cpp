@@ -71,6 +71,7 @@ TEST_F(InLanguage, PhrasesWithPartsAreTranslatedPartByPart) {
       {"From: /music/Converting complete!", "Von:  /music/Converting complete!"},
       {"Skipped: /music/a exists exists", "Übersprungen: /music/a exists existiert"},
       {"Conversion finished: Completed:3, Failed:1.", "Konvertierung beendet: Abgeschlossen: 3, Fehlgeschlagen: 1."},
+      {"2 days 01:02:03", "2 Tage 01:02:03"},
       // A library's own words are no phrase of ours.
       {"Invalid data found when processing input", "Invalid data found when processing input"},
       {"", ""},

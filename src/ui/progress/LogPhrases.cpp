@@ -276,6 +276,8 @@ const std::vector<const char*>& KnownPhrases() {
       QT_TRANSLATE_NOOP("LogPhrases", "the text after its UTF-8 byte-order mark is not valid UTF-8"),
       QT_TRANSLATE_NOOP("LogPhrases", "its text encoding could not be examined"),
       QT_TRANSLATE_NOOP("LogPhrases", "its text encoding is not one that can be recognised"),
+      QT_TRANSLATE_NOOP("LogPhrases", "%1 day %2"),
+      QT_TRANSLATE_NOOP("LogPhrases", "%1 days %2"),
   };
   return phrases;
 }

@@ -24,6 +24,7 @@
 #include "ui/progress/ExistingFilePrompt.h"
 #include "ui/progress/FinishNotice.h"
 #include "ui/progress/GuiThreadCall.h"
+#include "ui/progress/LogPhrases.h"
 #include "ui/progress/PowerControl.h"
 #include "ui/dialogs/DialogFrame.h"
 #include "ui_ProgressDialog.h"
@@ -183,11 +184,13 @@ void ProgressDialog::ShowProgress(double percent, std::int64_t elapsedMs, std::i
   // Below this, the time so far says nothing yet of the time left.
   constexpr std::int64_t kFirstEstimateMs = 1000;
   SetPercent(static_cast<int>(std::lround(percent)));
-  const QString elapsed = FromUtf8(FormatTimeSpan(elapsedMs * kTicksPerMs));
+  // A span of days has its unit in words.
+  const auto span = [](std::int64_t ms) { return FromUtf8(TranslatedPhrase(FormatTimeSpan(ms * kTicksPerMs))); };
+  const QString elapsed = span(elapsedMs);
   ui_->labelTimes_1082->setText(
       elapsedMs < kFirstEstimateMs && percent < 100
           ? tr("Elapsed: %1").arg(elapsed)
-          : tr("Elapsed: %1, Estimated: %2").arg(elapsed, FromUtf8(FormatTimeSpan(estimatedMs * kTicksPerMs))));
+          : tr("Elapsed: %1, Estimated: %2").arg(elapsed, span(estimatedMs)));
 }
 
 // The bar and the figure beside it always show the same whole percent.
