@@ -17,6 +17,7 @@
 
 #include "media/FormatLookup.h"
 #include "settings/DecibelText.h"
+#include "writers/FlacMetadataSpace.h"
 #include "writers/ReplayGainValues.h"
 #include "writers/TagBlock.h"
 
@@ -104,7 +105,7 @@ bool Save(const std::string& path, int outputFormat, const LoudnessTagValues& va
       TagLib::FLAC::File file(path.c_str(), false);
       if (!file.isValid()) return false;
       SetXiph(*file.xiphComment(true), replayGain);
-      return file.save();
+      return SaveFlacMetadata(file);
     }
     case FormatCode::Ogg: {
       TagLib::Ogg::Vorbis::File file(path.c_str(), false);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "writers/FlacMetadataSpace.h"
 #include "writers/TagText.h"
 
 namespace quorvane {
@@ -50,7 +51,7 @@ void SetXiphComments(TagLib::Ogg::XiphComment& comments, const SourceTags& tags,
 bool WriteFlacTags(TagLib::FLAC::File& file, const SourceTags& tags, const std::vector<EmbeddedPicture>& pictures) {
   SetTextComments(*file.xiphComment(true), tags);
   for (const auto& picture : pictures) file.addPicture(PictureBlock(picture).release());  // the file owns it
-  return file.save();
+  return SaveFlacMetadata(file);
 }
 
 }  // namespace quorvane
