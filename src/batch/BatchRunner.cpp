@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -105,6 +106,7 @@ SourceProbe ProbeSource(const BatchSource& source, int outputFormat) {
   if (Failed(graph.RenderFile(source.path))) return probe;
   std::int64_t duration = -1;
   if (Failed(graph.GetDuration(duration))) duration = -1;
+  probe.duration = duration;
   probe.seconds = RangeSeconds(source, duration);
   if (outputFormat == FormatCode::Wma) return probe;
   std::vector<RendererId> video;
@@ -244,9 +246,19 @@ void BatchRunner::PublishAlbum(AlbumLedger::Album& album, const FinishFile& fini
 void BatchRunner::ProbeAll(const BatchObserver& observer) {
   const int format = job_.settings.General.OutputFormat;
   probes_.assign(job_.sources.size(), SourceProbe{});
+  // The tracks of a disc image are ranges of one file: it is opened once for all of them.
+  std::map<std::string, std::size_t> firstOfPath;
+  std::vector<std::size_t> opened;
+  for (std::size_t index = 0; index < job_.sources.size(); ++index) {
+    if (firstOfPath.emplace(job_.sources[index].path, index).second) opened.push_back(index);
+  }
   ForEachInParallel(
-      job_.sources.size(), AvailableCores(), [&observer] { return observer.StopRequested(); },
-      [this, format](std::size_t index) { probes_[index] = ProbeSource(job_.sources[index], format); });
+      opened.size(), AvailableCores(), [&observer] { return observer.StopRequested(); },
+      [this, format, &opened](std::size_t at) { probes_[opened[at]] = ProbeSource(job_.sources[opened[at]], format); });
+  for (std::size_t index = 0; index < job_.sources.size(); ++index) {
+    const SourceProbe& first = probes_[firstOfPath[job_.sources[index].path]];
+    probes_[index] = {first.outputs, RangeSeconds(job_.sources[index], first.duration), first.duration};
+  }
 }
 
 BatchSummary BatchRunner::Run(BatchObserver& observer, unsigned jobs, std::vector<PlannedSource> planned) {

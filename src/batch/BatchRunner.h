@@ -32,6 +32,7 @@ struct PlannedSource {
 struct SourceProbe {
   int outputs = 1;     // the files converting it writes
   double seconds = 0;  // the audio seconds of its range; 0 when unknown
+  std::int64_t duration = -1;  // the whole file's, in 100-ns units; -1 when unknown
 };
 
 // How many files converting a source writes (one per decodable audio stream for WAV, MP3 and
