@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <numeric>
 
 #include "engine/CTVException.h"
 
@@ -13,97 +15,170 @@ constexpr std::uint64_t kSurroundMask = AV_CH_BACK_LEFT | AV_CH_BACK_CENTER | AV
                                         AV_CH_TOP_BACK_CENTER | AV_CH_TOP_BACK_RIGHT | AV_CH_SIDE_LEFT |
                                         AV_CH_SIDE_RIGHT | AV_CH_SURROUND_DIRECT_LEFT | AV_CH_SURROUND_DIRECT_RIGHT;
 
-int WeightClassOf(AVChannel channel) {
-  if (channel == AV_CHAN_LOW_FREQUENCY || channel == AV_CHAN_LOW_FREQUENCY_2) return EBUR128_UNUSED;
-  if (channel >= 0 && channel < 64 && (kSurroundMask & (std::uint64_t{1} << channel)) != 0) {
-    return EBUR128_LEFT_SURROUND;
+double WeightOf(AVChannel channel) {
+  if (channel == AV_CHAN_LOW_FREQUENCY || channel == AV_CHAN_LOW_FREQUENCY_2) return 0.0;
+  if (channel >= 0 && channel < 64 && (kSurroundMask & (std::uint64_t{1} << channel)) != 0) return 1.41;
+  return 1.0;
+}
+
+constexpr double kLoudnessOffset = -0.691;
+constexpr double kRelativeGateLu = -10.0;
+
+double LoudnessOf(double energy) { return kLoudnessOffset + 10.0 * std::log10(energy); }
+double EnergyOf(double loudness) { return std::pow(10.0, (loudness - kLoudnessOffset) / 10.0); }
+
+// BS.1770's two gates: blocks quieter than -70 LUFS are left out, then those more than 10 LU
+// below the loudness of what remains.
+double GatedLoudness(const std::vector<double>& blocks) {
+  const double absoluteGate = EnergyOf(LoudnessMeter::kGateLufs);
+  double sum = 0;
+  std::size_t count = 0;
+  for (double block : blocks) {
+    if (block > absoluteGate) {
+      sum += block;
+      ++count;
+    }
   }
-  return EBUR128_CENTER;
+  if (count == 0) return LoudnessMeter::kGateLufs;
+  const double relativeGate = sum / static_cast<double>(count) * std::pow(10.0, kRelativeGateLu / 10.0);
+  sum = 0;
+  count = 0;
+  for (double block : blocks) {
+    if (block > absoluteGate && block > relativeGate) {
+      sum += block;
+      ++count;
+    }
+  }
+  if (count == 0) return LoudnessMeter::kGateLufs;
+  return std::max(LoudnessOf(sum / static_cast<double>(count)), LoudnessMeter::kGateLufs);
+}
+
+template <typename Sample>
+void WidenSamples(const std::uint8_t* buffer, std::size_t count, double scale, double* to) {
+  for (std::size_t index = 0; index < count; ++index) {
+    Sample sample;
+    std::memcpy(&sample, buffer + index * sizeof(Sample), sizeof(Sample));
+    to[index] = static_cast<double>(sample) * scale;
+  }
 }
 
 }  // namespace
 
-LoudnessMeter::LoudnessMeter(const PcmShape& shape, Peak peak) : shape_(shape), peakKind_(peak) {
-  const int mode = EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM |
-                   (peak == Peak::True ? EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_SAMPLE_PEAK);
-  state_.reset(
-      ebur128_init(static_cast<unsigned>(shape.Channels()), static_cast<unsigned long>(shape.sampleRate), mode));
-  if (!state_) CTV_RAISE_KIND(ExceptionKind::PlatformFailure, "the loudness meter can't take this audio");
-  for (int index = 0; index < shape.Channels(); ++index) {
-    const AVChannel channel = av_channel_layout_channel_from_index(&shape.layout, static_cast<unsigned>(index));
-    ebur128_set_channel(state_.get(), static_cast<unsigned>(index), WeightClassOf(channel));
+LoudnessMeter::LoudnessMeter(const PcmShape& shape, Peak peak)
+    : shape_(shape),
+      peakKind_(peak),
+      filter_(shape.sampleRate, shape.Channels()),
+      samplePeaks_(static_cast<std::size_t>(std::max(shape.Channels(), 0))),
+      stepFrames_(static_cast<std::size_t>((shape.sampleRate + 5) / 10)),
+      stepChannelEnergies_(static_cast<std::size_t>(std::max(shape.Channels(), 0))) {
+  if (shape.Channels() <= 0 || shape.sampleRate <= 0 || shape.bytesPerFrame <= 0) {
+    CTV_RAISE_KIND(ExceptionKind::PlatformFailure, "the loudness meter can't take this audio");
   }
+  for (int index = 0; index < shape.Channels(); ++index) {
+    channelWeights_.push_back(
+        WeightOf(av_channel_layout_channel_from_index(&shape.layout, static_cast<unsigned>(index))));
+  }
+  if (peak == Peak::True) truePeak_ = std::make_unique<TruePeakDetector>(shape.sampleRate, shape.Channels());
+}
+
+std::size_t LoudnessMeter::Widen(const std::uint8_t* buffer, long length) {
+  const auto frames = static_cast<std::size_t>(length / shape_.bytesPerFrame);
+  const std::size_t count = frames * static_cast<std::size_t>(shape_.Channels());
+  samples_.resize(count);
+  double* to = samples_.data();
+  if (shape_.packed24) {
+    // Three bytes a sample, little-endian.
+    for (std::size_t index = 0; index < count; ++index) {
+      const std::uint8_t* sample = buffer + index * 3;
+      const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(sample[0]) << 8 |
+                                                   static_cast<std::uint32_t>(sample[1]) << 16 |
+                                                   static_cast<std::uint32_t>(sample[2]) << 24);
+      to[index] = value / 2147483648.0;
+    }
+    return frames;
+  }
+  switch (av_get_packed_sample_fmt(shape_.sampleFormat)) {
+    case AV_SAMPLE_FMT_U8:
+      for (std::size_t index = 0; index < count; ++index) to[index] = (buffer[index] - 128) / 128.0;
+      break;
+    case AV_SAMPLE_FMT_S16:
+      WidenSamples<std::int16_t>(buffer, count, 1.0 / 32768.0, to);
+      break;
+    case AV_SAMPLE_FMT_S32:
+      WidenSamples<std::int32_t>(buffer, count, 1.0 / 2147483648.0, to);
+      break;
+    case AV_SAMPLE_FMT_FLT:
+      WidenSamples<float>(buffer, count, 1.0, to);
+      break;
+    case AV_SAMPLE_FMT_DBL:
+      WidenSamples<double>(buffer, count, 1.0, to);
+      break;
+    default:
+      return 0;
+  }
+  return frames;
 }
 
 void LoudnessMeter::Add(const std::uint8_t* buffer, long length) {
-  if (shape_.bytesPerFrame <= 0 || length <= 0) return;
-  const auto frames = static_cast<std::size_t>(length / shape_.bytesPerFrame);
-  ebur128_state* state = state_.get();
-  if (shape_.packed24) {
-    // Three bytes a sample, little-endian: placed in the top of 32-bit integers.
-    widened24_.resize(frames * static_cast<std::size_t>(shape_.Channels()));
-    for (std::size_t index = 0; index < widened24_.size(); ++index) {
-      const std::uint8_t* sample = buffer + index * 3;
-      widened24_[index] = static_cast<int>(static_cast<std::uint32_t>(sample[0]) << 8 |
-                                           static_cast<std::uint32_t>(sample[1]) << 16 |
-                                           static_cast<std::uint32_t>(sample[2]) << 24);
+  if (length <= 0) return;
+  const std::size_t frames = Widen(buffer, length);
+  if (frames == 0) return;
+  const auto channels = static_cast<std::size_t>(shape_.Channels());
+
+  if (truePeak_) {
+    truePeak_->Add(samples_.data(), frames);
+  } else {
+    for (std::size_t channel = 0; channel < channels; ++channel) {
+      double peak = samplePeaks_[channel];
+      for (std::size_t index = channel; index < samples_.size(); index += channels) {
+        peak = std::max(peak, std::fabs(samples_[index]));
+      }
+      samplePeaks_[channel] = peak;
     }
-    ebur128_add_frames_int(state, widened24_.data(), frames);
-    return;
   }
-  switch (av_get_packed_sample_fmt(shape_.sampleFormat)) {
-    case AV_SAMPLE_FMT_U8: {
-      widened_.resize(frames * static_cast<std::size_t>(shape_.Channels()));
-      std::transform(buffer, buffer + widened_.size(), widened_.begin(),
-                     [](std::uint8_t sample) { return static_cast<short>((sample - 128) * 256); });
-      ebur128_add_frames_short(state, widened_.data(), frames);
-      break;
+
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t run = std::min(frames - done, stepFrames_ - framesInStep_);
+    filter_.Accumulate(samples_.data() + done * channels, run, stepChannelEnergies_.data());
+    done += run;
+    framesInStep_ += run;
+    if (framesInStep_ == stepFrames_) {
+      stepEnergies_.push_back(std::inner_product(channelWeights_.begin(), channelWeights_.end(),
+                                                 stepChannelEnergies_.begin(), 0.0));
+      std::fill(stepChannelEnergies_.begin(), stepChannelEnergies_.end(), 0.0);
+      framesInStep_ = 0;
     }
-    case AV_SAMPLE_FMT_S16:
-      ebur128_add_frames_short(state, reinterpret_cast<const short*>(buffer), frames);
-      break;
-    case AV_SAMPLE_FMT_S32:
-      ebur128_add_frames_int(state, reinterpret_cast<const int*>(buffer), frames);
-      break;
-    case AV_SAMPLE_FMT_FLT:
-      ebur128_add_frames_float(state, reinterpret_cast<const float*>(buffer), frames);
-      break;
-    case AV_SAMPLE_FMT_DBL:
-      ebur128_add_frames_double(state, reinterpret_cast<const double*>(buffer), frames);
-      break;
-    default:
-      break;
+  }
+}
+
+void LoudnessMeter::AppendBlockEnergies(std::vector<double>& blocks) const {
+  const double blockFrames = 4.0 * static_cast<double>(stepFrames_);
+  for (std::size_t last = 3; last < stepEnergies_.size(); ++last) {
+    const double energy =
+        stepEnergies_[last - 3] + stepEnergies_[last - 2] + stepEnergies_[last - 1] + stepEnergies_[last];
+    blocks.push_back(energy / blockFrames);
   }
 }
 
 double LoudnessMeter::IntegratedLoudness() const {
-  double loudness = kGateLufs;
-  if (ebur128_loudness_global(state_.get(), &loudness) != EBUR128_SUCCESS || !std::isfinite(loudness)) {
-    return kGateLufs;
-  }
-  return std::max(loudness, kGateLufs);
+  std::vector<double> blocks;
+  AppendBlockEnergies(blocks);
+  return GatedLoudness(blocks);
 }
 
 double LoudnessMeter::PeakLevel() const {
   double highest = 0;
-  for (unsigned channel = 0; channel < state_->channels; ++channel) {
-    double peak = 0;
-    const int measured = peakKind_ == Peak::True ? ebur128_true_peak(state_.get(), channel, &peak)
-                                                 : ebur128_sample_peak(state_.get(), channel, &peak);
-    if (measured == EBUR128_SUCCESS) highest = std::max(highest, peak);
+  for (int channel = 0; channel < shape_.Channels(); ++channel) {
+    highest = std::max(highest, truePeak_ ? truePeak_->Peak(channel) : samplePeaks_[static_cast<std::size_t>(channel)]);
   }
   return highest;
 }
 
 double LoudnessMeter::CombinedLoudness(const std::vector<const LoudnessMeter*>& meters) {
-  std::vector<ebur128_state*> states;
-  for (const LoudnessMeter* meter : meters) states.push_back(meter->state_.get());
-  double loudness = kGateLufs;
-  if (states.empty() || ebur128_loudness_global_multiple(states.data(), states.size(), &loudness) != EBUR128_SUCCESS ||
-      !std::isfinite(loudness)) {
-    return kGateLufs;
-  }
-  return std::max(loudness, kGateLufs);
+  std::vector<double> blocks;
+  for (const LoudnessMeter* meter : meters) meter->AppendBlockEnergies(blocks);
+  return GatedLoudness(blocks);
 }
 
 }  // namespace quorvane

@@ -1,10 +1,10 @@
 #pragma once
-#include <ebur128.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/KWeightingFilter.h"
+#include "engine/TruePeakDetector.h"
 #include "media/PcmShape.h"
 
 namespace quorvane {
@@ -33,17 +33,25 @@ class LoudnessMeter {
   static constexpr double kGateLufs = -70.0;
 
  private:
-  struct StateRelease {
-    void operator()(ebur128_state* state) const { ebur128_destroy(&state); }
-  };
+  // Widens a buffer to full-scale doubles in `samples_`; the frame count.
+  std::size_t Widen(const std::uint8_t* buffer, long length);
+  void AppendBlockEnergies(std::vector<double>& blocks) const;
 
-  std::unique_ptr<ebur128_state, StateRelease> state_;
   PcmShape shape_;
   Peak peakKind_;
-  // 8-bit unsigned and packed 24-bit PCM have no entry point of their own; they are widened
-  // to 16 and 32 bits here.
-  std::vector<short> widened_;
-  std::vector<int> widened24_;
+  std::vector<double> channelWeights_;
+  KWeightingFilter filter_;
+  std::unique_ptr<TruePeakDetector> truePeak_;
+  std::vector<double> samplePeaks_;
+
+  // Gating blocks are 400 ms long and start every 100 ms, so the weighted energy of each
+  // 100 ms step is kept, and a block is four steps.
+  std::size_t stepFrames_;
+  std::size_t framesInStep_ = 0;
+  std::vector<double> stepChannelEnergies_;
+  std::vector<double> stepEnergies_;
+
+  std::vector<double> samples_;
 };
 
 }  // namespace quorvane

@@ -1,0 +1,111 @@
+#include "engine/KWeightingFilter.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace quorvane {
+namespace {
+
+// Two channels side by side in one register: the filter's recursion is a chain of dependent
+// multiply-adds, so a pair of channels costs about what one does.
+using Pair = double __attribute__((vector_size(16)));
+
+template <typename Lane>
+Lane Load(const double* at);
+
+template <>
+double Load<double>(const double* at) {
+  return *at;
+}
+
+template <>
+Pair Load<Pair>(const double* at) {
+  Pair lanes;
+  std::memcpy(&lanes, at, sizeof lanes);
+  return lanes;
+}
+
+// The BS.1770 pre-filter: a second-order high shelf of about +4 dB above 1.5 kHz.
+KWeightingFilter::Biquad ShelfFor(double sampleRate) {
+  const double centre = 1681.974450955533;
+  const double gainDb = 3.999843853973347;
+  const double q = 0.7071752369554196;
+  const double k = std::tan(M_PI * centre / sampleRate);
+  const double high = std::pow(10.0, gainDb / 20.0);
+  const double band = std::pow(high, 0.4996667741545416);
+  const double a0 = 1.0 + k / q + k * k;
+  return {(high + band * k / q + k * k) / a0, 2.0 * (k * k - high) / a0, (high - band * k / q + k * k) / a0,
+          2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// The revised low-frequency B-curve: a second-order high pass at about 38 Hz.
+KWeightingFilter::Biquad HighPassFor(double sampleRate) {
+  const double corner = 38.13547087602444;
+  const double q = 0.5003270373238773;
+  const double k = std::tan(M_PI * corner / sampleRate);
+  const double a0 = 1.0 + k / q + k * k;
+  return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// A filter left ringing into silence decays towards denormal numbers, which cost a hundred
+// times more to compute with; what is that small no longer adds to any energy.
+double Settled(double value) { return std::fabs(value) < 1e-20 ? 0.0 : value; }
+
+template <typename Lane>
+void FilterLanes(const KWeightingFilter::Biquad& shelf, const KWeightingFilter::Biquad& highPass,
+                 const double* samples, std::size_t stride, std::size_t frames, Lane (&state)[4], Lane& energy) {
+  Lane s1 = state[0], s2 = state[1], h1 = state[2], h2 = state[3];
+  Lane sum = energy;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    const Lane x = Load<Lane>(samples + frame * stride);
+    const Lane shelved = shelf.b0 * x + s1;
+    s1 = shelf.b1 * x - shelf.a1 * shelved + s2;
+    s2 = shelf.b2 * x - shelf.a2 * shelved;
+    const Lane weighted = shelved + h1;
+    h1 = -2.0 * shelved - highPass.a1 * weighted + h2;
+    h2 = shelved - highPass.a2 * weighted;
+    sum += weighted * weighted;
+  }
+  state[0] = s1;
+  state[1] = s2;
+  state[2] = h1;
+  state[3] = h2;
+  energy = sum;
+}
+
+}  // namespace
+
+KWeightingFilter::KWeightingFilter(int sampleRate, int channels)
+    : shelf_(ShelfFor(sampleRate)),
+      highPass_(HighPassFor(sampleRate)),
+      channels_(channels),
+      state_(static_cast<std::size_t>(channels), ChannelState{}) {}
+
+void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, double* energies) {
+  const auto stride = static_cast<std::size_t>(channels_);
+  int channel = 0;
+  for (; channel + 1 < channels_; channel += 2) {
+    ChannelState& left = state_[static_cast<std::size_t>(channel)];
+    ChannelState& right = state_[static_cast<std::size_t>(channel) + 1];
+    Pair state[4];
+    for (std::size_t index = 0; index < 4; ++index) state[index] = Pair{left[index], right[index]};
+    Pair energy{0.0, 0.0};
+    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy);
+    for (std::size_t index = 0; index < 4; ++index) {
+      left[index] = Settled(state[index][0]);
+      right[index] = Settled(state[index][1]);
+    }
+    energies[channel] += energy[0];
+    energies[channel + 1] += energy[1];
+  }
+  if (channel < channels_) {
+    ChannelState& last = state_[static_cast<std::size_t>(channel)];
+    double state[4] = {last[0], last[1], last[2], last[3]};
+    double energy = 0.0;
+    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy);
+    for (std::size_t index = 0; index < 4; ++index) last[index] = Settled(state[index]);
+    energies[channel] += energy;
+  }
+}
+
+}  // namespace quorvane

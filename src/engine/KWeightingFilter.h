@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace quorvane {
+
+// BS.1770's K-weighting (a high shelf, then a high pass) of interleaved samples, its
+// coefficients derived for the sample rate. Each channel's filtered energy is summed; the
+// filter's state carries from one call to the next.
+class KWeightingFilter {
+ public:
+  KWeightingFilter(int sampleRate, int channels);
+
+  // Filters `frames` frames of `channels` interleaved samples and adds each channel's sum of
+  // squared filtered samples to `energies[channel]`.
+  void Accumulate(const double* samples, std::size_t frames, double* energies);
+
+  struct Biquad {
+    double b0, b1, b2, a1, a2;
+  };
+
+ private:
+  // Direct form II transposed: two state values for each of the two sections.
+  using ChannelState = std::array<double, 4>;
+
+  Biquad shelf_;
+  Biquad highPass_;
+  int channels_;
+  std::vector<ChannelState> state_;
+};
+
+}  // namespace quorvane
