@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "settings/DecibelText.h"
+#include "engine/LoudnessScanInPieces.h"
 #include "engine/ReportingConverter.h"
 #include "engine/converters/LoudnessScan.h"
 #include "engine/converters/Mp3Converter.h"
@@ -46,6 +47,14 @@ void ApplyTaskRange(Configured& converter, const ConversionTask& task) {
   converter.DisableClock();
 }
 
+PiecewiseScan ScanWhole(const ConversionTask& task, const AudioRequest& request) {
+  ReportingConverter<LoudnessScan> scan(task.progressReceiver, request, LoudnessMeter::Peak::True);
+  scan.RenderSource(task.sourcePath, task.sourceReadPath);
+  ApplyTaskRange(scan, task);
+  scan.Run();
+  return PiecewiseScan{scan.Meters(), scan.Stopped(), scan.Account()};
+}
+
 void Configure(Mp3Converter& converter, const CaptureOutput& output) {
   converter.SetMp3Output(output.mp3 != nullptr);
   if (output.mp3) converter.SetMp3Settings(*output.mp3);
@@ -78,19 +87,17 @@ RunAccount RunCaptureConversion(const ConversionTask& task, const CaptureOutput&
   std::vector<std::string> gainNotes;
   if (task.loudness.targetLufs) {
     // The first pass only decodes, into the same shape the encoders will receive.
-    ReportingConverter<LoudnessScan> scan(task.progressReceiver, shape.StreamRequest(), LoudnessMeter::Peak::True);
-    scan.RenderSource(task.sourcePath, task.sourceReadPath);
-    ApplyTaskRange(scan, task);
-    scan.Run();
-    if (scan.Stopped()) {
-      RunAccount account = scan.Account();
+    std::optional<PiecewiseScan> scan = ScanInPieces(task, shape.StreamRequest(), output.encoderInstances);
+    if (!scan) scan = ScanWhole(task, shape.StreamRequest());
+    if (scan->stopped) {
+      RunAccount account = scan->account;
       account.stopped = true;
       return account;
     }
     const std::string target = DecibelText(*task.loudness.targetLufs, 1) + " LUFS";
     const bool lossless = output.encoded ? output.encoded->encoderName == "flac" : output.mp3 == nullptr;
     const double peakMargin = lossless ? kLosslessPeakMarginDb : kLossyPeakMarginDb;
-    for (const auto& meter : scan.Meters()) {
+    for (const auto& meter : scan->meters) {
       const NormalisingGain gain = GainToTarget(*meter, *task.loudness.targetLufs, peakMargin);
       gains.push_back(gain.decibels);
       gainNotes.push_back(gain.heldByPeak ? "gain " + DecibelText(gain.decibels, 2, true) +

@@ -119,28 +119,54 @@ std::size_t LoudnessMeter::Widen(const std::uint8_t* buffer, long length) {
   return frames;
 }
 
+void LoudnessMeter::CountOnly(std::uint64_t first, std::uint64_t end) {
+  countFrom_ = first;
+  countUntil_ = end;
+}
+
 void LoudnessMeter::Add(const std::uint8_t* buffer, long length) {
   if (length <= 0) return;
   const std::size_t frames = Widen(buffer, length);
-  if (frames == 0) return;
-  const auto channels = static_cast<std::size_t>(shape_.Channels());
+  std::size_t done = 0;
+  if (framesSeen_ < countFrom_) {
+    done = static_cast<std::size_t>(std::min<std::uint64_t>(frames, countFrom_ - framesSeen_));
+    Settle(samples_.data(), done);
+  }
+  if (done < frames) {
+    Measure(samples_.data() + done * static_cast<std::size_t>(shape_.Channels()), frames - done, framesSeen_ + done);
+  }
+  framesSeen_ += frames;
+}
 
+void LoudnessMeter::Settle(const double* samples, std::size_t frames) {
+  uncountedEnergies_.assign(static_cast<std::size_t>(shape_.Channels()), 0.0);
+  filter_.Accumulate(samples, frames, uncountedEnergies_.data());
   if (truePeak_) {
-    truePeak_->Add(samples_.data(), frames);
+    truePeak_->Add(samples, frames);
+    truePeak_->ForgetPeaks();
+  }
+}
+
+void LoudnessMeter::Measure(const double* samples, std::size_t frames, std::uint64_t firstFrame) {
+  const auto channels = static_cast<std::size_t>(shape_.Channels());
+  if (truePeak_) {
+    truePeak_->Add(samples, frames);
   } else {
     for (std::size_t channel = 0; channel < channels; ++channel) {
       double peak = samplePeaks_[channel];
-      for (std::size_t index = channel; index < samples_.size(); index += channels) {
-        peak = std::max(peak, std::fabs(samples_[index]));
+      for (std::size_t index = channel; index < frames * channels; index += channels) {
+        peak = std::max(peak, std::fabs(samples[index]));
       }
       samplePeaks_[channel] = peak;
     }
   }
 
+  const std::size_t counted =
+      firstFrame >= countUntil_ ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(frames, countUntil_ - firstFrame));
   std::size_t done = 0;
-  while (done < frames) {
-    const std::size_t run = std::min(frames - done, stepFrames_ - framesInStep_);
-    filter_.Accumulate(samples_.data() + done * channels, run, stepChannelEnergies_.data());
+  while (done < counted) {
+    const std::size_t run = std::min(counted - done, stepFrames_ - framesInStep_);
+    filter_.Accumulate(samples + done * channels, run, stepChannelEnergies_.data());
     done += run;
     framesInStep_ += run;
     if (framesInStep_ == stepFrames_) {
@@ -150,6 +176,19 @@ void LoudnessMeter::Add(const std::uint8_t* buffer, long length) {
       framesInStep_ = 0;
     }
   }
+  if (counted < frames) {
+    uncountedEnergies_.assign(channels, 0.0);
+    filter_.Accumulate(samples + counted * channels, frames - counted, uncountedEnergies_.data());
+  }
+}
+
+void LoudnessMeter::Append(const LoudnessMeter& next) {
+  // A step this piece left unfinished is dropped: the next piece's steps begin where this
+  // one's count ended.
+  std::fill(stepChannelEnergies_.begin(), stepChannelEnergies_.end(), 0.0);
+  framesInStep_ = 0;
+  stepEnergies_.insert(stepEnergies_.end(), next.stepEnergies_.begin(), next.stepEnergies_.end());
+  appendedPeak_ = std::max(appendedPeak_, next.PeakLevel());
 }
 
 void LoudnessMeter::AppendBlockEnergies(std::vector<double>& blocks) const {
@@ -168,7 +207,7 @@ double LoudnessMeter::IntegratedLoudness() const {
 }
 
 double LoudnessMeter::PeakLevel() const {
-  double highest = 0;
+  double highest = appendedPeak_;
   for (int channel = 0; channel < shape_.Channels(); ++channel) {
     highest = std::max(highest, truePeak_ ? truePeak_->Peak(channel) : samplePeaks_[static_cast<std::size_t>(channel)]);
   }

@@ -20,6 +20,14 @@ class LoudnessMeter {
 
   void Add(const std::uint8_t* buffer, long length);
 
+  // For a meter that measures one piece of a programme. Frames before `first` run through the
+  // filters, so that they have settled where counting begins, but count for nothing; loudness
+  // counts no frame from `end` on, while the peak counts every frame from `first`.
+  void CountOnly(std::uint64_t first, std::uint64_t end);
+  // Joins the meter of the piece that follows this one's counted frames: the loudness steps
+  // of `next` continue this one's, and the peak is the higher of the two.
+  void Append(const LoudnessMeter& next);
+
   // LUFS; the gate (-70 LUFS) for audio quieter than it or without a single full block.
   double IntegratedLoudness() const;
   // The highest sample (or true-peak) magnitude over every channel; 1.0 is full scale.
@@ -35,6 +43,8 @@ class LoudnessMeter {
  private:
   // Widens a buffer to full-scale doubles in `samples_`; the frame count.
   std::size_t Widen(const std::uint8_t* buffer, long length);
+  void Settle(const double* samples, std::size_t frames);
+  void Measure(const double* samples, std::size_t frames, std::uint64_t firstFrame);
   void AppendBlockEnergies(std::vector<double>& blocks) const;
 
   PcmShape shape_;
@@ -43,6 +53,12 @@ class LoudnessMeter {
   KWeightingFilter filter_;
   std::unique_ptr<TruePeakDetector> truePeak_;
   std::vector<double> samplePeaks_;
+  double appendedPeak_ = 0;
+
+  std::uint64_t framesSeen_ = 0;
+  std::uint64_t countFrom_ = 0;
+  std::uint64_t countUntil_ = UINT64_MAX;
+  std::vector<double> uncountedEnergies_;
 
   // Gating blocks are 400 ms long and start every 100 ms, so the weighted energy of each
   // 100 ms step is kept, and a block is four steps.

@@ -60,6 +60,8 @@ void TruePeakDetector::Add(const double* samples, std::size_t frames) {
   }
 }
 
+void TruePeakDetector::ForgetPeaks() { std::fill(peaks_.begin(), peaks_.end(), 0.0); }
+
 void TruePeakDetector::ScanChannel(std::size_t channel) {
   const std::vector<double>& planar = channelSamples_[channel];
   const std::size_t memory = longestPhase_ > 0 ? longestPhase_ - 1 : 0;

@@ -13,6 +13,8 @@ class TruePeakDetector {
 
   void Add(const double* samples, std::size_t frames);
   double Peak(int channel) const { return peaks_[static_cast<std::size_t>(channel)]; }
+  // Starts the peaks afresh; the interpolator keeps its memory of the latest samples.
+  void ForgetPeaks();
 
  private:
   void ScanChannel(std::size_t channel);

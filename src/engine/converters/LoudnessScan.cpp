@@ -9,6 +9,17 @@ void LoudnessScan::RenderSource(const std::string& path, const std::string& read
   RenderSourceOrRaise(*graph, path, readPath);
 }
 
+std::int64_t LoudnessScan::SourceDuration() const {
+  std::int64_t duration = -1;
+  if (!graph || !graph->CanGetDuration() || Failed(graph->GetDuration(duration))) return -1;
+  return duration;
+}
+
+void LoudnessScan::CountOnly(std::int64_t from, std::int64_t until) {
+  countFrom_ = from;
+  countUntil_ = until;
+}
+
 void LoudnessScan::BuildGraph() {
   std::vector<RendererId> videoRenderers;
   std::vector<RendererId> audioRenderers;
@@ -22,6 +33,10 @@ void LoudnessScan::BuildGraph() {
     const auto shape = ReadPcmShape(connectionType);
     if (!shape) CTV_RAISE_KIND(ExceptionKind::AudioUnsupported, "the loudness meter can't read this audio");
     auto meter = std::make_shared<LoudnessMeter>(*shape, peak_);
+    const auto frameAt = [rate = shape->sampleRate](std::int64_t time) {
+      return static_cast<std::uint64_t>(time / 10'000'000 * rate + time % 10'000'000 * rate / 10'000'000);
+    };
+    meter->CountOnly(frameAt(countFrom_), countUntil_ == -1 ? UINT64_MAX : frameAt(countUntil_));
     auto sink = std::make_shared<MeterSink>(meter, request_);
     currentSink_ = sink;
     meters_.push_back(std::move(meter));
