@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time and peak memory of converting crafted files made to be slow or large to read: tags with
-# a frame walk that rescans, a genre of repeated references, many large pictures, a thousand
+# a frame walk that rescans, a genre of repeated references, many large pictures (ID3v2, FLAC
+# picture blocks, Vorbis and Opus comments, MP4 covers, Windows Media and APE tags), a thousand
 # FLAC picture blocks, 300 audio streams. Each row is one conversion, to the format it names;
 # the bounds are 5 s and 200 MiB a file.
 #   bench/hostile_files.sh
@@ -48,6 +49,90 @@ for i in range(1000):
 f.save()
 PY
 fi
+# Twelve pictures of 15.9 MiB in the tags of each other format that keeps pictures: FLAC
+# picture blocks, Vorbis comments' METADATA_BLOCK_PICTURE (Vorbis, Opus), MP4 cover atoms,
+# Windows Media WM/Picture attributes and an APE tag's cover items (WavPack).
+for pair in flac:flac ogg:libvorbis opus:libopus m4a:aac wma:wmav2 wv:wavpack; do
+  extension="${pair%%:*}" codec="${pair##*:}" file="$hostile/twelve_pictures.${pair%%:*}"
+  [ -f "$file" ] && continue
+  ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=2 -c:a "$codec" "$file.tmp.$extension"
+  /usr/bin/python3 - "$file.tmp.$extension" <<'PY'
+import base64, struct, sys
+import mutagen
+from mutagen.apev2 import APEv2, APEValue, BINARY
+from mutagen.asf import ASF, ASFByteArrayAttribute
+from mutagen.flac import Picture
+from mutagen.mp4 import MP4, MP4Cover
+from mutagen.ogg import OggPage
+path = sys.argv[1]
+data = b"\x89PNG\r\n\x1a\n" + bytes(int(15.9 * 1024 * 1024))
+def picture(i):
+    p = Picture()
+    p.type, p.mime, p.desc, p.data = 3, "image/png", "p%d" % i, data
+    return p
+# The comment packet (some 254 MiB) is paged here: mutagen's own paging of it takes many minutes.
+def write_ogg_comments(fields):
+    with open(path, "rb") as f:
+        pages = []
+        while True:
+            try:
+                pages.append(OggPage(f))
+            except EOFError:
+                break
+    opus = pages[0].packets[0].startswith(b"OpusHead")
+    taken = 1
+    while len(OggPage.to_packets(pages[:taken], strict=False)) < (2 if opus else 3) or not pages[taken - 1].complete:
+        taken += 1
+    headers = OggPage.to_packets(pages[:taken])
+    vendor = b"hostile"
+    body = struct.pack("<I", len(vendor)) + vendor + struct.pack("<I", len(fields))
+    body += b"".join(struct.pack("<I", len(field)) + field for field in fields)
+    headers[1] = b"OpusTags" + body if opus else b"\x03vorbis" + body + b"\x01"
+    out, sequence = [], 0
+    def page(packet, complete, continued, first):
+        nonlocal sequence
+        p = OggPage()
+        p.packets, p.complete, p.serial, p.sequence = [packet], complete, pages[0].serial, sequence
+        p.position = 0 if complete else -1
+        p.continued, p.first = continued, first
+        sequence += 1
+        out.append(p.write())
+    for number, packet in enumerate(headers):
+        step = 255 * 254
+        chunks = [packet[at:at + step] for at in range(0, len(packet), step)]
+        for i, chunk in enumerate(chunks):
+            page(chunk, i == len(chunks) - 1, i > 0, number == 0)
+    for p in pages[taken:]:
+        p.sequence, sequence = sequence, sequence + 1
+        out.append(p.write())
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+if path.endswith(".flac"):
+    f = mutagen.File(path)
+    for i in range(12):
+        f.add_picture(picture(i))
+    f.save()
+elif path.endswith((".ogg", ".opus")):
+    write_ogg_comments([b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture(i).write()) for i in range(12)])
+elif path.endswith(".m4a"):
+    f = MP4(path)
+    f["covr"] = [MP4Cover(data, MP4Cover.FORMAT_PNG) for _ in range(12)]
+    f.save()
+elif path.endswith(".wma"):
+    f = ASF(path)
+    def wm_picture(i):
+        text = lambda s: s.encode("utf-16-le") + b"\0\0"
+        return ASFByteArrayAttribute(bytes([3]) + struct.pack("<I", len(data)) + text("image/png") + text("p%d" % i) + data)
+    f["WM/Picture"] = [wm_picture(i) for i in range(12)]
+    f.save()
+else:
+    f = APEv2()
+    for i in range(12):
+        f["Cover Art (p%d)" % i] = APEValue(b"p%d.png\0" % i + data, BINARY)
+    f.save(path)
+PY
+  mv "$file.tmp.$extension" "$file"
+done
 tracks="$hostile/tracks_300.mkv"
 if [ ! -f "$tracks" ]; then
   maps=()
@@ -60,7 +145,9 @@ fi
 printf '%-32s %8s %12s %10s %6s\n' file seconds cpu_seconds peak_MiB status
 stats="$(mktemp)"
 for row in zero_frames.mp3:mp3 genre_references.mp3:mp3 twelve_pictures.mp3:mp3 twelve_pictures.mp3:flac \
-  thousand_pictures.mp3:mp3 thousand_blocks.flac:mp3 thousand_blocks.flac:flac tracks_300.mkv:flac; do
+  thousand_pictures.mp3:mp3 thousand_blocks.flac:mp3 thousand_blocks.flac:flac twelve_pictures.flac:mp3 \
+  twelve_pictures.ogg:mp3 twelve_pictures.opus:mp3 twelve_pictures.m4a:mp3 twelve_pictures.wma:mp3 \
+  twelve_pictures.wv:mp3 tracks_300.mkv:flac; do
   file="${row%:*}" format="${row##*:}" status=0
   rm -rf "$hostile/out"
   mkdir -p "$hostile/out"

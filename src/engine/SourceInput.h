@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "media/FFmpegHandles.h"
-#include "media/RegularFile.h"
+#include "media/FileInput.h"
 
 namespace quorvane {
 
@@ -15,7 +15,7 @@ struct SourceRefusal {
 };
 
 // A media source that libavformat reads through an I/O context over the file's own
-// descriptor, so no protocol is ever opened for it.
+// descriptor, so no protocol is ever opened for it (see FileInput).
 class SourceInput {
  public:
   // Opens the path as a RegularFile; a source that can't be opened or is no regular file is
@@ -27,18 +27,15 @@ class SourceInput {
   ~SourceInput();
 
   // Null when FFmpeg could not allocate it.
-  AVIOContext* Context() const { return context_.get(); }
+  AVIOContext* Context() const { return input_->Context(); }
   // The bytes of the ID3v2 tags the file starts with.
   std::uint64_t LeadingId3v2Bytes() const;
 
  private:
   explicit SourceInput(RegularFile file);
-  static int Read(void* opaque, std::uint8_t* buffer, int size);
-  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
 
   // Behind a pointer, so the address handed to the I/O context stays put when this moves.
-  std::unique_ptr<RegularFile> file_;
-  CustomIoContextPtr context_;
+  std::unique_ptr<FileInput> input_;
 };
 
 }  // namespace quorvane

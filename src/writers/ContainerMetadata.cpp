@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "media/FFmpegHandles.h"
+#include "media/FileInput.h"
 #include "writers/ApePictures.h"
 
 namespace quorvane {
@@ -88,8 +89,15 @@ int PictureTypeOfStream(const AVDictionary* metadata) {
 
 std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::string& path,
                                                                 std::uint64_t skippedLeadingBytes) {
-  AVFormatContext* opened = NewInputContext();
-  if (opened) opened->skip_initial_bytes = static_cast<std::int64_t>(skippedLeadingBytes);
+  RegularFile file = RegularFile::Open(path);
+  if (!file.IsOpen()) return std::nullopt;
+  // Read through our own input, which shows FLAC picture blocks as padding: libavformat would
+  // keep every picture whole, and the pictures are read elsewhere.
+  const FileInput input(std::move(file));
+  AVFormatContext* opened = input.Context() ? NewInputContext() : nullptr;
+  if (!opened) return std::nullopt;
+  opened->pb = input.Context();
+  opened->skip_initial_bytes = static_cast<std::int64_t>(skippedLeadingBytes);
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
   const FormatContextPtr context(opened);
   // Some containers (Matroska from some muxers) keep the tags on the audio track instead.

@@ -3,22 +3,27 @@
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+
+#include "media/FlacMetadataBlocks.h"
+#include "media/RegularFile.h"
+#include "writers/SourceStream.h"
 
 namespace quorvane {
 namespace {
 
-constexpr int kStreamInfoBlock = 0;
-constexpr int kCueSheetBlock = 5;
+constexpr unsigned kStreamInfoBlock = 0;
+constexpr unsigned kCueSheetBlock = 5;
 constexpr std::uint64_t kFramesPerSecond = 75;
 // Fixed parts of a CUESHEET block: catalogue number, lead-in, flags and reserved bytes.
 constexpr std::size_t kSheetHeaderBytes = 128 + 8 + 259 + 1;
@@ -49,23 +54,27 @@ std::string TimeText(std::uint64_t samples, std::uint64_t rate) {
   return text;
 }
 
-// The CUESHEET block written as a sheet; nothing when the block is absent or cut short.
+std::optional<std::string> BlockData(int descriptor, const FlacMetadataBlock& block) {
+  std::string data(block.bytes, '\0');
+  if (::pread(descriptor, data.data(), data.size(), static_cast<off_t>(block.DataOffset())) !=
+      static_cast<ssize_t>(data.size()))
+    return std::nullopt;
+  return data;
+}
+
+// The CUESHEET block written as a sheet; nothing when the block is absent or cut short. Only
+// the stream information and the sheet are read of the metadata.
 std::optional<std::string> SheetFromBlock(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char magic[4] = {};
-  if (!file.read(magic, 4) || std::string(magic, 4) != "fLaC") return std::nullopt;
+  const RegularFile file = RegularFile::Open(path);
+  if (!file.IsOpen()) return std::nullopt;
   std::uint64_t rate = 0;
   std::string sheet;
-  for (bool last = false; !last;) {
-    char header[4] = {};
-    if (!file.read(header, 4)) return std::nullopt;
-    last = (static_cast<unsigned char>(header[0]) & 0x80) != 0;
-    const int type = static_cast<unsigned char>(header[0]) & 0x7F;
-    const std::size_t length = BigEndian(std::string(header, 4), 1, 3);
-    std::string block(length, '\0');
-    if (!file.read(block.data(), static_cast<std::streamsize>(length))) return std::nullopt;
-    if (type == kStreamInfoBlock && length >= 13) rate = BigEndian(block, 10, 3) >> 4;
-    if (type == kCueSheetBlock) sheet = std::move(block);
+  for (const auto& block : ReadFlacMetadataBlocks(file.Descriptor())) {
+    if (block.type != kStreamInfoBlock && block.type != kCueSheetBlock) continue;
+    auto data = BlockData(file.Descriptor(), block);
+    if (!data) return std::nullopt;
+    if (block.type == kStreamInfoBlock && data->size() >= 13) rate = BigEndian(*data, 10, 3) >> 4;
+    if (block.type == kCueSheetBlock) sheet = std::move(*data);
   }
   if (sheet.size() < kSheetHeaderBytes || rate == 0) return std::nullopt;
   std::string text = "FILE \"" + path.substr(path.rfind('/') + 1) + "\" WAVE\n";
@@ -112,7 +121,9 @@ std::optional<std::string> ReadEmbeddedSheet(const std::string& path) {
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   if (extension == "flac") {
     {
-      TagLib::FLAC::File file(path.c_str(), false);
+      // Picture blocks are shown as padding: the sheet is all that is wanted here.
+      SourceStream stream(path, path, 0, FlacPictureMaskOf(path));
+      TagLib::FLAC::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
       if (!file.isValid()) return std::nullopt;
       if (auto* comments = file.xiphComment(false)) {
         const auto& fields = comments->fieldListMap();

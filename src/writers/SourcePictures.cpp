@@ -19,6 +19,7 @@
 
 #include "writers/ApePictures.h"
 #include "writers/ContainerMetadata.h"
+#include "writers/FlacPictureRead.h"
 #include "writers/Id3v2Frames.h"
 #include "writers/SourceTagFile.h"
 
@@ -111,8 +112,10 @@ std::vector<EmbeddedPicture> FromAsf(const TagLib::ASF::Tag& tag) {
   return pictures;
 }
 
-std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file) {
-  auto pictures = FromFlacPictures(file.pictureList());
+// The tag library sees no picture blocks (SourceTagFile shows them as padding): our own walk
+// reads them.
+std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file, const std::string& path) {
+  auto pictures = ReadFlacPictures(path);
   if (pictures.empty() && file.hasID3v2Tag()) pictures = FromId3v2Tag(file.ID3v2Tag());
   return pictures;
 }
@@ -121,7 +124,7 @@ std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
   TagLib::File* file = tagFile.File();
   if (!file) return {};
   if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), *mpeg);
-  if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac);
+  if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac, tagFile.Source().readPath);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
   if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
   if (const auto* asf = dynamic_cast<const TagLib::ASF::File*>(file)) return FromAsf(*asf->tag());

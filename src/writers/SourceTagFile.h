@@ -1,6 +1,5 @@
 #pragma once
 #include <taglib/fileref.h>
-#include <taglib/tfilestream.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,12 +9,15 @@
 
 #include "writers/Id3v2Frames.h"
 #include "writers/SourceFileRef.h"
+#include "writers/SourceStream.h"
 
 namespace quorvane {
 
 // The tag library's view of a source, read from its read path and picked by its name's
 // extension (then by its content). An MPEG file is seen from behind the ID3v2 tags it starts
-// with: those are read by our own frame walk, and the tag library would read them whole.
+// with: those are read by our own frame walk, and the tag library would read them whole. A
+// FLAC stream's picture blocks are seen as padding, for the same reason (see
+// ReadFlacPictures).
 class SourceTagFile {
  public:
   explicit SourceTagFile(const SourceFileRef& source);
@@ -32,31 +34,11 @@ class SourceTagFile {
   std::uint64_t ViewStart() const { return viewStart_; }
 
  private:
-  // A file stream that answers with the source's own name, which the tag library's choice
-  // of reader goes by, and starts `start` bytes into the file.
-  class NamedStream : public TagLib::FileStream {
-   public:
-    NamedStream(const std::string& readPath, std::string name, long start)
-        : TagLib::FileStream(readPath.c_str(), true), name_(std::move(name)), start_(start) {
-      if (isOpen()) seek(0);
-    }
-    TagLib::FileName name() const override { return name_.c_str(); }
-    void seek(long offset, Position from = Beginning) override {
-      TagLib::FileStream::seek(from == Beginning ? offset + start_ : offset, from);
-    }
-    long tell() const override { return TagLib::FileStream::tell() - start_; }
-    long length() override { return TagLib::FileStream::length() - start_; }
-
-   private:
-    std::string name_;
-    long start_;
-  };
-
   SourceFileRef source_;
   bool mpegName_ = false;
   std::uint64_t viewStart_ = 0;
   mutable std::optional<std::vector<Id3v2TagFrames>> id3v2Tags_;
-  std::unique_ptr<NamedStream> stream_;
+  std::unique_ptr<SourceStream> stream_;
   // An MPEG file is opened as one directly, the rest through the tag library's choice.
   std::unique_ptr<TagLib::File> mpeg_;
   std::unique_ptr<TagLib::FileRef> reference_;

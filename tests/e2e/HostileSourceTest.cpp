@@ -112,6 +112,71 @@ f.save()
   }
 }
 
+// A source of another format whose pictures reach past what is carried, as built by mutagen: a
+// picture is "name:MiB" (15.9 MiB is just under what is carried).
+struct PictureSourceCase {
+  const char* name;
+  const char* extension;
+  const char* codec;
+  std::vector<std::string> pictures;
+  std::vector<std::string> carried;  // the names an output carries, in order
+};
+
+void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const kAddPictures = R"(
+import sys
+import mutagen
+from mutagen.flac import Picture
+f = mutagen.File(sys.argv[1])
+f["TITLE"] = "After the pictures"
+for spec in sys.argv[2:]:
+    name, mib = spec.split(":")
+    p = Picture()
+    p.type, p.mime, p.desc, p.data = 3, "image/png", name, b"\x89PNG\r\n\x1a\n" + bytes(int(float(mib) * 1024 * 1024))
+    f.add_picture(p)
+f.save()
+)";
+
+// The names of the pictures an output's tags carry, in order, one a line.
+const char* const kPictureNames = R"(
+import sys, mutagen
+f = mutagen.File(sys.argv[1])
+pictures = f.pictures if hasattr(f, "pictures") else f.tags.getall("APIC")
+print("\n".join(p.desc for p in pictures))
+)";
+
+class HostilePictureSource : public HostileSource, public testing::WithParamInterface<PictureSourceCase> {};
+
+// Pictures past the 16 MiB carried are passed over without being read whole (each was read,
+// and libavformat kept each one as a stream besides).
+TEST_P(HostilePictureSource, CarriesThePicturesThatFitInBoundedMemory) {
+  const auto& c = GetParam();
+  const auto source = dir.File(std::string("pictures.") + c.extension);
+  RunOrFail({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", c.codec, source});
+  std::vector<std::string> add{"/usr/bin/python3", "-c", kAddPictures, source};
+  add.insert(add.end(), c.pictures.begin(), c.pictures.end());
+  RunOrFail(add);
+  std::string carried;
+  for (const auto& name : c.carried) carried += name + "\n";
+  for (const std::string format : {"mp3", "flac"}) {
+    const auto r = ConvertTo(format, source);
+    EXPECT_EQ(r.exitCode, 0) << format << ": " << r.output << r.errors;
+    EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << format;
+    const auto names = RunProcess({"/usr/bin/python3", "-c", kPictureNames, dir.File("out/pictures." + format)});
+    EXPECT_EQ(names.output, carried) << format << ": " << names.errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HostilePictureSource,
+    testing::Values(
+        PictureSourceCase{"FlacEightLarge", "flac", "flac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
+                                                             "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
+        PictureSourceCase{"FlacSmallAfterLarge", "flac", "flac", {"big:15.9", "bigger:15.9", "small:0.05"},
+                          {"big", "small"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // Every audio stream of a source of many gets its output, named as ever, while the encoders
 // open at once stay few: all at once took about 7 MiB a stream.
 TEST_F(HostileSource, ManyAudioStreamsConvertInBoundedMemory) {

@@ -1,5 +1,5 @@
-// The pictures of an ID3v2 tag that no output could carry are passed over without reading them
-// whole; the rest are read as ever.
+// The pictures of an ID3v2 tag or of FLAC picture blocks that no output could carry are passed
+// over without reading them whole; the rest are read as ever.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +133,88 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      {{"JPG", "big", kAloneTooLarge}, {"PNG", "small", 2048}},
                      {{"image/png", "small", true, 2048}, {"image/jpeg", "big", false, kAloneTooLarge}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct FlacPassOverCase {
+  const char* name;
+  std::vector<LaidOutPicture> pictures;  // a negative size makes a block whose data runs past its end
+  std::vector<ReadPicture> expected;     // in file order
+};
+
+void PrintTo(const FlacPassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Writes a FLAC of the audio's stream information, the picture blocks, then a Vorbis comment
+// block with a title, before the audio's frames.
+const char* const kWriteFlac = R"(
+import struct, sys
+out, audio = sys.argv[1], open(sys.argv[2], "rb").read()
+position, streaminfo = 4, None
+while True:
+    header, size = audio[position], int.from_bytes(audio[position + 1:position + 4], "big")
+    if header & 127 == 0:
+        streaminfo = audio[position + 4:position + 4 + size]
+    position += 4 + size
+    if header & 128:
+        break
+def block(kind, data, last=False):
+    return bytes([kind | (128 if last else 0)]) + len(data).to_bytes(3, "big") + data
+def picture(mime, description, size):
+    image = b"\x89PNG\r\n\x1a\n" + bytes(abs(int(size)) - 8)
+    claimed = len(image) + (1 if int(size) < 0 else 0)
+    description = description.encode()
+    return (struct.pack(">II", 3, len(mime)) + mime.encode() + struct.pack(">I", len(description)) + description +
+            bytes(16) + struct.pack(">I", claimed) + image)
+vendor, title = b"test", b"TITLE=After the pictures"
+comment = struct.pack("<I", len(vendor)) + vendor + struct.pack("<II", 1, len(title)) + title
+blocks = block(0, streaminfo) + b"".join(block(6, picture(*spec.split("|"))) for spec in sys.argv[3:])
+open(out, "wb").write(b"fLaC" + blocks + block(4, comment, True) + audio[position:])
+)";
+
+class FlacPicturePassOver : public testing::TestWithParam<FlacPassOverCase> {};
+
+TEST_P(FlacPicturePassOver, PictureBlocksNoOutputCarriesAreReadOnlyForTheirFields) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto audio = dir.File("audio.flac");
+  test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "flac", audio});
+  const auto source = dir.File("source.flac");
+  std::vector<std::string> write{kPython, "-c", kWriteFlac, source, audio};
+  for (const auto& picture : c.pictures) {
+    write.push_back(picture.mimeType + "|" + picture.description + "|" + std::to_string(picture.bytes));
+  }
+  test::RunOrFail(write);
+
+  const auto metadata = ReadSourceMetadata(SourceByName(source));
+  ASSERT_TRUE(metadata.tags);
+  EXPECT_EQ(metadata.tags->title, "After the pictures");
+  ASSERT_EQ(metadata.pictures.size(), c.expected.size());
+  for (std::size_t i = 0; i < c.expected.size(); ++i) {
+    const auto& picture = metadata.pictures[i];
+    const auto& expected = c.expected[i];
+    EXPECT_EQ(picture.mimeType, expected.mimeType) << i;
+    EXPECT_EQ(picture.description, expected.description) << i;
+    EXPECT_EQ(picture.type, 3) << i;
+    EXPECT_EQ(picture.data.size(), expected.read ? expected.bytes : 0) << i;
+    EXPECT_EQ(picture.unreadBytes, expected.read ? 0 : expected.bytes) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, FlacPicturePassOver,
+    testing::Values(
+        FlacPassOverCase{"SecondPastTheBound",
+                         {{"image/png", "a", 10 * kMiB}, {"image/png", "b", 10 * kMiB}, {"image/png", "c", 1024}},
+                         {{"image/png", "a", true, 10 * kMiB},
+                          {"image/png", "b", false, 10 * kMiB},
+                          {"image/png", "c", true, 1024}}},
+        FlacPassOverCase{"OneForMp4OutputsAlone",
+                         {{"image/tiff", "t", 10 * kMiB}, {"image/png", "p", 10 * kMiB}, {"image/png", "q", 10 * kMiB}},
+                         {{"image/tiff", "t", true, 10 * kMiB},
+                          {"image/png", "p", true, 10 * kMiB},
+                          {"image/png", "q", false, 10 * kMiB}}},
+        FlacPassOverCase{"DamagedBlockLeftOut",
+                         {{"image/png", "damaged", -1024}, {"image/png", kGross, 2048}},
+                         {{"image/png", kGross, true, 2048}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
