@@ -56,8 +56,15 @@ run_window() {  # FORMAT_TEXT SHOT_PREFIX
     done
     sleep 1
     shot "$2-4-finished"
+    # On a busy machine the batch may still be finishing when its outputs are in place: Return
+    # then only asks it to stop, and the dialog stays until the next Return.
     keys Return
-    sleep 1
+    sleep 2
+    for _ in $(seq 15); do
+      xdotool search --onlyvisible --name "^Converting" >/dev/null || break
+      keys Return
+      sleep 2
+    done
     keys ctrl+q
     timeout 20 tail --pid="$pid" -f /dev/null || { echo "Ctrl+Q did not end the program"; exit 1; }
   ' window "$1" "$2" "${files[@]}"
