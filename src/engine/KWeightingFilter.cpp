@@ -53,11 +53,15 @@ double Settled(double value) { return std::fabs(value) < 1e-20 ? 0.0 : value; }
 
 template <typename Lane>
 void FilterLanes(const KWeightingFilter::Biquad& shelf, const KWeightingFilter::Biquad& highPass,
-                 const double* samples, std::size_t stride, std::size_t frames, Lane (&state)[4], Lane& energy) {
+                 const double* samples, std::size_t stride, std::size_t frames, Lane (&state)[4], Lane& energy,
+                 Lane& peak) {
   Lane s1 = state[0], s2 = state[1], h1 = state[2], h2 = state[3];
   Lane sum = energy;
+  Lane highest = peak;
   for (std::size_t frame = 0; frame < frames; ++frame) {
     const Lane x = Load<Lane>(samples + frame * stride);
+    const Lane magnitude = x < 0 ? -x : x;
+    highest = magnitude > highest ? magnitude : highest;
     const Lane shelved = shelf.b0 * x + s1;
     s1 = shelf.b1 * x - shelf.a1 * shelved + s2;
     s2 = shelf.b2 * x - shelf.a2 * shelved;
@@ -71,6 +75,7 @@ void FilterLanes(const KWeightingFilter::Biquad& shelf, const KWeightingFilter::
   state[2] = h1;
   state[3] = h2;
   energy = sum;
+  peak = highest;
 }
 
 }  // namespace
@@ -81,7 +86,7 @@ KWeightingFilter::KWeightingFilter(int sampleRate, int channels)
       channels_(channels),
       state_(static_cast<std::size_t>(channels), ChannelState{}) {}
 
-void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, double* energies) {
+void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, double* energies, double* peaks) {
   const auto stride = static_cast<std::size_t>(channels_);
   int channel = 0;
   for (; channel + 1 < channels_; channel += 2) {
@@ -90,7 +95,10 @@ void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, dou
     Pair state[4];
     for (std::size_t index = 0; index < 4; ++index) state[index] = Pair{left[index], right[index]};
     Pair energy{0.0, 0.0};
-    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy);
+    Pair peak{peaks[channel], peaks[channel + 1]};
+    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy, peak);
+    peaks[channel] = peak[0];
+    peaks[channel + 1] = peak[1];
     for (std::size_t index = 0; index < 4; ++index) {
       left[index] = Settled(state[index][0]);
       right[index] = Settled(state[index][1]);
@@ -102,7 +110,7 @@ void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, dou
     ChannelState& last = state_[static_cast<std::size_t>(channel)];
     double state[4] = {last[0], last[1], last[2], last[3]};
     double energy = 0.0;
-    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy);
+    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy, peaks[channel]);
     for (std::size_t index = 0; index < 4; ++index) last[index] = Settled(state[index]);
     energies[channel] += energy;
   }

@@ -13,8 +13,9 @@ class KWeightingFilter {
   KWeightingFilter(int sampleRate, int channels);
 
   // Filters `frames` frames of `channels` interleaved samples and adds each channel's sum of
-  // squared filtered samples to `energies[channel]`.
-  void Accumulate(const double* samples, std::size_t frames, double* energies);
+  // squared filtered samples to `energies[channel]`. Each channel's highest sample magnitude
+  // is kept in `peaks[channel]` on the way, where it costs next to nothing.
+  void Accumulate(const double* samples, std::size_t frames, double* energies, double* peaks);
 
   struct Biquad {
     double b0, b1, b2, a1, a2;

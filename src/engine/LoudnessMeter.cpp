@@ -140,7 +140,8 @@ void LoudnessMeter::Add(const std::uint8_t* buffer, long length) {
 
 void LoudnessMeter::Settle(const double* samples, std::size_t frames) {
   uncountedEnergies_.assign(static_cast<std::size_t>(shape_.Channels()), 0.0);
-  filter_.Accumulate(samples, frames, uncountedEnergies_.data());
+  uncountedPeaks_.assign(static_cast<std::size_t>(shape_.Channels()), 0.0);
+  filter_.Accumulate(samples, frames, uncountedEnergies_.data(), uncountedPeaks_.data());
   if (truePeak_) {
     truePeak_->Add(samples, frames);
     truePeak_->ForgetPeaks();
@@ -149,24 +150,16 @@ void LoudnessMeter::Settle(const double* samples, std::size_t frames) {
 
 void LoudnessMeter::Measure(const double* samples, std::size_t frames, std::uint64_t firstFrame) {
   const auto channels = static_cast<std::size_t>(shape_.Channels());
-  if (truePeak_) {
-    truePeak_->Add(samples, frames);
-  } else {
-    for (std::size_t channel = 0; channel < channels; ++channel) {
-      double peak = samplePeaks_[channel];
-      for (std::size_t index = channel; index < frames * channels; index += channels) {
-        peak = std::max(peak, std::fabs(samples[index]));
-      }
-      samplePeaks_[channel] = peak;
-    }
-  }
+  if (truePeak_) truePeak_->Add(samples, frames);
+  // The filter keeps the sample peaks as it reads the samples.
+  double* peaks = samplePeaks_.data();
 
   const std::size_t counted =
       firstFrame >= countUntil_ ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(frames, countUntil_ - firstFrame));
   std::size_t done = 0;
   while (done < counted) {
     const std::size_t run = std::min(counted - done, stepFrames_ - framesInStep_);
-    filter_.Accumulate(samples + done * channels, run, stepChannelEnergies_.data());
+    filter_.Accumulate(samples + done * channels, run, stepChannelEnergies_.data(), peaks);
     done += run;
     framesInStep_ += run;
     if (framesInStep_ == stepFrames_) {
@@ -178,7 +171,7 @@ void LoudnessMeter::Measure(const double* samples, std::size_t frames, std::uint
   }
   if (counted < frames) {
     uncountedEnergies_.assign(channels, 0.0);
-    filter_.Accumulate(samples + counted * channels, frames - counted, uncountedEnergies_.data());
+    filter_.Accumulate(samples + counted * channels, frames - counted, uncountedEnergies_.data(), peaks);
   }
 }
 

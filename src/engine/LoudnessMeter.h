@@ -59,6 +59,7 @@ class LoudnessMeter {
   std::uint64_t countFrom_ = 0;
   std::uint64_t countUntil_ = UINT64_MAX;
   std::vector<double> uncountedEnergies_;
+  std::vector<double> uncountedPeaks_;
 
   // Gating blocks are 400 ms long and start every 100 ms, so the weighted energy of each
   // 100 ms step is kept, and a block is four steps.

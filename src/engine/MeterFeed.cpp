@@ -6,6 +6,7 @@ MeterFeed::MeterFeed(std::shared_ptr<LoudnessMeter> meter)
     : meter_(std::move(meter)), worker_([this] { Measure(); }) {}
 
 MeterFeed::~MeterFeed() {
+  if (!filling_.empty()) HandOver();
   {
     const std::lock_guard lock(mutex_);
     closing_ = true;
@@ -16,15 +17,20 @@ MeterFeed::~MeterFeed() {
 
 void MeterFeed::Add(const std::uint8_t* buffer, long length) {
   if (length <= 0) return;
+  filling_.insert(filling_.end(), buffer, buffer + length);
+  if (filling_.size() >= kBatchBytes) HandOver();
+}
+
+void MeterFeed::HandOver() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return waiting_.size() < kMostWaiting; });
-  std::vector<std::uint8_t> copy;
+  waiting_.push_back(std::move(filling_));
+  filling_ = {};
   if (!spare_.empty()) {
-    copy = std::move(spare_.back());
+    filling_ = std::move(spare_.back());
     spare_.pop_back();
+    filling_.clear();
   }
-  copy.assign(buffer, buffer + length);
-  waiting_.push_back(std::move(copy));
   lock.unlock();
   changed_.notify_all();
 }

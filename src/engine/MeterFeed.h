@@ -12,8 +12,9 @@
 namespace quorvane {
 
 // Feeds a meter on a thread of its own, so that measuring overlaps decoding and encoding
-// instead of adding to them. A few buffers may wait; more hold the caller back. The meter has
-// seen every buffer once the feed is destroyed.
+// instead of adding to them. Buffers are gathered into batches of a quarter MiB, so that the
+// thread wakes a few times a second rather than for every decoded frame; a few batches may
+// wait, more hold the caller back. The meter has seen every buffer once the feed is destroyed.
 class MeterFeed {
  public:
   explicit MeterFeed(std::shared_ptr<LoudnessMeter> meter);
@@ -25,14 +26,18 @@ class MeterFeed {
 
  private:
   void Measure();
+  void HandOver();
 
-  static constexpr std::size_t kMostWaiting = 32;
+  static constexpr std::size_t kBatchBytes = 256 * 1024;
+  static constexpr std::size_t kMostWaiting = 8;
 
   std::shared_ptr<LoudnessMeter> meter_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<std::uint8_t>> waiting_;
   std::vector<std::vector<std::uint8_t>> spare_;
+  // The batch being gathered, touched by the caller's thread alone.
+  std::vector<std::uint8_t> filling_;
   bool closing_ = false;
   std::thread worker_;
 };

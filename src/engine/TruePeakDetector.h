@@ -17,17 +17,18 @@ class TruePeakDetector {
   void ForgetPeaks();
 
  private:
-  void ScanChannel(std::size_t channel);
+  void ScanChannel(std::size_t channel, std::size_t frames);
 
   int channels_;
   // The interpolator's phases between two samples (the phase on the sample itself is the
   // sample), each a short filter over the latest samples, newest first.
-  std::vector<std::vector<double>> phases_;
+  std::vector<std::vector<float>> phases_;
   std::size_t longestPhase_ = 0;
   // No interpolated point exceeds the highest nearby sample by more than this factor.
   double overshootBound_ = 1.0;
-  // Each channel's latest samples, the interpolator's memory, followed by the new ones.
-  std::vector<std::vector<double>> channelSamples_;
+  // Each channel's latest samples, the interpolator's memory, followed by the new ones and
+  // zeros to fill the last chunk. Single precision is ample for a peak, and twice as fast.
+  std::vector<std::vector<float>> channelSamples_;
   std::vector<double> peaks_;
 };
 
