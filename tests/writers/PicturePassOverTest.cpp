@@ -32,6 +32,23 @@ struct ReadPicture {
   std::uint64_t bytes;
 };
 
+// The source's title, written after its pictures, is read, and its pictures are listed as
+// `expected`: those read with their data, the others by their size alone.
+void ExpectReadAsLaidOut(const std::string& source, const std::vector<ReadPicture>& expected) {
+  const auto metadata = ReadSourceMetadata(SourceByName(source));
+  ASSERT_TRUE(metadata.tags);
+  EXPECT_EQ(metadata.tags->title, "After the pictures");
+  ASSERT_EQ(metadata.pictures.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& picture = metadata.pictures[i];
+    EXPECT_EQ(picture.mimeType, expected[i].mimeType) << i;
+    EXPECT_EQ(picture.description, expected[i].description) << i;
+    EXPECT_EQ(picture.type, 3) << i;
+    EXPECT_EQ(picture.data.size(), expected[i].read ? expected[i].bytes : 0) << i;
+    EXPECT_EQ(picture.unreadBytes, expected[i].read ? 0 : expected[i].bytes) << i;
+  }
+}
+
 struct PassOverCase {
   const char* name;
   int version;              // 2, 3 or 4; version 4 with a footer and sync-safe frame sizes
@@ -90,19 +107,7 @@ TEST_P(PicturePassOver, PicturesNoOutputCarriesAreReadOnlyForTheirFields) {
   }
   test::RunOrFail(write);
 
-  const auto metadata = ReadSourceMetadata(SourceByName(source));
-  ASSERT_TRUE(metadata.tags);
-  EXPECT_EQ(metadata.tags->title, "After the pictures");
-  ASSERT_EQ(metadata.pictures.size(), c.expected.size());
-  for (std::size_t i = 0; i < c.expected.size(); ++i) {
-    const auto& picture = metadata.pictures[i];
-    const auto& expected = c.expected[i];
-    EXPECT_EQ(picture.mimeType, expected.mimeType) << i;
-    EXPECT_EQ(picture.description, expected.description) << i;
-    EXPECT_EQ(picture.type, 3) << i;
-    EXPECT_EQ(picture.data.size(), expected.read ? expected.bytes : 0) << i;
-    EXPECT_EQ(picture.unreadBytes, expected.read ? 0 : expected.bytes) << i;
-  }
+  ExpectReadAsLaidOut(source, c.expected);
 }
 
 const std::string kGross = "gro\xC3\x9F";
@@ -184,19 +189,7 @@ TEST_P(FlacPicturePassOver, PictureBlocksNoOutputCarriesAreReadOnlyForTheirField
   }
   test::RunOrFail(write);
 
-  const auto metadata = ReadSourceMetadata(SourceByName(source));
-  ASSERT_TRUE(metadata.tags);
-  EXPECT_EQ(metadata.tags->title, "After the pictures");
-  ASSERT_EQ(metadata.pictures.size(), c.expected.size());
-  for (std::size_t i = 0; i < c.expected.size(); ++i) {
-    const auto& picture = metadata.pictures[i];
-    const auto& expected = c.expected[i];
-    EXPECT_EQ(picture.mimeType, expected.mimeType) << i;
-    EXPECT_EQ(picture.description, expected.description) << i;
-    EXPECT_EQ(picture.type, 3) << i;
-    EXPECT_EQ(picture.data.size(), expected.read ? expected.bytes : 0) << i;
-    EXPECT_EQ(picture.unreadBytes, expected.read ? 0 : expected.bytes) << i;
-  }
+  ExpectReadAsLaidOut(source, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
