@@ -59,6 +59,10 @@ std::optional<PiecewiseScan> ScanInPieces(const ConversionTask& task, const Audi
   auto run = [&scans, &failures](std::size_t piece) {
     try {
       scans[piece]->Run();
+    } catch (const CTVException& failure) {
+      // A source whose data ends before the length it declares has nothing where the later
+      // pieces begin: they measure nothing, as one pass would have.
+      if (piece == 0 || failure.kind != ExceptionKind::NothingDecoded) failures[piece] = std::current_exception();
     } catch (...) {
       failures[piece] = std::current_exception();
     }
@@ -67,8 +71,10 @@ std::optional<PiecewiseScan> ScanInPieces(const ConversionTask& task, const Audi
   for (std::size_t piece = 1; piece < scans.size(); ++piece) threads.emplace_back(run, piece);
   run(0);
   for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+  // A source that can't be entered part-way (no seeking, a range it refuses) is scanned in one
+  // pass instead, which also tells any failure of the source itself.
+  if (std::any_of(failures.begin(), failures.end(), [](const std::exception_ptr& failure) { return failure; })) {
+    return std::nullopt;
   }
 
   PiecewiseScan result;

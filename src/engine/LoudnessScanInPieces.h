@@ -21,8 +21,8 @@ struct PiecewiseScan {
 // The decode-only pass over a whole source, cut into up to `cores` pieces decoded side by side.
 // Each piece after the first starts a second early, so that its meters' filters have settled
 // where its count begins, and the pieces' meters are joined in order. Empty when the task has
-// a range, or the source is unknown in length or too short to be worth cutting: the pass then
-// runs whole.
+// a range, the source is unknown in length or too short to be worth cutting, or a piece
+// failed: the pass then runs whole.
 std::optional<PiecewiseScan> ScanInPieces(const ConversionTask& task, const AudioRequest& request, unsigned cores);
 
 }  // namespace quorvane

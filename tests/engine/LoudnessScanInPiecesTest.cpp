@@ -91,6 +91,18 @@ TEST_F(LoudnessScanInPiecesTest, PiecesMeasureWhatTheWholeMeasures) {
   }
 }
 
+TEST_F(LoudnessScanInPiecesTest, ASourceCutShortIsMeasuredAsFarAsItGoes) {
+  // The stream information still declares 95 s; the data ends after about 30.
+  const std::string source = MakeSource(folder_, "cut.flac", 95, "flac");
+  fs::resize_file(source, fs::file_size(source) / 3);
+  const auto whole = ScanWhole(source, AudioRequest{});
+  const std::optional<PiecewiseScan> pieces = ScanInPieces(WholeSourceTask(source), AudioRequest{}, 2);
+  ASSERT_TRUE(pieces);
+  ASSERT_EQ(pieces->meters.size(), 1U);
+  EXPECT_NEAR(pieces->meters[0]->IntegratedLoudness(), whole[0]->IntegratedLoudness(), 0.01);
+  EXPECT_NEAR(pieces->meters[0]->PeakLevel(), whole[0]->PeakLevel(), 1e-4);
+}
+
 TEST_F(LoudnessScanInPiecesTest, ShortRangedOrStoppedScans) {
   const std::string longSource = MakeSource(folder_, "long.flac", 70, "flac");
   const std::string shortSource = MakeSource(folder_, "short.flac", 50, "flac");
