@@ -16,7 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProcessResult;
 using test::RunProcess;
-using test::TestName;
 
 class WholeSourceTask : public ConversionTask {
  public:
@@ -60,13 +59,8 @@ std::vector<std::shared_ptr<LoudnessMeter>> ScanWhole(const std::string& path, c
 
 class LoudnessScanInPiecesTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / TestName("scan_pieces");
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  test::TempDir dir_;
+  const fs::path& folder_ = dir_.path();
 };
 
 TEST_F(LoudnessScanInPiecesTest, PiecesMeasureWhatTheWholeMeasures) {
