@@ -14,15 +14,25 @@ for name in a.wav b.mp3; do
 done
 
 # The server picks a free display itself and names it once it takes connections, so no other
-# server that is just going away can be mistaken for it.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" 2>/dev/null &
-server=$!
+# server that is just going away can be mistaken for it. A server that named its display and
+# then went away (seen on a loaded machine) is started again.
+server=
 trap 'kill "$server" 2>/dev/null; rm -rf "$home"' EXIT
-for _ in $(seq 100); do
-  [ -s "$home/display" ] && break
-  sleep 0.1
+for attempt in 1 2 3; do
+  : >"$home/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" 2>"$home/server.log" &
+  server=$!
+  for _ in $(seq 100); do
+    [ -s "$home/display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":$(cat "$home/display")"
+  if [ -s "$home/display" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then break; fi
+  kill "$server" 2>/dev/null || true
+  echo "the virtual display did not start (attempt $attempt):"
+  cat "$home/server.log"
+  [ "$attempt" = 3 ] && exit 1
 done
-export DISPLAY=":$(cat "$home/display")"
 
 dbus-run-session -- bash -c '
   set -euo pipefail
