@@ -22,6 +22,8 @@ namespace quorvane {
 class ConversionRunner {
  public:
   explicit ConversionRunner(const EncoderSettings& settings, ProgressReceiver* receiver = nullptr);
+  // The runner keeps a reference to its settings, so they must outlive it.
+  ConversionRunner(EncoderSettings&& settings, ProgressReceiver* receiver = nullptr) = delete;
 
   // Range texts in ten-thousandths of the duration, "-1" for an open end. False when the
   // task failed or when no task exists for the output format. The destination is replaced

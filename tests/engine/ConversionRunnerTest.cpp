@@ -275,7 +275,8 @@ TEST(ConversionRunner, FlacAndOpusOfOneFileUseTheEncoderInstances) {
     test::TempDir dir;
     std::vector<std::uint8_t> outputs[2];
     for (unsigned instances : {1u, 2u}) {
-      ConversionRunner runner(WithFormat(c.format));
+      const auto settings = WithFormat(c.format);
+      ConversionRunner runner(settings);
       runner.SetEncoderInstances(instances);
       const auto path = dir.File(std::to_string(instances) + c.output);
       ASSERT_TRUE(runner.ConvertFile(MediaPath("music.flac"), path, "-1", "-1")) << path;
