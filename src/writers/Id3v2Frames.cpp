@@ -1,4 +1,5 @@
 #include "writers/Id3v2Frames.h"
+#include "writers/Id3v2Numbers.h"
 
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2header.h>
@@ -20,23 +21,6 @@ constexpr std::size_t kMostFrames = 4096;
 constexpr unsigned kLongestGenreBytes = 1024;
 
 bool IsFrameIdCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// A 28-bit number stored seven bits to a byte; none when a byte has its top bit set.
-std::optional<std::uint32_t> SyncSafe(const ByteVector& bytes, unsigned at) {
-  std::uint32_t value = 0;
-  for (unsigned i = 0; i < 4; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[at + i]);
-    if (byte & 0x80) return std::nullopt;
-    value = value << 7 | byte;
-  }
-  return value;
-}
-
-std::uint32_t BigEndian(const ByteVector& bytes, unsigned at, unsigned count) {
-  std::uint32_t value = 0;
-  for (unsigned i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
 
 // The frame area of one tag, after unsynchronisation is undone and any extended header passed.
 class FrameArea {

@@ -1,4 +1,5 @@
 #include "writers/Id3v2TagRead.h"
+#include "writers/Id3v2Numbers.h"
 
 #include <taglib/tstring.h>
 
@@ -21,22 +22,6 @@ std::optional<ByteVector> ReadAt(std::ifstream& file, std::uint64_t offset, std:
   ByteVector bytes(static_cast<unsigned>(count), 0);
   if (count > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(count))) return std::nullopt;
   return bytes;
-}
-
-std::uint32_t BigEndian(const ByteVector& bytes, unsigned at, unsigned count) {
-  std::uint32_t value = 0;
-  for (unsigned i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-std::optional<std::uint32_t> SyncSafe(const ByteVector& bytes, unsigned at) {
-  std::uint32_t value = 0;
-  for (unsigned i = 0; i < 4; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[at + i]);
-    if (byte & 0x80) return std::nullopt;
-    value = value << 7 | byte;
-  }
-  return value;
 }
 
 void SetSyncSafe(ByteVector& bytes, unsigned at, std::uint32_t value) {
