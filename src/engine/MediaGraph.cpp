@@ -70,6 +70,7 @@ MediaGraph::MediaGraph() : delivery_(kMaxQueuedBytes) {}
 
 MediaGraph::~MediaGraph() {
   Stop();
+  if (format_ && hasRun_) SeekIndexStore::Shared().Keep(seekKey_, *format_);
   ReleaseSinks();
 }
 
@@ -102,6 +103,7 @@ HRESULT MediaGraph::RenderFile(const std::string& path, const std::string& readP
   if (const int error = avformat_open_input(&opened, path.c_str(), demuxer, nullptr); error < 0)
     return UnreadableAsMedia(error);
   format_.reset(opened);
+  seekKey_ = SeekIndexKey::Of(source_->Descriptor(), *format_);
   if (const int error = avformat_find_stream_info(format_.get(), nullptr); error < 0) return UnreadableAsMedia(error);
 
   const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
@@ -305,6 +307,7 @@ HRESULT MediaGraph::SeekToStart() {
   if (leadInStart == 0 && !hasRun_) return S_OK;
   const std::int64_t fileStart = format_->start_time == AV_NOPTS_VALUE ? 0 : format_->start_time;
   const std::int64_t target = fileStart + av_rescale_q(leadInStart, kMediaTimeBase, AV_TIME_BASE_Q);
+  SeekIndexStore::Shared().Lend(seekKey_, *format_);
   const int error = avformat_seek_file(format_.get(), -1, INT64_MIN, target, target, 0);
   // A source that can't seek is read from the start; the branches drop what lies before.
   if (error < 0 && hasRun_) return error;

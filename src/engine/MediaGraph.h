@@ -14,6 +14,7 @@
 #include "engine/GraphEventQueue.h"
 #include "engine/MediaSeeking.h"
 #include "engine/MediaSinks.h"
+#include "engine/SeekIndexStore.h"
 #include "media/MediaType.h"
 #include "engine/SourceInput.h"
 #include "engine/StreamBranch.h"
@@ -113,6 +114,7 @@ class MediaGraph : public MediaSeeking {
   std::optional<SourceInput> source_;
   std::optional<SourceRefusal> refusal_;
   FormatContextPtr format_;
+  SeekIndexKey seekKey_;
   std::vector<std::unique_ptr<StreamBranch>> branches_;
   RunWindow window_;
   bool hasRun_ = false;

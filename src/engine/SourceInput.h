@@ -28,6 +28,7 @@ class SourceInput {
 
   // Null when FFmpeg could not allocate it.
   AVIOContext* Context() const { return input_->Context(); }
+  int Descriptor() const { return input_->Descriptor(); }
   // The bytes of the ID3v2 tags the file starts with.
   std::uint64_t LeadingId3v2Bytes() const;
 

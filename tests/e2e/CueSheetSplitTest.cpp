@@ -145,6 +145,29 @@ TEST_F(CueSheetSplitTest, SeveralFilesJoinToTheirImages) {
   EXPECT_EQ(ReadAudioFacts(dir.File("out/02.flac")).samples, (2 * 75 + 17) * 588);
 }
 
+// An MP3 image: each track seeks by reading on from where the tracks before it were read,
+// and lands on the same samples as a reading of the whole image.
+TEST_F(CueSheetSplitTest, TracksOfAnMp3ImageJoinToTheImageDecodedWhole) {
+  const std::string wave = Image("source.wav", 40);
+  const auto encoded = RunProcess({"ffmpeg", "-v", "error", "-y", "-i", wave, "-c:a", "libmp3lame", "-b:a", "128k",
+                                   dir.File("disc.mp3")});
+  ASSERT_EQ(encoded.exitCode, 0) << encoded.errors;
+  const std::string sheet = Sheet("disc.cue",
+                                  "FILE \"disc.mp3\" MP3\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n TRACK 02 AUDIO\n"
+                                  "  INDEX 01 00:11:40\n TRACK 03 AUDIO\n  INDEX 00 00:20:00\n  INDEX 01 00:23:01\n"
+                                  " TRACK 04 AUDIO\n  INDEX 01 00:35:74\n");
+  const auto split = Convert({"-j", "1", "-f", "wav", "-o", Folder("tracks"), sheet});
+  ASSERT_EQ(split.exitCode, 0) << split.output << split.errors;
+  const auto whole = Convert({"-f", "wav", "-o", Folder("whole"), dir.File("disc.mp3")});
+  ASSERT_EQ(whole.exitCode, 0) << whole.output << whole.errors;
+  const std::vector<std::string> tracks = FilesIn(dir.File("tracks"));
+  ASSERT_EQ(tracks.size(), 4u) << split.output;
+  std::vector<Bytes> parts;
+  for (const auto& track : tracks) parts.push_back(WavDataBytes(dir.File("tracks/" + track)));
+  EXPECT_EQ(parts[1].size(), ((23u * 75 + 1) - (11u * 75 + 40)) * 588 * 4);
+  EXPECT_TRUE(Joined(parts) == WavDataBytes(dir.File("whole/disc.wav")));
+}
+
 const char kTaggedSheet[] =
     "REM GENRE Ambient\nREM DATE 2001\nREM COMMENT \"from the sheet\"\nREM DISCNUMBER 2\n"
     "PERFORMER \"Album Artist\"\nTITLE \"The Album\"\nSONGWRITER \"Everyone\"\n"
