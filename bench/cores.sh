@@ -4,8 +4,8 @@
 #   quorvane-convert, whose one file is encoded on every core, against the ffmpeg command line
 #   driving LAME with the same settings (limit: ratio 0.6);
 # - the same from the WAV of that source against `lame --nores` (limit: ratio 0.6);
-# - eight three-minute MP3 files to MP3 started from the window (offscreen; one file at a
-#   time, each on every core) against quorvane-convert -j 2 (limit: ratio 1.1).
+# - eight three-minute MP3 files to MP3 started from the window (offscreen; files side by
+#   side, as many as cores) against quorvane-convert -j 2 (limit: ratio 1.1).
 # Peak memory of quorvane-convert stays under 60 MiB.
 #   bench/cores.sh
 set -euo pipefail
@@ -25,7 +25,7 @@ ours() { command_line "$convert" --config "$work/empty.ini" -f mp3 --bitrate 128
 ffmpeg_cbr() { command_line ffmpeg -nostdin -v error -y -i "$1" -c:a libmp3lame -b:a 128k -compression_level 5 \
   -reservoir 0 "$work/f/$(basename "$1").mp3"; }
 lame_cbr() { command_line lame --silent --nores -b 128 -q 5 "$1" "$work/f/$(basename "$1").mp3"; }
-window() { printf 'QT_QPA_PLATFORM=offscreen '; command_line "$ui_bench" batch "$work/w" "$@"; }
+window() { printf 'QT_QPA_PLATFORM=offscreen '; command_line "$ui_bench" batch mp3 "$work/w" "$@"; }
 
 print_header
 compare "10 min mp3 vs ffmpeg" clean "$(ours "$src")" "$(ffmpeg_cbr "$src")"

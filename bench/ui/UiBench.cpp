@@ -2,8 +2,9 @@
 //   listing WORKDIR  lists a folder of 10,000 media files (sizes and types read, rows shown)
 //   search WORKDIR   searches a tree of 50,000 media files in subfolders in the background and
 //                    measures how late a 10 ms timer on the window's thread fires meanwhile
-//   batch OUTDIR FILE...  converts the files to MP3 (128 kbit/s, quality 5) as a batch started
-//                    from the window does: the progress dialog runs it, one file at a time
+//   batch FORMAT OUTDIR FILE...  converts the files to FORMAT (wav, wma, mp3, ogg, flac, opus or
+//                    m4a, at the window's default settings) as a batch started from the window
+//                    does: the progress dialog runs it
 // The folders are made under WORKDIR on first use (sparse files of varied sizes).
 #include <QApplication>
 #include <QCheckBox>
@@ -128,13 +129,19 @@ int RunSearch(QApplication& app, MainDialog& window, const fs::path& work) {
   return ok ? 0 : 1;
 }
 
-int RunBatch(QApplication& app, MainDialog& window, const fs::path& destination, const QStringList& sources) {
+int RunBatch(QApplication& app, MainDialog& window, const QString& format, const fs::path& destination,
+             const QStringList& sources) {
+  const QStringList formats{"wav", "wma", "mp3", "ogg", "flac", "opus", "m4a"};
+  if (!formats.contains(format)) {
+    std::fprintf(stderr, "unknown format %s\n", format.toLocal8Bit().constData());
+    return 2;
+  }
   BatchRequest request;
   request.mediaList = &window.mediaList();
   for (const QString& source : sources) request.sources.push_back({source, nullptr, "-1", "-1"});
   request.destinationChoice = QString::fromStdString(destination.string());
-  request.formatName = QStringLiteral("mp3");
-  request.encoderSettings.General.OutputFormat = 2;  // the defaults: 128 kbit/s, quality 5
+  request.formatName = format;
+  request.encoderSettings.General.OutputFormat = static_cast<std::int32_t>(formats.indexOf(format));
   NoOpener opener;
   NoPower power;
   NoSound sound;
@@ -158,11 +165,16 @@ int RunBatch(QApplication& app, MainDialog& window, const fs::path& destination,
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s listing|search WORKDIR, or %s batch OUTDIR FILE...\n", argv[0], argv[0]);
+    std::fprintf(stderr, "usage: %s listing|search WORKDIR, or %s batch FORMAT OUTDIR FILE...\n", argv[0], argv[0]);
     return 2;
   }
   const std::string mode = argv[1];
-  const fs::path work = fs::absolute(argv[2]);
+  const bool batch = mode == "batch";
+  if (batch && argc < 4) {
+    std::fprintf(stderr, "usage: %s batch FORMAT OUTDIR FILE...\n", argv[0]);
+    return 2;
+  }
+  const fs::path work = fs::absolute(argv[batch ? 3 : 2]);
   // Settings and Config.ini of a run stay in a folder of their own.
   QTemporaryDir settingsHome;
   qputenv("XDG_CONFIG_HOME", settingsHome.path().toUtf8());
@@ -173,10 +185,10 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   if (mode == "listing") return RunListing(window, work);
   if (mode == "search") return RunSearch(app, window, work);
-  if (mode == "batch") {
+  if (batch) {
     QStringList sources;
-    for (int i = 3; i < argc; ++i) sources.append(QString::fromLocal8Bit(argv[i]));
-    return RunBatch(app, window, work, sources);
+    for (int i = 4; i < argc; ++i) sources.append(QString::fromLocal8Bit(argv[i]));
+    return RunBatch(app, window, QString::fromLocal8Bit(argv[2]), work, sources);
   }
   std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
   return 2;

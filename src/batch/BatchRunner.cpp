@@ -310,14 +310,20 @@ BatchSummary BatchRunner::Run(BatchObserver& observer, unsigned jobs, std::vecto
   const auto work = [&](unsigned slot) {
     FileProgressRelay relay(observer, slot, estimate);
     while (!cancelled && !observer.StopRequested()) {
-      const std::size_t index = next++;
-      if (index >= total) return;
       PlannedSource source;
+      std::size_t index = 0;
       if (plannedAlready) {
+        index = next++;
+        if (index >= total) return;
         if (planned[index].Skipped()) continue;
         source = std::move(planned[index]);
       } else {
+        // The files are taken and planned in the list's order, so the rule asks about them in
+        // that order, and none is taken once it cancelled the batch.
         const std::lock_guard lock(planning);
+        if (cancelled) return;
+        index = next++;
+        if (index >= total) return;
         auto settled = Plan(index);
         if (!settled) {
           // Cancel in the rule's question: this file is skipped, the rest left out.

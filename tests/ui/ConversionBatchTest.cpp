@@ -15,6 +15,7 @@
 
 #include "BatchTestSupport.h"
 #include "support/OutputChecks.h"
+#include "support/ScopedCores.h"
 #include "ui/main/MediaListCtrl.h"
 #include "ui/progress/ExistingFilePrompt.h"
 #include "ui/progress/ProgressControlIds.h"
@@ -278,6 +279,8 @@ TEST_F(ConversionBatch, StopNeverReplacesAnExistingFile) {
 }
 
 TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {
+  // One file at a time, as on a machine of one core.
+  test::ScopedCores oneCore(1);
   const std::string longSource = LongSource();
   const std::string later = In("pcm16.wav", "later.wav");
   const std::string laterOut = test::OutputPath(out_, later, "mp3");
@@ -317,6 +320,55 @@ TEST_F(ConversionBatch, StopKeepsTheRunningFileAndLeavesTheRestAlone) {
     EXPECT_EQ(ReadText(laterOut), "kept") << way.name;
     EXPECT_EQ(FilesIn(out_), (std::vector<std::string>{"later.mp3", "long.mp3"})) << way.name;
   }
+}
+
+// With two cores the files after a long one run and end beside it; the window still shows
+// them as if one followed the other: the log in the list's order, the batch line never back.
+TEST_F(ConversionBatch, FilesConvertedSideBySideAreShownInTheListsOrder) {
+  test::ScopedCores twoCores(2);
+  if (twoCores.Available() < 2) GTEST_SKIP() << "this machine lets the test use one core";
+  const std::string first = In("sixty_seconds.wav", "first.wav");
+  const std::string second = In("pcm16.wav", "second.wav");
+  const std::string third = In("tone.mp3", "third.mp3");
+  auto dialog = MakeDialog(test::MakeRequest({first, second, third}, out_, kMp3));
+  LabelHistory batchLine(*FindControl<QLabel>(dialog.get(), ControlId::BatchLine));
+  ASSERT_TRUE(test::RunToEnd(*dialog));
+
+  const std::string firstOut = test::OutputPath(out_, first, "mp3");
+  const std::string secondOut = test::OutputPath(out_, second, "mp3");
+  const std::string thirdOut = test::OutputPath(out_, third, "mp3");
+  EXPECT_LT(fs::last_write_time(secondOut), fs::last_write_time(firstOut)) << "the second file waited for the first";
+  EXPECT_EQ(dialog->logText().toStdString(), Block(first, firstOut, true) + Block(second, secondOut, true) +
+                                                 Block(third, thirdOut, true) + Summary(3, 0));
+  const QStringList shown = batchLine.texts.filter("Converting (");
+  QStringList inOrder = shown;
+  std::sort(inOrder.begin(), inOrder.end());
+  EXPECT_EQ(shown, inOrder) << shown.join(" | ").toStdString();
+  EXPECT_EQ(shown.front(), "Converting (1/3) ...");
+  EXPECT_EQ(FindControl<QProgressBar>(dialog.get(), ControlId::FileProgress)->value(), 100);
+}
+
+// Stop ends every file running and begins none: two long files stopped, the short one after
+// them left out.
+TEST_F(ConversionBatch, StopEndsEveryFileRunningSideBySide) {
+  test::ScopedCores twoCores(2);
+  if (twoCores.Available() < 2) GTEST_SKIP() << "this machine lets the test use one core";
+  const std::string longSource = LongSource();
+  const std::string alsoLong = in_ + "/also_long.wav";
+  fs::copy_file(longSource, alsoLong);
+  const std::string later = In("pcm16.wav", "later.wav");
+  auto dialog = MakeDialog(test::MakeRequest({longSource, alsoLong, later}, out_, kMp3));
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Text(*dialog, ControlId::Percent) != "0%"; }, 30000));
+  FindControl<QAbstractButton>(dialog.get(), ControlId::StopOrExit)->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->batchFinished(); }, 30000));
+
+  const std::regex stopped(
+      "From: .*/long.wav\nTo:   .*\nStopped at \\d+:\\d\\d of 10:00; the part converted is kept\n\n"
+      "From: .*/also_long.wav\nTo:   .*\nStopped at \\d+:\\d\\d of 10:00; the part converted is kept\n\n" +
+      Summary(0, 0) + "\nStopped: 2, skipped: 0, left out: 1, with warnings: 0\\.");
+  EXPECT_TRUE(std::regex_match(dialog->logText().toStdString(), stopped)) << dialog->logText().toStdString();
+  EXPECT_EQ(FilesIn(out_), (std::vector<std::string>{"also_long.mp3", "long.mp3"}));
 }
 
 TEST_F(ConversionBatch, EndOfBatchClosesAndShutsDownOnlyWhenAsked) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/BackgroundProcess.h"
+#include "support/ScopedCores.h"
 #include "support/ScopedMount.h"
 #include "support/TestMedia.h"
 #include "ui/progress/BatchView.h"
@@ -198,6 +199,8 @@ class OneStory : public testing::Test {
 };
 
 TEST_F(OneStory, EachFileEndsTheSameInTheWindowAndOnTheCommandLine) {
+  // The command line runs one job; the window, on one core, one file at a time too.
+  test::ScopedCores oneCore(1);
   using Choice = ExistingFileAnswer::Choice;
   const std::string quiet = "Conversion finished: Completed:1, Failed:0.";
   const std::string failedOne = "Conversion finished: Completed:0, Failed:1.";

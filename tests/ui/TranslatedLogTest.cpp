@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/ScopedCores.h"
 #include "support/TestMedia.h"
 #include "ui/common/Translations.h"
 #include "ui/progress/BatchView.h"
@@ -148,6 +149,8 @@ class TranslatedLog : public testing::TestWithParam<const char*> {
       job.sources.push_back(source);
     }
     RecordingView view;
+    // One file at a time: the labels then show the same files in both runs.
+    test::ScopedCores oneCore(1);
     ConversionWorker(job, view, view).Run();
     return view.lines;
   }

@@ -1,6 +1,7 @@
 #include "ui/progress/ConversionWorker.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "batch/BatchNaming.h"
 #include "batch/BatchRunner.h"
@@ -44,43 +45,114 @@ std::string RenamedLines(const std::vector<std::string>& planned, const std::vec
 
 }  // namespace
 
+// A job's progress goes to the window only while its file is the one shown.
+class ConversionWorker::SlotProgress final : public ProgressReceiver {
+ public:
+  SlotProgress(ConversionWorker& worker, unsigned slot) : worker_(worker), slot_(slot) {}
+  void ResetProgress() override {
+    const std::lock_guard lock(worker_.mutex_);
+    if (worker_.Shown(slot_)) worker_.receiver_.ResetProgress();
+  }
+  bool ReportProgress(double percent, const Converter& converter) override {
+    const std::lock_guard lock(worker_.mutex_);
+    if (worker_.Shown(slot_)) return worker_.receiver_.ReportProgress(percent, converter);
+    return !worker_.view_.StopRequested();
+  }
+
+ private:
+  ConversionWorker& worker_;
+  unsigned slot_;
+};
+
 ConversionWorker::ConversionWorker(BatchJob job, BatchView& view, ProgressReceiver& receiver)
-    : job_(std::move(job)), view_(view), receiver_(receiver) {}
+    : job_(std::move(job)), view_(view), receiver_(receiver), log_(job_.sources.size()) {}
+
+ConversionWorker::~ConversionWorker() = default;
 
 void ConversionWorker::Run() {
   BatchRunner runner(job_, [this](const std::string& destination) { return Decide(destination); });
-  // One file at a time, so each file's encoding has every core.
-  runner.SetEncoderInstances(AvailableCores());
-  runner.Run(*this, 1);
+  // Files side by side, each encoder with its share of the cores: a format whose file can't be
+  // encoded on every core leaves none idle.
+  const auto jobs = static_cast<unsigned>(std::clamp<std::size_t>(job_.sources.size(), 1, AvailableCores()));
+  for (unsigned slot = 0; slot < jobs; ++slot) slots_.push_back(std::make_unique<SlotProgress>(*this, slot));
+  runner.SetEncoderInstances(EncoderInstancesPerJob(jobs));
+  runner.Run(*this, jobs);
 }
 
-void ConversionWorker::FileStarted(unsigned, std::size_t index, const std::vector<std::string>& outputs) {
-  const std::string& source = job_.sources[index].path;
-  lastStarted_ = index;
+ProgressReceiver& ConversionWorker::FileProgress(unsigned slot) { return *slots_.at(slot); }
+
+bool ConversionWorker::Shown(unsigned slot) {
+  if (!shown_) return false;
+  const auto running = running_.find(*shown_);
+  return running != running_.end() && running->second == slot;
+}
+
+void ConversionWorker::AppendToLog(const std::string& text) {
+  if (!text.empty()) view_.AppendLog(text);
+}
+
+void ConversionWorker::ShowFile(std::size_t index, int percent) {
+  shown_ = index;
+  const BatchSource& source = job_.sources[index];
   view_.ShowBatchLine(TranslatedLines("Converting (" + std::to_string(index + 1) + "/" +
                                       std::to_string(job_.sources.size()) + ") ..."));
-  view_.ShowCurrentFile(
-      TranslatedLines("From: " + ShortenPath(source) + "\nTo:   " + ShortenPath(outputs.front()) + "\n"));
-  view_.AppendLog(TranslatedLines("From: " + source + "\n" + DestinationLines(outputs)));
-  view_.ShowFilePercent(0);
+  view_.ShowCurrentFile(TranslatedLines("From: " + ShortenPath(source.path) + "\nTo:   " +
+                                        ShortenPath(outputs_.at(index)) + "\n"));
+  view_.ShowFilePercent(percent);
+}
+
+void ConversionWorker::ShowFirstRunning() {
+  const std::optional<std::size_t> first =
+      running_.empty() ? std::nullopt : std::optional<std::size_t>(running_.begin()->first);
+  // Files that ended while one before them was shown are shown in turn, each at its end: the
+  // labels and the bar end on what they would show had the files run one after the other.
+  const auto passed = first ? endedUnseen_.lower_bound(*first) : endedUnseen_.end();
+  if (passed != endedUnseen_.begin()) {
+    const auto last = std::prev(passed);
+    ShowFile(last->first, last->second ? 100 : 0);
+    endedUnseen_.erase(endedUnseen_.begin(), passed);
+  }
+  if (first && shown_ != first) ShowFile(*first, 0);
+}
+
+void ConversionWorker::FileStarted(unsigned slot, std::size_t index, const std::vector<std::string>& outputs) {
+  const std::lock_guard lock(mutex_);
+  // A job runs one file at a time: its earlier file, held for its album, runs no more.
+  for (auto running = running_.begin(); running != running_.end();) {
+    running = running->second == slot ? running_.erase(running) : std::next(running);
+  }
+  running_[index] = slot;
+  outputs_[index] = outputs.front();
+  AppendToLog(log_.Started(index, TranslatedLines("From: " + job_.sources[index].path + "\n" +
+                                                  DestinationLines(outputs))));
+  ShowFirstRunning();
 }
 
 void ConversionWorker::BatchProgressed(const BatchProgress& progress) {
+  const std::lock_guard lock(mutex_);
   view_.ShowBatchProgress(TranslatedLines(progress.Text()));
 }
 
 void ConversionWorker::FileFinished(unsigned, std::size_t index, const std::vector<std::string>& planned,
                                     const FileResult& result) {
+  const std::lock_guard lock(mutex_);
   if (result.outcome == FileOutcome::Skipped) {
-    view_.AppendLog(TranslatedLines("From: " + job_.sources[index].path + "\n" + LogLines(result) + "\n"));
+    AppendToLog(log_.Finished(index, TranslatedLines("From: " + job_.sources[index].path + "\n" +
+                                                     LogLines(result) + "\n")));
     return;
   }
-  if (result.outcome == FileOutcome::Completed && index == lastStarted_) view_.ShowFilePercent(100);
-  const std::string source = index == lastStarted_ ? std::string() : "From: " + job_.sources[index].path + "\n";
-  view_.AppendLog(TranslatedLines(source + RenamedLines(planned, result.written) + LogLines(result) + "\n"));
+  const bool shown = shown_ == index;
+  const bool completed = result.outcome == FileOutcome::Completed;
+  if (shown && completed) view_.ShowFilePercent(100);
+  if (!shown && running_.count(index) != 0) endedUnseen_[index] = completed;
+  running_.erase(index);
+  AppendToLog(log_.Finished(index, TranslatedLines(RenamedLines(planned, result.written) + LogLines(result) + "\n")));
+  if (shown) ShowFirstRunning();
 }
 
 void ConversionWorker::BatchFinished(const BatchSummary& summary) {
+  const std::lock_guard lock(mutex_);
+  AppendToLog(log_.Rest());
   const std::string finished = TranslatedLines(summary.FinishedLine());
   const std::string detail = TranslatedLines(summary.DetailLine());
   view_.ShowBatchLine(finished);
