@@ -52,10 +52,9 @@ std::vector<EmbeddedPicture> FromId3v2Tag(const ID3v2::Tag* tag) {
 }
 
 // Every ID3v2 tag of an MP3 in file order, read as its tags are (a damaged frame costs only
-// that frame), then its APE tag (which the tag library is shown without its pictures: see
-// SourceView). The pictures of a tag passed over unread come after those
-// read: none of them is carried, so their place changes nothing but the order they are
-// mentioned in.
+// that frame), then its APE tag, read by our own walk too. The pictures of a tag passed over
+// unread come after those read: none of them is carried, so their place changes nothing but
+// the order they are mentioned in.
 std::vector<EmbeddedPicture> FromMpeg(const std::vector<Id3v2TagFrames>& tags, const std::string& path) {
   for (const auto& tag : tags) {
     std::vector<const ID3v2::Frame*> frames;
