@@ -25,13 +25,21 @@ int FileInput::Read(void* opaque, std::uint8_t* buffer, int size) {
 
 std::int64_t FileInput::Seek(void* opaque, std::int64_t offset, int whence) {
   auto& input = *static_cast<FileInput*>(opaque);
-  const auto length = static_cast<std::int64_t>(input.view_.Length());
+  const auto length = [&] { return input.view_.Length(input.Descriptor()); };
   std::int64_t position = 0;
   switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return length;
+    case AVSEEK_SIZE: {
+      const std::int64_t size = length();
+      return size < 0 ? AVERROR(errno) : size;
+    }
     case SEEK_SET: position = offset; break;
     case SEEK_CUR: position = static_cast<std::int64_t>(input.position_) + offset; break;
-    case SEEK_END: position = length + offset; break;
+    case SEEK_END: {
+      const std::int64_t size = length();
+      if (size < 0) return AVERROR(errno);
+      position = size + offset;
+      break;
+    }
     default: return AVERROR(EINVAL);
   }
   if (position < 0) return AVERROR(EINVAL);

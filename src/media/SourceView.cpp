@@ -32,15 +32,13 @@ std::string Rewritten(const std::array<unsigned char, ApeTagLayout::kHeaderBytes
 
 SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   SourceView view;
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) return view;
-  const auto fileLength = static_cast<std::uint64_t>(status.st_size);
+  view.pieces_.clear();
   view.mask_ = FlacPictureMask::OfFile(descriptor);
   const auto tag = ReadApeTagLayout(descriptor);
   const bool hidesItems = tag && tag->Start() >= start &&
                           std::any_of(tag->items.begin(), tag->items.end(), [](const auto& item) { return item.IsPicture(); });
   if (!hidesItems) {
-    view.AddFileBytes(start, fileLength - std::min(start, fileLength));
+    view.AddRest(start);
     return view;
   }
   // The items kept, and whatever the walk did not reach, stay in file order.
@@ -63,8 +61,7 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   if (tag->header) view.AddRewritten(Rewritten(*tag->header, keptBytes, itemCount));
   for (const auto& [begin, end] : kept) view.AddFileBytes(begin, end - begin);
   view.AddRewritten(Rewritten(tag->footer, keptBytes, itemCount));
-  const std::uint64_t tagEnd = tag->footerOffset + ApeTagLayout::kHeaderBytes;
-  view.AddFileBytes(tagEnd, fileLength - tagEnd);
+  view.AddRest(tag->footerOffset + ApeTagLayout::kHeaderBytes);
   return view;
 }
 
@@ -74,23 +71,43 @@ void SourceView::AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes) {
       pieces_.back().fileOffset + pieces_.back().bytes == fileOffset) {
     pieces_.back().bytes += bytes;
   } else {
-    pieces_.push_back({length_, fileOffset, bytes, {}});
+    pieces_.push_back({ViewEnd(), fileOffset, bytes, {}});
   }
-  length_ += bytes;
 }
 
 void SourceView::AddRewritten(std::string bytes) {
   const std::uint64_t count = bytes.size();
-  pieces_.push_back({length_, 0, count, std::move(bytes)});
-  length_ += count;
+  pieces_.push_back({ViewEnd(), 0, count, std::move(bytes)});
+}
+
+void SourceView::AddRest(std::uint64_t fileOffset) {
+  if (!pieces_.empty() && pieces_.back().rewritten.empty() &&
+      pieces_.back().fileOffset + pieces_.back().bytes == fileOffset) {
+    fileOffset = pieces_.back().fileOffset;
+    pieces_.pop_back();
+  }
+  pieces_.push_back({ViewEnd(), fileOffset, 0, {}});
+}
+
+std::uint64_t SourceView::ViewEnd() const {
+  return pieces_.empty() ? 0 : pieces_.back().viewOffset + pieces_.back().bytes;
+}
+
+std::int64_t SourceView::Length(int descriptor) const {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return -1;
+  const Piece& rest = pieces_.back();
+  const auto fileLength = static_cast<std::uint64_t>(status.st_size);
+  return static_cast<std::int64_t>(rest.viewOffset + fileLength - std::min(fileLength, rest.fileOffset));
 }
 
 ssize_t SourceView::Read(int descriptor, std::uint64_t position, unsigned char* bytes, std::size_t count) const {
-  if (position >= length_ || count == 0) return 0;
+  if (count == 0) return 0;
   const auto piece = std::prev(std::upper_bound(pieces_.begin(), pieces_.end(), position,
                                                 [](std::uint64_t at, const Piece& p) { return at < p.viewOffset; }));
   const std::uint64_t within = position - piece->viewOffset;
-  const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(count, piece->bytes - within));
+  const bool rest = piece == std::prev(pieces_.end());
+  const auto wanted = rest ? count : static_cast<std::size_t>(std::min<std::uint64_t>(count, piece->bytes - within));
   if (!piece->rewritten.empty()) {
     std::memcpy(bytes, piece->rewritten.data() + within, wanted);
     return static_cast<ssize_t>(wanted);

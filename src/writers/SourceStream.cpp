@@ -10,7 +10,9 @@ SourceStream::SourceStream(const std::string& readPath, std::string name, std::u
 }
 
 TagLib::ByteVector SourceStream::readBlock(unsigned long length) {
-  const std::uint64_t left = view_.Length() - std::min(position_, view_.Length());
+  // A length past the end is a damaged size field's: no more than the view holds is taken.
+  const auto viewLength = static_cast<std::uint64_t>(std::max<long>(0, this->length()));
+  const std::uint64_t left = viewLength - std::min(position_, viewLength);
   TagLib::ByteVector bytes(static_cast<unsigned>(std::min<std::uint64_t>(length, left)), '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
@@ -33,6 +35,6 @@ void SourceStream::seek(long offset, Position from) {
 
 long SourceStream::tell() const { return static_cast<long>(position_); }
 
-long SourceStream::length() { return static_cast<long>(view_.Length()); }
+long SourceStream::length() { return file_.IsOpen() ? static_cast<long>(view_.Length(file_.Descriptor())) : 0; }
 
 }  // namespace quorvane

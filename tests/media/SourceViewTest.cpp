@@ -107,9 +107,27 @@ TEST(SourceView, AnApeTagWithoutItsPictures) {
     const RegularFile file = RegularFile::Open(path);
     ASSERT_TRUE(file.IsOpen());
     const SourceView view = SourceView::OfFile(file.Descriptor(), c.start);
-    EXPECT_EQ(view.Length(), c.expected.size()) << c.name;
+    EXPECT_EQ(view.Length(file.Descriptor()), static_cast<std::int64_t>(c.expected.size())) << c.name;
     EXPECT_EQ(ReadInSteps(view, file.Descriptor()), c.expected) << c.name;
   }
+}
+
+// A file that grows while it is read (still being copied in) is read to its new end, behind
+// the tag as seen.
+TEST(SourceView, TheLastStretchRunsToTheFilesEndAsItGrows) {
+  const Bytes audio(400, 0xFF), more(50, 0x11);
+  const Bytes title = Item("Title", "A title", false);
+  test::TempDir dir;
+  const auto path = dir.File("growing.wv");
+  test::WriteFileBytes(path, Joined({audio, ApeTag({Picture("Cover Art (Front)"), title}, false)}));
+  const RegularFile file = RegularFile::Open(path);
+  ASSERT_TRUE(file.IsOpen());
+  const SourceView view = SourceView::OfFile(file.Descriptor());
+  test::WriteFileBytes(path, Joined({audio, ApeTag({Picture("Cover Art (Front)"), title}, false), more}));
+
+  const Bytes expected = Joined({audio, ApeTag({title}, false), more});
+  EXPECT_EQ(view.Length(file.Descriptor()), static_cast<std::int64_t>(expected.size()));
+  EXPECT_EQ(ReadInSteps(view, file.Descriptor()), expected);
 }
 
 }  // namespace
