@@ -29,7 +29,9 @@ std::uint32_t LittleEndian(const unsigned char* bytes) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
-bool HasIdentifier(const unsigned char* bytes) { return std::memcmp(bytes, kIdentifier.data(), kIdentifier.size()) == 0; }
+bool HasIdentifier(const unsigned char* bytes) {
+  return std::memcmp(bytes, kIdentifier.data(), kIdentifier.size()) == 0;
+}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

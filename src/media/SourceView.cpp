@@ -35,8 +35,9 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   view.pieces_.clear();
   view.mask_ = FlacPictureMask::OfFile(descriptor);
   const auto tag = ReadApeTagLayout(descriptor);
-  const bool hidesItems = tag && tag->Start() >= start &&
-                          std::any_of(tag->items.begin(), tag->items.end(), [](const auto& item) { return item.IsPicture(); });
+  const auto isPicture = [](const ApeTagItem& item) { return item.IsPicture(); };
+  const bool hidesItems =
+      tag && tag->Start() >= start && std::any_of(tag->items.begin(), tag->items.end(), isPicture);
   if (!hidesItems) {
     view.AddRest(start);
     return view;

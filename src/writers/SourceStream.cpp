@@ -16,9 +16,9 @@ TagLib::ByteVector SourceStream::readBlock(unsigned long length) {
   TagLib::ByteVector bytes(static_cast<unsigned>(std::min<std::uint64_t>(length, left)), '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const ssize_t count = view_.Read(file_.Descriptor(), position_, reinterpret_cast<unsigned char*>(bytes.data()) + filled,
-                                     bytes.size() - filled);
-    if (count <= 0) break;
+    auto* into = reinterpret_cast<unsigned char*>(bytes.data()) + filled;
+    const ssize_t count = view_.Read(file_.Descriptor(), position_, into, bytes.size() - filled);
+    if (count <= 0) break;  // the block ends short, as the tag library's own file stream ends it
     filled += static_cast<std::size_t>(count);
     position_ += static_cast<std::uint64_t>(count);
   }

@@ -91,4 +91,6 @@ extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
                           [&](size_t allowed) { return RealPositionedRead()(fd, buffer, allowed, offset); });
 }
 
-extern "C" ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) { return pread(fd, buffer, count, offset); }
+extern "C" ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+  return pread(fd, buffer, count, offset);
+}
