@@ -3,10 +3,12 @@
 # a frame walk that rescans, a genre of repeated references, many large pictures (ID3v2, FLAC
 # picture blocks, Vorbis and Opus comments, MP4 covers, Windows Media and APE tags), a thousand
 # FLAC picture blocks, 300 audio streams. Each row is one conversion, to the format it names;
-# the bounds are 5 s and 200 MiB a file.
-#   bench/hostile_files.sh
+# the bounds are 5 s and 200 MiB a file. A word given runs only the rows whose name holds it
+# (and makes only the twelve-picture sources they take).
+#   bench/hostile_files.sh [twelve_pictures.wv]
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+only="${1:-}"
 hostile="$work/hostile"
 mkdir -p "$hostile"
 audio="$hostile/audio.mp3"
@@ -55,6 +57,7 @@ fi
 for pair in flac:flac ogg:libvorbis opus:libopus m4a:aac wma:wmav2 wv:wavpack; do
   extension="${pair%%:*}" codec="${pair##*:}" file="$hostile/twelve_pictures.${pair%%:*}"
   [ -f "$file" ] && continue
+  [[ "$file" == *"$only"* ]] || continue
   ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=2 -c:a "$codec" "$file.tmp.$extension"
   /usr/bin/python3 - "$file.tmp.$extension" <<'PY'
 import base64, struct, sys
@@ -148,6 +151,7 @@ for row in zero_frames.mp3:mp3 genre_references.mp3:mp3 twelve_pictures.mp3:mp3 
   thousand_pictures.mp3:mp3 thousand_blocks.flac:mp3 thousand_blocks.flac:flac twelve_pictures.flac:mp3 \
   twelve_pictures.ogg:mp3 twelve_pictures.opus:mp3 twelve_pictures.m4a:mp3 twelve_pictures.wma:mp3 \
   twelve_pictures.wv:mp3 tracks_300.mkv:flac; do
+  [[ "$row" == *"$only"* ]] || continue
   file="${row%:*}" format="${row##*:}" status=0
   rm -rf "$hostile/out"
   mkdir -p "$hostile/out"

@@ -1,8 +1,5 @@
 #include "media/FileInput.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace quorvane {
@@ -10,8 +7,7 @@ namespace {
 constexpr int kBufferBytes = 64 * 1024;
 }  // namespace
 
-FileInput::FileInput(RegularFile file)
-    : file_(std::move(file)), mask_(FlacPictureMask::OfFile(file_.Descriptor())) {
+FileInput::FileInput(RegularFile file) : file_(std::move(file)), view_(SourceView::OfFile(file_.Descriptor())) {
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferBytes));
   if (!buffer) return;
   context_.reset(avio_alloc_context(buffer, kBufferBytes, 0, this, &FileInput::Read, nullptr, &FileInput::Seek));
@@ -19,29 +15,36 @@ FileInput::FileInput(RegularFile file)
 }
 
 int FileInput::Read(void* opaque, std::uint8_t* buffer, int size) {
-  const auto& input = *static_cast<FileInput*>(opaque);
-  const int descriptor = input.Descriptor();
-  const off_t position = ::lseek(descriptor, 0, SEEK_CUR);
-  if (position < 0) return AVERROR(errno);
-  for (;;) {
-    const ssize_t count = ::read(descriptor, buffer, static_cast<std::size_t>(size));
-    if (count > 0) {
-      input.mask_.Apply(static_cast<std::uint64_t>(position), buffer, static_cast<std::size_t>(count));
-      return static_cast<int>(count);
-    }
-    if (count == 0) return AVERROR_EOF;
-    if (errno != EINTR) return AVERROR(errno);
-  }
+  auto& input = *static_cast<FileInput*>(opaque);
+  const ssize_t count = input.view_.Read(input.Descriptor(), input.position_, buffer, static_cast<std::size_t>(size));
+  if (count < 0) return AVERROR(errno);
+  if (count == 0) return AVERROR_EOF;
+  input.position_ += static_cast<std::uint64_t>(count);
+  return static_cast<int>(count);
 }
 
 std::int64_t FileInput::Seek(void* opaque, std::int64_t offset, int whence) {
-  const int descriptor = static_cast<FileInput*>(opaque)->Descriptor();
-  if (whence == AVSEEK_SIZE) {
-    struct stat status {};
-    return ::fstat(descriptor, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : AVERROR(errno);
+  auto& input = *static_cast<FileInput*>(opaque);
+  const auto length = [&] { return input.view_.Length(input.Descriptor()); };
+  std::int64_t position = 0;
+  switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE: {
+      const std::int64_t size = length();
+      return size < 0 ? AVERROR(errno) : size;
+    }
+    case SEEK_SET: position = offset; break;
+    case SEEK_CUR: position = static_cast<std::int64_t>(input.position_) + offset; break;
+    case SEEK_END: {
+      const std::int64_t size = length();
+      if (size < 0) return AVERROR(errno);
+      position = size + offset;
+      break;
+    }
+    default: return AVERROR(EINVAL);
   }
-  const off_t position = ::lseek(descriptor, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
-  return position < 0 ? AVERROR(errno) : static_cast<std::int64_t>(position);
+  if (position < 0) return AVERROR(EINVAL);
+  input.position_ = static_cast<std::uint64_t>(position);
+  return position;
 }
 
 }  // namespace quorvane

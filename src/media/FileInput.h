@@ -2,14 +2,14 @@
 #include <cstdint>
 
 #include "media/FFmpegHandles.h"
-#include "media/FlacPictureMask.h"
 #include "media/RegularFile.h"
+#include "media/SourceView.h"
 
 namespace quorvane {
 
 // An I/O context that libavformat reads a regular file through, by the file's own descriptor,
-// so no protocol is ever opened for it. A FLAC stream's picture blocks read as padding: our
-// own walk reads the pictures, and libavformat would keep every one of them whole.
+// so no protocol is ever opened for it. It reads the file as SourceView shows it: without the
+// pictures of FLAC picture blocks and APE tags, which libavformat would keep whole.
 class FileInput {
  public:
   explicit FileInput(RegularFile file);
@@ -25,7 +25,8 @@ class FileInput {
   static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
 
   RegularFile file_;
-  FlacPictureMask mask_;
+  SourceView view_;
+  std::uint64_t position_ = 0;  // in the view
   CustomIoContextPtr context_;
 };
 

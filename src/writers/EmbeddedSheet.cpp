@@ -122,7 +122,7 @@ std::optional<std::string> ReadEmbeddedSheet(const std::string& path) {
   if (extension == "flac") {
     {
       // Picture blocks are shown as padding: the sheet is all that is wanted here.
-      SourceStream stream(path, path, 0, FlacPictureMaskOf(path));
+      SourceStream stream(path, path, 0);
       TagLib::FLAC::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
       if (!file.isValid()) return std::nullopt;
       if (auto* comments = file.xiphComment(false)) {
@@ -133,12 +133,15 @@ std::optional<std::string> ReadEmbeddedSheet(const std::string& path) {
     }
     return SheetFromBlock(path);
   }
+  // The tag is seen without its pictures, which would be read whole for nothing.
   if (extension == "wv") {
-    TagLib::WavPack::File file(path.c_str(), false);
+    SourceStream stream(path, path, 0);
+    TagLib::WavPack::File file(&stream, false);
     return file.isValid() ? ApeItem(file.APETag(false)) : std::nullopt;
   }
   if (extension == "ape") {
-    TagLib::APE::File file(path.c_str(), false);
+    SourceStream stream(path, path, 0);
+    TagLib::APE::File file(&stream, false);
     return file.isValid() ? ApeItem(file.APETag(false)) : std::nullopt;
   }
   return std::nullopt;

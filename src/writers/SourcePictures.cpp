@@ -2,7 +2,6 @@
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
-#include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -52,16 +51,11 @@ std::vector<EmbeddedPicture> FromId3v2Tag(const ID3v2::Tag* tag) {
   return FromFrames(std::vector<const ID3v2::Frame*>(list.begin(), list.end()));
 }
 
-std::vector<EmbeddedPicture> FromApeTag(const TagLib::APE::Tag* tag) {
-  if (!tag) return {};
-  return ReadApePictures(*tag);
-}
-
 // Every ID3v2 tag of an MP3 in file order, read as its tags are (a damaged frame costs only
-// that frame), then its APE tag. The pictures of a tag passed over unread come after those
-// read: none of them is carried, so their place changes nothing but the order they are
-// mentioned in.
-std::vector<EmbeddedPicture> FromMpeg(const std::vector<Id3v2TagFrames>& tags, TagLib::MPEG::File& file) {
+// that frame), then its APE tag, read by our own walk too. The pictures of a tag passed over
+// unread come after those read: none of them is carried, so their place changes nothing but
+// the order they are mentioned in.
+std::vector<EmbeddedPicture> FromMpeg(const std::vector<Id3v2TagFrames>& tags, const std::string& path) {
   for (const auto& tag : tags) {
     std::vector<const ID3v2::Frame*> frames;
     for (const auto& frame : tag.frames) frames.push_back(frame.get());
@@ -69,7 +63,7 @@ std::vector<EmbeddedPicture> FromMpeg(const std::vector<Id3v2TagFrames>& tags, T
     pictures.insert(pictures.end(), tag.unreadPictures.begin(), tag.unreadPictures.end());
     if (!pictures.empty()) return pictures;
   }
-  return FromApeTag(file.APETag());
+  return ReadApePictures(path);
 }
 
 std::vector<EmbeddedPicture> FromFlacPictures(const TagLib::List<TagLib::FLAC::Picture*>& list) {
@@ -123,17 +117,20 @@ std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file, const std::strin
 std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
   TagLib::File* file = tagFile.File();
   if (!file) return {};
-  if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), *mpeg);
-  if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac, tagFile.Source().readPath);
+  const std::string& path = tagFile.Source().readPath;
+  if (dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), path);
+  if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac, path);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
   if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
   if (const auto* asf = dynamic_cast<const TagLib::ASF::File*>(file)) return FromAsf(*asf->tag());
   if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) return FromId3v2Tag(wav->ID3v2Tag());
   if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) return FromId3v2Tag(aiff->tag());
   if (auto* trueAudio = dynamic_cast<TagLib::TrueAudio::File*>(file)) return FromId3v2Tag(trueAudio->ID3v2Tag());
-  if (auto* ape = dynamic_cast<TagLib::APE::File*>(file)) return FromApeTag(ape->APETag());
-  if (auto* wavPack = dynamic_cast<TagLib::WavPack::File*>(file)) return FromApeTag(wavPack->APETag());
-  if (auto* musepack = dynamic_cast<TagLib::MPC::File*>(file)) return FromApeTag(musepack->APETag());
+  // The tag library is shown APE tags without their pictures: our own walk reads them.
+  if (dynamic_cast<TagLib::APE::File*>(file) || dynamic_cast<TagLib::WavPack::File*>(file) ||
+      dynamic_cast<TagLib::MPC::File*>(file)) {
+    return ReadApePictures(path);
+  }
   return {};
 }
 

@@ -1,33 +1,39 @@
 #pragma once
-#include <taglib/tfilestream.h>
+#include <taglib/tiostream.h>
 
+#include <cstdint>
 #include <string>
 
-#include "media/FlacPictureMask.h"
+#include "media/RegularFile.h"
+#include "media/SourceView.h"
 
 namespace quorvane {
 
-// A file stream for the tag library that answers with the source's own name, which the tag
-// library's choice of reader goes by, starts `start` bytes into the file and reads through
-// `mask`.
-class SourceStream : public TagLib::FileStream {
+// A read-only stream for the tag library over a source as SourceView shows it, from `start`
+// on. It answers with the source's own name, which the tag library's choice of reader goes by.
+class SourceStream : public TagLib::IOStream {
  public:
-  SourceStream(const std::string& readPath, std::string name, long start, FlacPictureMask mask);
+  SourceStream(const std::string& readPath, std::string name, std::uint64_t start);
 
   TagLib::FileName name() const override { return name_.c_str(); }
   TagLib::ByteVector readBlock(unsigned long length) override;
+  bool readOnly() const override { return true; }
+  bool isOpen() const override { return file_.IsOpen(); }
   void seek(long offset, Position from = Beginning) override;
   long tell() const override;
   long length() override;
 
+  // The source is only ever read: the tag library writes nothing to a read-only stream.
+  void writeBlock(const TagLib::ByteVector&) override {}
+  void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+  void removeBlock(unsigned long, unsigned long) override {}
+  void truncate(long) override {}
+
  private:
   std::string name_;
-  long start_;
-  FlacPictureMask mask_;
+  RegularFile file_;
+  SourceView view_;
+  std::uint64_t position_ = 0;  // in the view
 };
-
-// The picture blocks of the FLAC stream at `path`, to be shown as padding; none when it is no
-// FLAC stream or can't be opened.
-FlacPictureMask FlacPictureMaskOf(const std::string& path);
 
 }  // namespace quorvane

@@ -45,8 +45,7 @@ SourceTagFile::SourceTagFile(const SourceFileRef& source)
     : source_(source),
       mpegName_(IsMpegName(source.name)),
       viewStart_(mpegName_ ? LeadingId3v2Bytes(source.readPath) : 0) {
-  stream_ = std::make_unique<SourceStream>(source.readPath, source.name, static_cast<long>(viewStart_),
-                                          mpegName_ ? FlacPictureMask() : FlacPictureMaskOf(source.readPath));
+  stream_ = std::make_unique<SourceStream>(source.readPath, source.name, viewStart_);
   if (!stream_->isOpen()) return;
   if (mpegName_) {
     mpeg_ = std::make_unique<TagLib::MPEG::File>(stream_.get(), &OpaqueFrameFactory::Instance(), false);

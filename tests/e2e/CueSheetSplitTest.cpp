@@ -259,12 +259,28 @@ TEST_F(CueSheetSplitTest, EmbeddedSheetsSplitTheImageThatHoldsThem) {
   }
   ASSERT_EQ(RunProcess({"metaflac", "--import-cuesheet-from=" + sheet, inBlock}).exitCode, 0);
   ASSERT_EQ(RunProcess({"metaflac", "--set-tag-from-file=CUESHEET=" + sheet, inTag}).exitCode, 0);
+  // A WavPack's APE tag, its sheet beside a cover.
+  const std::string inApeTag = dir.File("ape/disc.wv");
+  std::filesystem::create_directories(dir.File("ape"));
+  ASSERT_EQ(RunProcess({"ffmpeg", "-v", "error", "-i", wav, "-c:a", "wavpack", inApeTag}).exitCode, 0);
+  ASSERT_EQ(RunProcess({"/usr/bin/python3", "-c", R"PY(
+import sys
+from mutagen.apev2 import APEv2, APEValue, BINARY
+tag = APEv2()
+tag["Cover Art (Front)"] = APEValue(b"cover.png\0\x89PNG\r\n\x1a\n" + bytes(4096), BINARY)
+tag["CUESHEET"] = open(sys.argv[2], encoding="utf-8").read()
+tag.save(sys.argv[1])
+)PY",
+                        inApeTag, sheet})
+                .exitCode,
+            0);
   struct Holder {
     std::string image;
     std::vector<std::string> names;
   };
   for (const auto& holder : {Holder{inBlock, {"01.flac", "02.flac", "03.flac"}},
-                             Holder{inTag, {"01 One.flac", "02 Two.flac", "03 Three.flac"}}}) {
+                             Holder{inTag, {"01 One.flac", "02 Two.flac", "03 Three.flac"}},
+                             Holder{inApeTag, {"01 One.flac", "02 Two.flac", "03 Three.flac"}}}) {
     SCOPED_TRACE(holder.image);
     const std::string out = Folder("out-" + std::filesystem::path(holder.image).parent_path().filename().string());
     const auto r = Convert({"-f", "flac", "-o", out, holder.image});

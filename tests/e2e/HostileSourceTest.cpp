@@ -124,26 +124,35 @@ struct PictureSourceCase {
 
 void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
 
-const char* const kAddPictures = R"(
+// Each image holds its picture's name behind its signature, so an output's pictures tell which
+// they are even from a source that keeps no descriptions (an APE tag's items).
+const char* const kAddPictures = R"PY(
 import sys
 import mutagen
+from mutagen.apev2 import APEValue, BINARY
 from mutagen.flac import Picture
 f = mutagen.File(sys.argv[1])
+if f.tags is None:
+    f.add_tags()
 f["TITLE"] = "After the pictures"
 for spec in sys.argv[2:]:
     name, mib = spec.split(":")
-    p = Picture()
-    p.type, p.mime, p.desc, p.data = 3, "image/png", name, b"\x89PNG\r\n\x1a\n" + bytes(int(float(mib) * 1024 * 1024))
-    f.add_picture(p)
+    image = b"\x89PNG\r\n\x1a\n" + name.encode() + bytes(int(float(mib) * 1024 * 1024))
+    if hasattr(f, "add_picture"):
+        p = Picture()
+        p.type, p.mime, p.desc, p.data = 3, "image/png", name, image
+        f.add_picture(p)
+    else:
+        f["Cover Art (%s)" % name] = APEValue(name.encode() + b".png\0" + image, BINARY)
 f.save()
-)";
+)PY";
 
 // The names of the pictures an output's tags carry, in order, one a line.
 const char* const kPictureNames = R"(
 import sys, mutagen
 f = mutagen.File(sys.argv[1])
 pictures = f.pictures if hasattr(f, "pictures") else f.tags.getall("APIC")
-print("\n".join(p.desc for p in pictures))
+print("\n".join(p.data[8:].split(b"\0")[0].decode() for p in pictures))
 )";
 
 class HostilePictureSource : public HostileSource, public testing::WithParamInterface<PictureSourceCase> {};
@@ -174,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         PictureSourceCase{"FlacEightLarge", "flac", "flac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
                                                              "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
         PictureSourceCase{"FlacSmallAfterLarge", "flac", "flac", {"big:15.9", "bigger:15.9", "small:0.05"},
+                          {"big", "small"}},
+        // An APE tag's pictures are carried in their names' order.
+        PictureSourceCase{"WavPackEightLarge", "wv", "wavpack", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
+                                                                 "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
+        PictureSourceCase{"WavPackSmallAfterLarge", "wv", "wavpack", {"big:15.9", "bigger:15.9", "small:0.05"},
                           {"big", "small"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -1,5 +1,5 @@
-// The pictures of an ID3v2 tag or of FLAC picture blocks that no output could carry are passed
-// over without reading them whole; the rest are read as ever.
+// The pictures of an ID3v2 tag, of FLAC picture blocks or of an APE tag that no output could
+// carry are passed over without reading them whole; the rest are read as ever.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -208,6 +208,97 @@ INSTANTIATE_TEST_SUITE_P(
         FlacPassOverCase{"DamagedBlockLeftOut",
                          {{"image/png", "damaged", -1024}, {"image/png", kGross, 2048}},
                          {{"image/png", kGross, true, 2048}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct ApePassOverCase {
+  const char* name;
+  const char* extension;  // of a WavPack or an MP3 that the tag ends
+  bool id3v1;             // an ID3v1 tag, titled otherwise, after the APE tag
+  // Each an item "Cover Art (<description>)"; a negative size makes a value with no file name
+  // ended by a zero byte.
+  std::vector<LaidOutPicture> pictures;
+  std::vector<ReadPicture> expected;  // front covers in name order
+};
+
+void PrintTo(const ApePassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Appends to the audio an APE tag (header and footer) of the picture items, in the order given,
+// then a title item, then an ID3v1 tag when asked.
+const char* const kWriteApeTag = R"PY(
+import struct, sys
+out, audio, id3v1 = sys.argv[1], open(sys.argv[2], "rb").read(), sys.argv[3] == "1"
+signatures = {"image/png": b"\x89PNG\r\n\x1a\n", "image/tiff": b"II*\0"}
+def item(key, value, binary):
+    return struct.pack("<II", len(value), 2 if binary else 0) + key.encode() + b"\0" + value
+items = []
+for spec in sys.argv[4:]:
+    mime, name, size = spec.split("|")
+    if int(size) < 0:
+        value = b"\xff" * -int(size)
+    else:
+        value = name.encode() + b".png\0" + signatures[mime] + bytes(int(size) - len(signatures[mime]))
+    items.append(item("Cover Art (%s)" % name, value, True))
+items.append(item("Title", b"After the pictures", False))
+body = b"".join(items)
+def field(flags):
+    return b"APETAGEX" + struct.pack("<IIII", 2000, len(body) + 32, len(items), flags) + bytes(8)
+tag = field(0xA0000000) + body + field(0x80000000)
+trailer = b"TAG" + b"Before the pictures".ljust(30, b"\0") + bytes(95) if id3v1 else b""
+open(out, "wb").write(audio + tag + trailer)
+)PY";
+
+class ApePicturePassOver : public testing::TestWithParam<ApePassOverCase> {};
+
+TEST_P(ApePicturePassOver, PictureItemsNoOutputCarriesAreReadOnlyForTheirFileNames) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const std::string extension = c.extension;
+  const auto audio = dir.File("audio." + extension);
+  // Untagged: with no encoder named, ffmpeg writes no APE tag of its own to the WavPack.
+  if (extension == "wv") {
+    test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-fflags", "+bitexact", "-c:a", "wavpack", audio});
+  } else {
+    test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "libmp3lame", "-id3v2_version", "0", audio});
+  }
+  const auto source = dir.File("source." + extension);
+  std::vector<std::string> write{kPython, "-c", kWriteApeTag, source, audio, c.id3v1 ? "1" : "0"};
+  for (const auto& picture : c.pictures) {
+    write.push_back(picture.mimeType + "|" + picture.description + "|" + std::to_string(picture.bytes));
+  }
+  test::RunOrFail(write);
+
+  ExpectReadAsLaidOut(source, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ApePicturePassOver,
+    testing::Values(
+        ApePassOverCase{"SecondPastTheBound",
+                        "wv",
+                        false,
+                        {{"image/png", "a", 10 * kMiB}, {"image/png", "b", 10 * kMiB}, {"image/png", "c", 1024}},
+                        {{"image/png", "", true, 10 * kMiB},
+                         {"image/png", "", false, 10 * kMiB},
+                         {"image/png", "", true, 1024}}},
+        // The budget goes by the order the pictures are carried in, not the file's.
+        ApePassOverCase{"NameOrderNotFileOrder",
+                        "wv",
+                        true,
+                        {{"image/png", "b", 10 * kMiB}, {"image/png", "a", 12 * kMiB}},
+                        {{"image/png", "", true, 12 * kMiB}, {"image/png", "", false, 10 * kMiB}}},
+        ApePassOverCase{"Mp3WithId3v1OneForMp4OutputsAlone",
+                        "mp3",
+                        true,
+                        {{"image/tiff", "a", 10 * kMiB}, {"image/png", "b", 10 * kMiB}, {"image/png", "c", 10 * kMiB}},
+                        {{"image/tiff", "", true, 10 * kMiB},
+                         {"image/png", "", true, 10 * kMiB},
+                         {"image/png", "", false, 10 * kMiB}}},
+        // Of two items named alike in another case the later counts, as the tag library keeps it.
+        ApePassOverCase{"NoFileNameAndRepeatedName",
+                        "wv",
+                        false,
+                        {{"image/png", "damaged", -1024}, {"image/png", "b", 1024}, {"image/png", "B", 2048}},
+                        {{"image/png", "", true, 2048}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include "media/SourceView.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "media/ApeTagLayout.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::size_t kTagBytesField = 12;
+constexpr std::size_t kItemCountField = 16;
+
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// A header or footer of the tag with its items' size and count rewritten.
+std::string Rewritten(const std::array<unsigned char, ApeTagLayout::kHeaderBytes>& field, std::uint64_t itemBytes,
+                      std::uint32_t itemCount) {
+  std::string bytes(field.begin(), field.end());
+  PutLittleEndian(bytes, kTagBytesField, static_cast<std::uint32_t>(itemBytes + ApeTagLayout::kHeaderBytes));
+  PutLittleEndian(bytes, kItemCountField, itemCount);
+  return bytes;
+}
+
+}  // namespace
+
+SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
+  SourceView view;
+  view.pieces_.clear();
+  view.mask_ = FlacPictureMask::OfFile(descriptor);
+  const auto tag = ReadApeTagLayout(descriptor);
+  const auto isPicture = [](const ApeTagItem& item) { return item.IsPicture(); };
+  const bool hidesItems =
+      tag && tag->Start() >= start && std::any_of(tag->items.begin(), tag->items.end(), isPicture);
+  if (!hidesItems) {
+    view.AddRest(start);
+    return view;
+  }
+  // The items kept, and whatever the walk did not reach, stay in file order.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> kept;  // file ranges
+  std::uint64_t keptBytes = 0;
+  std::uint32_t hidden = 0;
+  std::uint64_t from = tag->itemsOffset;
+  for (const auto& item : tag->items) {
+    if (!item.IsPicture()) continue;
+    kept.emplace_back(from, item.offset);
+    keptBytes += item.offset - from;
+    from = item.End();
+    ++hidden;
+  }
+  kept.emplace_back(from, tag->footerOffset);
+  keptBytes += tag->footerOffset - from;
+  const std::uint32_t itemCount = tag->itemCount - hidden;
+
+  view.AddFileBytes(start, tag->Start() - start);
+  if (tag->header) view.AddRewritten(Rewritten(*tag->header, keptBytes, itemCount));
+  for (const auto& [begin, end] : kept) view.AddFileBytes(begin, end - begin);
+  view.AddRewritten(Rewritten(tag->footer, keptBytes, itemCount));
+  view.AddRest(tag->footerOffset + ApeTagLayout::kHeaderBytes);
+  return view;
+}
+
+void SourceView::AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes) {
+  if (bytes == 0) return;
+  if (!pieces_.empty() && pieces_.back().rewritten.empty() &&
+      pieces_.back().fileOffset + pieces_.back().bytes == fileOffset) {
+    pieces_.back().bytes += bytes;
+  } else {
+    pieces_.push_back({ViewEnd(), fileOffset, bytes, {}});
+  }
+}
+
+void SourceView::AddRewritten(std::string bytes) {
+  const std::uint64_t count = bytes.size();
+  pieces_.push_back({ViewEnd(), 0, count, std::move(bytes)});
+}
+
+void SourceView::AddRest(std::uint64_t fileOffset) {
+  if (!pieces_.empty() && pieces_.back().rewritten.empty() &&
+      pieces_.back().fileOffset + pieces_.back().bytes == fileOffset) {
+    fileOffset = pieces_.back().fileOffset;
+    pieces_.pop_back();
+  }
+  pieces_.push_back({ViewEnd(), fileOffset, 0, {}});
+}
+
+std::uint64_t SourceView::ViewEnd() const {
+  return pieces_.empty() ? 0 : pieces_.back().viewOffset + pieces_.back().bytes;
+}
+
+std::int64_t SourceView::Length(int descriptor) const {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return -1;
+  const Piece& rest = pieces_.back();
+  const auto fileLength = static_cast<std::uint64_t>(status.st_size);
+  return static_cast<std::int64_t>(rest.viewOffset + fileLength - std::min(fileLength, rest.fileOffset));
+}
+
+ssize_t SourceView::Read(int descriptor, std::uint64_t position, unsigned char* bytes, std::size_t count) const {
+  if (count == 0) return 0;
+  const auto piece = std::prev(std::upper_bound(pieces_.begin(), pieces_.end(), position,
+                                                [](std::uint64_t at, const Piece& p) { return at < p.viewOffset; }));
+  const std::uint64_t within = position - piece->viewOffset;
+  const bool rest = piece == std::prev(pieces_.end());
+  const auto wanted = rest ? count : static_cast<std::size_t>(std::min<std::uint64_t>(count, piece->bytes - within));
+  if (!piece->rewritten.empty()) {
+    std::memcpy(bytes, piece->rewritten.data() + within, wanted);
+    return static_cast<ssize_t>(wanted);
+  }
+  for (;;) {
+    const std::uint64_t fileOffset = piece->fileOffset + within;
+    const ssize_t read = ::pread(descriptor, bytes, wanted, static_cast<off_t>(fileOffset));
+    if (read >= 0) {
+      mask_.Apply(fileOffset, bytes, static_cast<std::size_t>(read));
+      return read;
+    }
+    if (errno != EINTR) return -1;
+  }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,51 @@
+#pragma once
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "media/FlacPictureMask.h"
+
+namespace quorvane {
+
+// A source file as the tag library and libavformat are shown it. A FLAC stream's picture
+// blocks read as padding, and an APE tag is shown without its picture items (its header and
+// footer count the items left, and what follows the tag moves up). Both would read every
+// picture whole (libavformat keeps each one as a stream); our own reading of the pictures
+// passes over those no output carries. Any other file is shown as it is. The view's last
+// stretch runs to the file's end, wherever that is when it is read.
+class SourceView {
+ public:
+  SourceView() = default;
+  // The file open as `descriptor`, from `start` on; an empty view when it can't be read.
+  static SourceView OfFile(int descriptor, std::uint64_t start = 0);
+
+  // The view's length as the file open as `descriptor` now stands; -1 with errno set when its
+  // size can't be told.
+  std::int64_t Length(int descriptor) const;
+  // Reads up to `count` bytes from `position` of the view into `bytes`: the count read, 0 at
+  // the view's end, or -1 with errno set.
+  ssize_t Read(int descriptor, std::uint64_t position, unsigned char* bytes, std::size_t count) const;
+
+ private:
+  // A stretch of the view: bytes of the file from `fileOffset`, or `rewritten` ones.
+  struct Piece {
+    std::uint64_t viewOffset = 0;
+    std::uint64_t fileOffset = 0;
+    std::uint64_t bytes = 0;  // the last stretch of the file's bytes takes all the file has
+    std::string rewritten;
+  };
+
+  void AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes);
+  void AddRewritten(std::string bytes);
+  // The last stretch: the file's bytes from `fileOffset` to its end.
+  void AddRest(std::uint64_t fileOffset);
+  std::uint64_t ViewEnd() const;
+
+  std::vector<Piece> pieces_{Piece{}};  // in view order, the last one the rest of the file
+  FlacPictureMask mask_;
+};
+
+}  // namespace quorvane
