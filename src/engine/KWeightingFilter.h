@@ -22,8 +22,9 @@ class KWeightingFilter {
   };
 
  private:
-  // Direct form II transposed: two state values for each of the two sections.
-  using ChannelState = std::array<double, 4>;
+  // Direct form I: the last two inputs, and the last two outputs of each section.
+  static constexpr std::size_t kStateValues = 6;
+  using ChannelState = std::array<double, kStateValues>;
 
   Biquad shelf_;
   Biquad highPass_;
