@@ -1,8 +1,10 @@
-// The pictures of an ID3v2 tag, of FLAC picture blocks or of an APE tag that no output could
-// carry are passed over without reading them whole; the rest are read as ever.
+// The pictures of an ID3v2 tag, of FLAC picture blocks, of an APE tag or of an MP4 file's
+// covers that no output could carry are passed over without reading them whole; the rest are
+// read as ever.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TagTestSupport.h"
@@ -299,6 +301,61 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {{"image/png", "damaged", -1024}, {"image/png", "b", 1024}, {"image/png", "B", 2048}},
                         {{"image/png", "", true, 2048}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct Mp4PassOverCase {
+  const char* name;
+  // Each a `data` box of the type (13 JPEG, 14 PNG, 0 unnamed, 1 text) and size in one `covr`
+  // box.
+  std::vector<std::pair<int, int>> covers;
+  std::vector<ReadPicture> expected;  // in file order
+};
+
+void PrintTo(const Mp4PassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Tags the M4A with the covers, then a title, as mutagen writes them.
+const char* const kWriteMp4Covers = R"PY(
+import sys
+from mutagen.mp4 import MP4, MP4Cover
+f = MP4(sys.argv[1])
+covers = []
+for spec in sys.argv[2:]:
+    data_type, size = (int(n) for n in spec.split("|"))
+    covers.append(MP4Cover(b"\x89PNG\r\n\x1a\n" + bytes(size - 8), imageformat=data_type))
+f["covr"] = covers
+f["\xa9nam"] = "After the pictures"
+f.save()
+)PY";
+
+class Mp4PicturePassOver : public testing::TestWithParam<Mp4PassOverCase> {};
+
+TEST_P(Mp4PicturePassOver, CoversNoOutputCarriesAreReadOnlyForTheirSizes) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto source = dir.File("source.m4a");
+  test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "aac", source});
+  std::vector<std::string> write{kPython, "-c", kWriteMp4Covers, source};
+  for (const auto& [dataType, bytes] : c.covers) write.push_back(std::to_string(dataType) + "|" + std::to_string(bytes));
+  test::RunOrFail(write);
+
+  ExpectReadAsLaidOut(source, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Mp4PicturePassOver,
+    testing::Values(
+        Mp4PassOverCase{"SecondPastTheBound",
+                        {{14, 10 * kMiB}, {13, 10 * kMiB}, {14, 1024}},
+                        {{"image/png", "", true, 10 * kMiB},
+                         {"image/jpeg", "", false, 10 * kMiB},
+                         {"image/png", "", true, 1024}}},
+        // An MP4 output leaves out an image of no named type, so the PNG after it still fits
+        // there; a text value among the images is none.
+        Mp4PassOverCase{"OneForMp4OutputsAloneAndTextLeftOut",
+                        {{0, 10 * kMiB}, {1, 2048}, {14, 10 * kMiB}, {14, 10 * kMiB}},
+                        {{"image/", "", true, 10 * kMiB},
+                         {"image/png", "", true, 10 * kMiB},
+                         {"image/png", "", false, 10 * kMiB}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
