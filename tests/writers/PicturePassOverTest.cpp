@@ -335,7 +335,9 @@ TEST_P(Mp4PicturePassOver, CoversNoOutputCarriesAreReadOnlyForTheirSizes) {
   const auto source = dir.File("source.m4a");
   test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "aac", source});
   std::vector<std::string> write{kPython, "-c", kWriteMp4Covers, source};
-  for (const auto& [dataType, bytes] : c.covers) write.push_back(std::to_string(dataType) + "|" + std::to_string(bytes));
+  for (const auto& [dataType, bytes] : c.covers) {
+    write.push_back(std::to_string(dataType) + "|" + std::to_string(bytes));
+  }
   test::RunOrFail(write);
 
   ExpectReadAsLaidOut(source, c.expected);
