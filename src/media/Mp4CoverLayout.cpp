@@ -31,8 +31,8 @@ std::uint64_t BigEndian(const unsigned char* bytes, std::size_t count) {
 }
 
 // The box whose header starts at `offset`, lying whole before `end`, its type put in `type`;
-// none when there is no such box. A size of 0 (up to the end of what holds it) is taken for no box: the boxes met
-// on the way to the covers have their sizes.
+// none when there is no such box. A size of 0 (up to the end of what holds it) is taken for
+// none: the boxes on the way to the covers each say their size.
 std::optional<Mp4Box> ReadBox(int descriptor, std::uint64_t offset, std::uint64_t end, std::array<char, 4>& type) {
   if (offset > end || end - offset < kHeaderBytes) return std::nullopt;
   std::array<unsigned char, kLargeHeaderBytes> header{};

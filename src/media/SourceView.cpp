@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string_view>
 
-
 namespace quorvane {
 namespace {
 
@@ -48,7 +47,7 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   SourceView view;
   view.pieces_.clear();
   view.mask_ = FlacPictureMask::OfFile(descriptor);
-  // An MP4 file starts with its `ftyp` box, so it is seen from its start.
+  // An MP4 file begins with its `ftyp` box, never with an ID3v2 tag: it is seen from its start.
   if (const auto covers = start == 0 ? ReadMp4CoverLayout(descriptor) : std::nullopt) {
     view.ShowWithoutCovers(*covers);
     return view;
