@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include "media/ApeTagLayout.h"
+#include <string_view>
 
 namespace quorvane {
 namespace {
 
 constexpr std::size_t kTagBytesField = 12;
 constexpr std::size_t kItemCountField = 16;
+constexpr std::uint64_t kLargeBoxHeaderBytes = 16;
+constexpr std::uint64_t kLargestBoxBytes32 = 0xFFFFFFFF;
 
 void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
@@ -28,66 +29,108 @@ std::string Rewritten(const std::array<unsigned char, ApeTagLayout::kHeaderBytes
   return bytes;
 }
 
+// A box header of the type and size: 8 bytes, or 16 with a 64-bit size.
+std::string BoxHeader(std::string_view type, std::uint64_t bytes, bool largeSize) {
+  std::string header;
+  const auto put = [&](std::uint64_t value, int fieldBytes) {
+    for (int shift = 8 * (fieldBytes - 1); shift >= 0; shift -= 8) header += static_cast<char>(value >> shift & 0xFF);
+  };
+  put(largeSize ? 1 : bytes, 4);
+  header += type;
+  if (largeSize) put(bytes, 8);
+  return header;
+}
+
 }  // namespace
 
 SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   SourceView view;
   view.pieces_.clear();
   view.mask_ = FlacPictureMask::OfFile(descriptor);
-  const auto tag = ReadApeTagLayout(descriptor);
-  const auto isPicture = [](const ApeTagItem& item) { return item.IsPicture(); };
-  const bool hidesItems =
-      tag && tag->Start() >= start && std::any_of(tag->items.begin(), tag->items.end(), isPicture);
-  if (!hidesItems) {
-    view.AddRest(start);
+  // An MP4 file begins with its `ftyp` box, never with an ID3v2 tag: it is seen from its start.
+  if (const auto covers = start == 0 ? ReadMp4CoverLayout(descriptor) : std::nullopt) {
+    view.ShowWithoutCovers(*covers);
     return view;
   }
+  const auto tag = ReadApeTagLayout(descriptor);
+  const auto isPicture = [](const ApeTagItem& item) { return item.IsPicture(); };
+  if (tag && tag->Start() >= start && std::any_of(tag->items.begin(), tag->items.end(), isPicture)) {
+    view.ShowWithoutPictureItems(*tag, start);
+    return view;
+  }
+  view.AddRest(start);
+  return view;
+}
+
+void SourceView::ShowWithoutPictureItems(const ApeTagLayout& tag, std::uint64_t start) {
   // The items kept, and whatever the walk did not reach, stay in file order.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> kept;  // file ranges
   std::uint64_t keptBytes = 0;
   std::uint32_t hidden = 0;
-  std::uint64_t from = tag->itemsOffset;
-  for (const auto& item : tag->items) {
+  std::uint64_t from = tag.itemsOffset;
+  for (const auto& item : tag.items) {
     if (!item.IsPicture()) continue;
     kept.emplace_back(from, item.offset);
     keptBytes += item.offset - from;
     from = item.End();
     ++hidden;
   }
-  kept.emplace_back(from, tag->footerOffset);
-  keptBytes += tag->footerOffset - from;
-  const std::uint32_t itemCount = tag->itemCount - hidden;
+  kept.emplace_back(from, tag.footerOffset);
+  keptBytes += tag.footerOffset - from;
+  const std::uint32_t itemCount = tag.itemCount - hidden;
 
-  view.AddFileBytes(start, tag->Start() - start);
-  if (tag->header) view.AddRewritten(Rewritten(*tag->header, keptBytes, itemCount));
-  for (const auto& [begin, end] : kept) view.AddFileBytes(begin, end - begin);
-  view.AddRewritten(Rewritten(tag->footer, keptBytes, itemCount));
-  view.AddRest(tag->footerOffset + ApeTagLayout::kHeaderBytes);
-  return view;
+  AddFileBytes(start, tag.Start() - start);
+  if (tag.header) AddRewritten(Rewritten(*tag.header, keptBytes, itemCount));
+  for (const auto& [begin, end] : kept) AddFileBytes(begin, end - begin);
+  AddRewritten(Rewritten(tag.footer, keptBytes, itemCount));
+  AddRest(tag.footerOffset + ApeTagLayout::kHeaderBytes);
+}
+
+void SourceView::ShowWithoutCovers(const Mp4CoverLayout& covers) {
+  const Mp4Box& list = covers.itemList;
+  const std::uint64_t hidden = covers.CoverBoxBytes();
+  AddFileBytes(0, list.offset);
+  AddRewritten(BoxHeader("ilst", list.bytes - hidden, list.headerBytes == kLargeBoxHeaderBytes));
+  std::uint64_t from = list.ContentOffset();
+  for (const auto& box : covers.coverBoxes) {
+    AddFileBytes(from, box.offset - from);
+    from = box.End();
+  }
+  AddFileBytes(from, list.End() - from);
+  // Readers pass over a `free` box's content; zeros name no box libavformat would look for.
+  std::string freeHeader = BoxHeader("free", hidden, hidden > kLargestBoxBytes32);
+  const std::uint64_t freeContent = hidden - freeHeader.size();
+  AddRewritten(std::move(freeHeader));
+  AddZeros(freeContent);
+  AddRest(list.End());
 }
 
 void SourceView::AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes) {
   if (bytes == 0) return;
-  if (!pieces_.empty() && pieces_.back().rewritten.empty() &&
+  if (!pieces_.empty() && pieces_.back().kind == Kind::kFile &&
       pieces_.back().fileOffset + pieces_.back().bytes == fileOffset) {
     pieces_.back().bytes += bytes;
   } else {
-    pieces_.push_back({ViewEnd(), fileOffset, bytes, {}});
+    pieces_.push_back({ViewEnd(), fileOffset, bytes, Kind::kFile, {}});
   }
 }
 
 void SourceView::AddRewritten(std::string bytes) {
   const std::uint64_t count = bytes.size();
-  pieces_.push_back({ViewEnd(), 0, count, std::move(bytes)});
+  pieces_.push_back({ViewEnd(), 0, count, Kind::kRewritten, std::move(bytes)});
+}
+
+void SourceView::AddZeros(std::uint64_t bytes) {
+  if (bytes > 0) pieces_.push_back({ViewEnd(), 0, bytes, Kind::kZeros, {}});
 }
 
 void SourceView::AddRest(std::uint64_t fileOffset) {
-  if (!pieces_.empty() && pieces_.back().rewritten.empty() &&
+  if (!pieces_.empty() && pieces_.back().kind == Kind::kFile &&
       pieces_.back().fileOffset + pieces_.back().bytes == fileOffset) {
     fileOffset = pieces_.back().fileOffset;
     pieces_.pop_back();
   }
-  pieces_.push_back({ViewEnd(), fileOffset, 0, {}});
+  pieces_.push_back({ViewEnd(), fileOffset, 0, Kind::kFile, {}});
 }
 
 std::uint64_t SourceView::ViewEnd() const {
@@ -109,8 +152,12 @@ ssize_t SourceView::Read(int descriptor, std::uint64_t position, unsigned char* 
   const std::uint64_t within = position - piece->viewOffset;
   const bool rest = piece == std::prev(pieces_.end());
   const auto wanted = rest ? count : static_cast<std::size_t>(std::min<std::uint64_t>(count, piece->bytes - within));
-  if (!piece->rewritten.empty()) {
+  if (piece->kind == Kind::kRewritten) {
     std::memcpy(bytes, piece->rewritten.data() + within, wanted);
+    return static_cast<ssize_t>(wanted);
+  }
+  if (piece->kind == Kind::kZeros) {
+    std::memset(bytes, 0, wanted);
     return static_cast<ssize_t>(wanted);
   }
   for (;;) {

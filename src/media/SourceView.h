@@ -6,16 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "media/ApeTagLayout.h"
 #include "media/FlacPictureMask.h"
+#include "media/Mp4CoverLayout.h"
 
 namespace quorvane {
 
 // A source file as the tag library and libavformat are shown it. A FLAC stream's picture
-// blocks read as padding, and an APE tag is shown without its picture items (its header and
-// footer count the items left, and what follows the tag moves up). Both would read every
-// picture whole (libavformat keeps each one as a stream); our own reading of the pictures
-// passes over those no output carries. Any other file is shown as it is. The view's last
-// stretch runs to the file's end, wherever that is when it is read.
+// blocks read as padding; an APE tag is shown without its picture items (its header and footer
+// count the items left, and what follows the tag moves up); an MP4 file's item list
+// (moov/udta/meta/ilst) is shown without its `covr` boxes, their bytes a `free` box right
+// behind the list, so that every box outside the list keeps its size and place (the chunk
+// offsets libavformat reads stay right). Both readers would read every picture whole
+// (libavformat keeps each one as a stream); our own reading of the pictures passes over those
+// no output carries. Any other file is shown as it is. The view's last stretch runs to the
+// file's end, wherever that is when it is read.
 class SourceView {
  public:
   SourceView() = default;
@@ -30,16 +35,22 @@ class SourceView {
   ssize_t Read(int descriptor, std::uint64_t position, unsigned char* bytes, std::size_t count) const;
 
  private:
-  // A stretch of the view: bytes of the file from `fileOffset`, or `rewritten` ones.
+  enum class Kind { kFile, kRewritten, kZeros };
+  // A stretch of the view: bytes of the file from `fileOffset`, `rewritten` ones, or zeros.
   struct Piece {
     std::uint64_t viewOffset = 0;
     std::uint64_t fileOffset = 0;
     std::uint64_t bytes = 0;  // the last stretch of the file's bytes takes all the file has
+    Kind kind = Kind::kFile;
     std::string rewritten;
   };
 
+  void ShowWithoutPictureItems(const ApeTagLayout& tag, std::uint64_t start);
+  void ShowWithoutCovers(const Mp4CoverLayout& covers);
+
   void AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes);
   void AddRewritten(std::string bytes);
+  void AddZeros(std::uint64_t bytes);
   // The last stretch: the file's bytes from `fileOffset` to its end.
   void AddRest(std::uint64_t fileOffset);
   std::uint64_t ViewEnd() const;

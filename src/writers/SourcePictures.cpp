@@ -20,6 +20,7 @@
 #include "writers/ContainerMetadata.h"
 #include "writers/FlacPictureRead.h"
 #include "writers/Id3v2Frames.h"
+#include "writers/Mp4Pictures.h"
 #include "writers/SourceTagFile.h"
 
 namespace quorvane {
@@ -121,7 +122,11 @@ std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
   if (dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), path);
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac, path);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
-  if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) return FromMp4(*mp4->tag());
+  if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) {
+    // The tag library is shown no covers where our own walk finds them: it reads them.
+    if (auto covers = ReadMp4Pictures(path)) return std::move(*covers);
+    return FromMp4(*mp4->tag());
+  }
   if (const auto* asf = dynamic_cast<const TagLib::ASF::File*>(file)) return FromAsf(*asf->tag());
   if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) return FromId3v2Tag(wav->ID3v2Tag());
   if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) return FromId3v2Tag(aiff->tag());

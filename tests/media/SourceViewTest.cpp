@@ -55,6 +55,43 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
   return all;
 }
 
+void PutBigEndian(Bytes& bytes, std::uint64_t value, int count) {
+  for (int shift = 8 * (count - 1); shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// An MP4 box of the type and content, with a 64-bit size when asked.
+Bytes Box(const std::string& type, const Bytes& content, bool largeSize = false) {
+  Bytes box;
+  PutBigEndian(box, largeSize ? 1 : content.size() + 8, 4);
+  box.insert(box.end(), type.begin(), type.end());
+  if (largeSize) PutBigEndian(box, content.size() + 16, 8);
+  box.insert(box.end(), content.begin(), content.end());
+  return box;
+}
+
+Bytes Data(std::uint32_t type, const std::string& value) {
+  Bytes content;
+  PutBigEndian(content, type, 4);
+  PutBigEndian(content, 0, 4);
+  content.insert(content.end(), value.begin(), value.end());
+  return Box("data", content);
+}
+
+Bytes Cover(const std::string& image) { return Box("covr", Data(14, "\x89PNG" + image)); }
+
+// An M4A whose item list (moov/udta/meta/ilst) holds the items, followed in its `meta` box by
+// `behindList`, before its audio.
+Bytes Mp4(const std::vector<Bytes>& items, const Bytes& behindList = {}, bool largeList = false) {
+  Bytes list;
+  for (const auto& item : items) list.insert(list.end(), item.begin(), item.end());
+  const Bytes meta =
+      Box("meta", Joined({Bytes(4, 0), Box("hdlr", Bytes(25, 0)), Box("ilst", list, largeList), behindList}));
+  const Bytes movie = Box("moov", Joined({Box("mvhd", Bytes(100, 0x22)), Box("udta", meta)}));
+  return Joined({Box("ftyp", {'M', '4', 'A', ' ', 0, 0, 0, 0}), movie, Box("mdat", Bytes(300, 0xFF))});
+}
+
+Bytes FreeBox(std::size_t bytes) { return Box("free", Bytes(bytes - 8, 0)); }
+
 // Reads the whole view a few bytes at a time, so reads cross from one stretch into the next.
 Bytes ReadInSteps(const SourceView& view, int descriptor) {
   Bytes read;
@@ -67,9 +104,10 @@ Bytes ReadInSteps(const SourceView& view, int descriptor) {
   return read;
 }
 
-// An APE tag is shown without its picture items, as if it had been written without them;
-// everything else is shown as it is.
-TEST(SourceView, AnApeTagWithoutItsPictures) {
+// An APE tag is shown without its picture items, as if it had been written without them, and
+// an MP4 item list without its covers, their bytes a `free` box behind the list; everything
+// else is shown as it is.
+TEST(SourceView, AnApeTagWithoutItsPicturesAndAnMp4ItemListWithoutItsCovers) {
   const Bytes audio(400, 0xFF);
   Bytes id3v1{'T', 'A', 'G'};
   id3v1.resize(128, 0);
@@ -77,6 +115,10 @@ TEST(SourceView, AnApeTagWithoutItsPictures) {
   // Its size claims a byte more than the tag holds: the walk stops there and keeps the rest.
   Bytes overlong = Picture("Cover Art (Back)");
   overlong[0] = static_cast<std::uint8_t>(overlong[0] + 1);
+  const Bytes mp4Title = Box("\xA9nam", Data(1, "A title")), mp4Artist = Box("\xA9" "ART", Data(1, "An artist"));
+  const Bytes twoImages = Box("covr", Joined({Data(13, "\xFF\xD8\xFF a"), Data(14, "\x89PNG b")}));
+  const Bytes notData = Box("covr", Joined({Data(13, "\xFF\xD8\xFF a"), Box("name", Bytes(8, 'n'))}));
+  const Bytes padding = FreeBox(40);
   const struct {
     const char* name;
     Bytes file;
@@ -99,6 +141,14 @@ TEST(SourceView, AnApeTagWithoutItsPictures) {
       {"only pictures", Joined({audio, ApeTag({Picture("Cover Art (a)")}, false), id3v1}), 0,
        Joined({audio, ApeTag({}, false), id3v1})},
       {"no APE tag", Joined({audio, id3v1}), 0, Joined({audio, id3v1})},
+      {"an MP4 cover between text items", Mp4({mp4Title, Cover("front"), mp4Artist}), 0,
+       Mp4({mp4Title, mp4Artist}, FreeBox(Cover("front").size()))},
+      {"two MP4 cover boxes of several images, before padding", Mp4({twoImages, mp4Title, Cover("b")}, padding), 0,
+       Mp4({mp4Title}, Joined({FreeBox(twoImages.size() + Cover("b").size()), padding}))},
+      {"an MP4 item list with a 64-bit size", Mp4({Cover("front"), mp4Title}, {}, true), 0,
+       Mp4({mp4Title}, FreeBox(Cover("front").size()), true)},
+      {"an MP4 cover box holding other than data boxes", Mp4({notData, mp4Title}), 0, Mp4({notData, mp4Title})},
+      {"an MP4 without covers", Mp4({mp4Title}), 0, Mp4({mp4Title})},
   };
   test::TempDir dir;
   for (const auto& c : cases) {

@@ -1,8 +1,10 @@
-// The pictures of an ID3v2 tag, of FLAC picture blocks or of an APE tag that no output could
-// carry are passed over without reading them whole; the rest are read as ever.
+// The pictures of an ID3v2 tag, of FLAC picture blocks, of an APE tag or of an MP4 file's
+// covers that no output could carry are passed over without reading them whole; the rest are
+// read as ever.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TagTestSupport.h"
@@ -299,6 +301,92 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {{"image/png", "damaged", -1024}, {"image/png", "b", 1024}, {"image/png", "B", 2048}},
                         {{"image/png", "", true, 2048}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct Mp4PassOverCase {
+  const char* name;
+  // Each `covr` box of the item list, of `data` boxes of the type (13 JPEG, 14 PNG, 0 unnamed,
+  // 1 text) and size.
+  std::vector<std::vector<std::pair<int, int>>> coverBoxes;
+  std::vector<ReadPicture> expected;  // in file order
+};
+
+void PrintTo(const Mp4PassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Tags the M4A with the covers, then a title, as mutagen writes them.
+// Tags the M4A with the covers, then a title, as mutagen writes them; a "/" between covers
+// starts another `covr` box, its header taken from the padding behind the item list so that
+// nothing outside the list moves.
+const char* const kWriteMp4Covers = R"PY(
+import sys
+from mutagen.mp4 import MP4, MP4Cover
+path, specs = sys.argv[1], sys.argv[2:]
+f = MP4(path)
+f["covr"] = [MP4Cover(b"\x89PNG\r\n\x1a\n" + bytes(int(spec.split("|")[1]) - 8), imageformat=int(spec.split("|")[0]))
+             for spec in specs if spec != "/"]
+f["\xa9nam"] = "After the pictures"
+f.save()
+groups = [len(group.split()) for group in " ".join(specs).split("/")]
+if len(groups) > 1:
+    data = open(path, "rb").read()
+    size = lambda at: int.from_bytes(data[at:at + 4], "big")
+    moov = 0
+    while data[moov + 4:moov + 8] != b"moov":
+        moov += size(moov)
+    ilst = data.index(b"ilst", moov) - 4
+    covr = data.index(b"covr", ilst) - 4
+    boxes, at = [], covr + 8
+    while at < covr + size(covr):
+        boxes.append(data[at:at + size(at)])
+        at += size(at)
+    split = b""
+    for count in groups:
+        body, boxes = b"".join(boxes[:count]), boxes[count:]
+        split += (len(body) + 8).to_bytes(4, "big") + b"covr" + body
+    grown, padding = len(split) - size(covr), ilst + size(ilst)
+    assert data[padding + 4:padding + 8] == b"free"
+    open(path, "wb").write(data[:ilst] + (size(ilst) + grown).to_bytes(4, "big") + data[ilst + 4:covr] + split +
+                           data[covr + size(covr):padding] + (size(padding) - grown).to_bytes(4, "big") +
+                           data[padding + 4:padding + size(padding) - grown] + data[padding + size(padding):])
+)PY";
+
+class Mp4PicturePassOver : public testing::TestWithParam<Mp4PassOverCase> {};
+
+TEST_P(Mp4PicturePassOver, CoversNoOutputCarriesAreReadOnlyForTheirSizes) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto source = dir.File("source.m4a");
+  test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "aac", source});
+  std::vector<std::string> write{kPython, "-c", kWriteMp4Covers, source};
+  for (const auto& box : c.coverBoxes) {
+    if (&box != &c.coverBoxes.front()) write.push_back("/");
+    for (const auto& [dataType, bytes] : box) write.push_back(std::to_string(dataType) + "|" + std::to_string(bytes));
+  }
+  test::RunOrFail(write);
+
+  ExpectReadAsLaidOut(source, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, Mp4PicturePassOver,
+    testing::Values(
+        Mp4PassOverCase{"SecondPastTheBound",
+                        {{{14, 10 * kMiB}, {13, 10 * kMiB}, {14, 1024}}},
+                        {{"image/png", "", true, 10 * kMiB},
+                         {"image/jpeg", "", false, 10 * kMiB},
+                         {"image/png", "", true, 1024}}},
+        // An MP4 output leaves out an image of no named type, so the PNG after it still fits
+        // there; a text value among the images is none.
+        Mp4PassOverCase{"OneForMp4OutputsAloneAndTextLeftOut",
+                        {{{0, 10 * kMiB}, {1, 2048}, {14, 10 * kMiB}, {14, 10 * kMiB}}},
+                        {{"image/", "", true, 10 * kMiB},
+                         {"image/png", "", true, 10 * kMiB},
+                         {"image/png", "", false, 10 * kMiB}}},
+        // The first `covr` box that holds an image counts, as the tag library takes it: one of
+        // text alone holds none, and the box after the one taken is passed over.
+        Mp4PassOverCase{"FirstCoverBoxWithAnImage",
+                        {{{1, 2048}}, {{14, 1024}, {13, 2048}}, {{14, 4096}}},
+                        {{"image/png", "", true, 1024}, {"image/jpeg", "", true, 2048}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
