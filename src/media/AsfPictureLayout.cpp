@@ -44,7 +44,9 @@ constexpr std::uint64_t kContentDescriptionFieldBytes = 10;
 constexpr std::string_view kPictureName{"W\0M\0/\0P\0i\0c\0t\0u\0r\0e\0", 20};
 
 enum class AttributeKind { kExtendedContent, kMetadata, kMetadataLibrary };
-enum AttributeType : std::uint16_t { kUnicode = 0, kBytes = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5, kGuid = 6 };
+enum AttributeType : std::uint16_t {
+  kUnicode = 0, kBytes = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5, kGuid = 6
+};
 
 bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
   return ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
@@ -164,7 +166,8 @@ bool ReadAttributes(int descriptor, const AsfObject& object, AttributeKind kind,
 bool ReadHeaderExtension(int descriptor, const AsfObject& extension, AsfPictureLayout& layout) {
   std::array<unsigned char, kExtensionFieldBytes> fields{};
   const std::uint64_t objectsOffset = extension.ContentOffset() + kExtensionFieldBytes;
-  if (extension.range.End() < objectsOffset || !ReadAt(descriptor, extension.ContentOffset(), fields.data(), fields.size()))
+  if (extension.range.End() < objectsOffset ||
+      !ReadAt(descriptor, extension.ContentOffset(), fields.data(), fields.size()))
     return false;
   // The tag library walks the objects up to this size, libavformat up to the extension's end.
   const std::uint64_t objectBytes = LittleEndian(fields.data() + 18, 4);
