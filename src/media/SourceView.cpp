@@ -47,9 +47,14 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   SourceView view;
   view.pieces_.clear();
   view.mask_ = FlacPictureMask::OfFile(descriptor);
-  // An MP4 file begins with its `ftyp` box, never with an ID3v2 tag: it is seen from its start.
+  // An MP4 file begins with its `ftyp` box and an ASF file with its header, never with an
+  // ID3v2 tag: each is seen from its start.
   if (const auto covers = start == 0 ? ReadMp4CoverLayout(descriptor) : std::nullopt) {
     view.ShowWithoutCovers(*covers);
+    return view;
+  }
+  if (const auto pictures = start == 0 ? ReadAsfPictureLayout(descriptor) : std::nullopt) {
+    view.ShowWithoutPictureAttributes(*pictures);
     return view;
   }
   const auto tag = ReadApeTagLayout(descriptor);
@@ -103,6 +108,21 @@ void SourceView::ShowWithoutCovers(const Mp4CoverLayout& covers) {
   AddRewritten(std::move(freeHeader));
   AddZeros(freeContent);
   AddRest(list.End());
+}
+
+void SourceView::ShowWithoutPictureAttributes(const AsfPictureLayout& pictures) {
+  std::uint64_t from = 0;
+  for (auto& edit : pictures.EditsHidingPictures()) {
+    AddFileBytes(from, edit.offset - from);
+    if (!edit.inserted.empty()) AddRewritten(std::move(edit.inserted));
+    from = edit.offset + edit.removedBytes;
+  }
+  AddFileBytes(from, pictures.headerBytes - from);
+  std::string padding = pictures.PaddingHeader();
+  const std::uint64_t paddingContent = pictures.PictureAttributeBytes() - padding.size();
+  AddRewritten(std::move(padding));
+  AddZeros(paddingContent);
+  AddRest(pictures.headerBytes);
 }
 
 void SourceView::AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes) {

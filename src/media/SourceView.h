@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/ApeTagLayout.h"
+#include "media/AsfPictureLayout.h"
 #include "media/FlacPictureMask.h"
 #include "media/Mp4CoverLayout.h"
 
@@ -17,7 +18,9 @@ namespace quorvane {
 // count the items left, and what follows the tag moves up); an MP4 file's item list
 // (moov/udta/meta/ilst) is shown without its `covr` boxes, their bytes a `free` box right
 // behind the list, so that every box outside the list keeps its size and place (the chunk
-// offsets libavformat reads stay right). Both readers would read every picture whole
+// offsets libavformat reads stay right); a Windows Media file's header is shown without its
+// WM/Picture attributes, their bytes a Padding Object at the header's end that the header does
+// not count, so that the Data Object stays where it is. Both readers would read every picture whole
 // (libavformat keeps each one as a stream); our own reading of the pictures passes over those
 // no output carries. Any other file is shown as it is. The view's last stretch runs to the
 // file's end, wherever that is when it is read.
@@ -47,6 +50,7 @@ class SourceView {
 
   void ShowWithoutPictureItems(const ApeTagLayout& tag, std::uint64_t start);
   void ShowWithoutCovers(const Mp4CoverLayout& covers);
+  void ShowWithoutPictureAttributes(const AsfPictureLayout& pictures);
 
   void AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes);
   void AddRewritten(std::string bytes);

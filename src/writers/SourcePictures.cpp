@@ -17,6 +17,7 @@
 #include <taglib/xiphcomment.h>
 
 #include "writers/ApePictures.h"
+#include "writers/AsfPictures.h"
 #include "writers/ContainerMetadata.h"
 #include "writers/FlacPictureRead.h"
 #include "writers/Id3v2Frames.h"
@@ -127,7 +128,11 @@ std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
     if (auto covers = ReadMp4Pictures(path)) return std::move(*covers);
     return FromMp4(*mp4->tag());
   }
-  if (const auto* asf = dynamic_cast<const TagLib::ASF::File*>(file)) return FromAsf(*asf->tag());
+  if (const auto* asf = dynamic_cast<const TagLib::ASF::File*>(file)) {
+    // The tag library is shown no pictures where our own walk finds them: it reads them.
+    if (auto pictures = ReadAsfPictures(path)) return std::move(*pictures);
+    return FromAsf(*asf->tag());
+  }
   if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) return FromId3v2Tag(wav->ID3v2Tag());
   if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) return FromId3v2Tag(aiff->tag());
   if (auto* trueAudio = dynamic_cast<TagLib::TrueAudio::File*>(file)) return FromId3v2Tag(trueAudio->ID3v2Tag());

@@ -16,9 +16,9 @@ namespace quorvane {
 // The tag library's view of a source, read from its read path and picked by its name's
 // extension (then by its content). An MPEG file is seen from behind the ID3v2 tags it starts
 // with: those are read by our own frame walk, and the tag library would read them whole. A
-// FLAC stream's picture blocks, an APE tag's picture items and an MP4 file's covers are out of
-// its sight, for the same reason (see SourceView, ReadFlacPictures, ReadApePictures and
-// ReadMp4Pictures).
+// FLAC stream's picture blocks, an APE tag's picture items, an MP4 file's covers and a Windows
+// Media file's WM/Picture attributes are out of its sight, for the same reason (see SourceView,
+// ReadFlacPictures, ReadApePictures, ReadMp4Pictures and ReadAsfPictures).
 class SourceTagFile {
  public:
   explicit SourceTagFile(const SourceFileRef& source);

@@ -127,21 +127,27 @@ void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
 // Each image holds its picture's name behind its signature, so an output's pictures tell which
 // they are even from a source that keeps no descriptions (an APE tag's items, MP4 covers).
 const char* const kAddPictures = R"PY(
-import sys
+import struct, sys
 import mutagen
 from mutagen.apev2 import APEValue, BINARY
+from mutagen.asf import ASF, ASFByteArrayAttribute
 from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
 f = mutagen.File(sys.argv[1])
 if f.tags is None:
     f.add_tags()
-mp4 = isinstance(f, MP4)
-f["\xa9nam" if mp4 else "TITLE"] = "After the pictures"
+mp4, asf = isinstance(f, MP4), isinstance(f, ASF)
+f["\xa9nam" if mp4 else "Title" if asf else "TITLE"] = "After the pictures"
+def wm_picture(name, image):
+    text = lambda s: s.encode("utf-16-le") + b"\0\0"
+    return ASFByteArrayAttribute(bytes([3]) + struct.pack("<I", len(image)) + text("image/png") + text(name) + image)
 for spec in sys.argv[2:]:
     name, mib = spec.split(":")
     image = b"\x89PNG\r\n\x1a\n" + name.encode() + bytes(int(float(mib) * 1024 * 1024))
     if mp4:
         f["covr"] = f.get("covr", []) + [MP4Cover(image, MP4Cover.FORMAT_PNG)]
+    elif asf:
+        f["WM/Picture"] = (f["WM/Picture"] if "WM/Picture" in f else []) + [wm_picture(name, image)]
     elif hasattr(f, "add_picture"):
         p = Picture()
         p.type, p.mime, p.desc, p.data = 3, "image/png", name, image
@@ -197,6 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
         PictureSourceCase{"M4aEightLarge", "m4a", "aac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
                                                           "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
         PictureSourceCase{"M4aSmallAfterLarge", "m4a", "aac", {"big:15.9", "bigger:15.9", "small:0.05"},
+                          {"big", "small"}},
+        PictureSourceCase{"WmaEightLarge", "wma", "wmav2", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
+                                                            "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
+        // The small picture is kept in the Extended Content Description object, behind the
+        // Header Extension object that holds the large ones.
+        PictureSourceCase{"WmaSmallAfterLarge", "wma", "wmav2", {"small:0.05", "big:15.9", "bigger:15.9"},
                           {"big", "small"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,91 @@ Bytes Mp4(const std::vector<Bytes>& items, const Bytes& behindList = {}, bool la
 
 Bytes FreeBox(std::size_t bytes) { return Box("free", Bytes(bytes - 8, 0)); }
 
+using Guid = std::array<std::uint8_t, 16>;
+
+constexpr Guid kAsfHeader = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+constexpr Guid kAsfData = {0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                           0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+constexpr Guid kAsfExtendedContent = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
+                                      0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
+constexpr Guid kAsfHeaderExtension = {0xB5, 0x03, 0xBF, 0x5F, 0x2E, 0xA9, 0xCF, 0x11,
+                                      0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+constexpr Guid kAsfMetadataLibrary = {0x94, 0x1C, 0x23, 0x44, 0x98, 0x94, 0xD1, 0x49,
+                                      0xA1, 0x41, 0x1D, 0x13, 0x4E, 0x45, 0x70, 0x54};
+constexpr Guid kAsfPadding = {0x74, 0xD4, 0x06, 0x18, 0xDF, 0xCA, 0x09, 0x45,
+                              0xA4, 0xBA, 0x9A, 0xAB, 0xCB, 0x96, 0xAA, 0xE8};
+constexpr Guid kAsfFileProperties = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                     0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+
+void PutLittleEndian(Bytes& bytes, std::uint64_t value, int count) {
+  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+Bytes AsfObject(const Guid& guid, const Bytes& content) {
+  Bytes object(guid.begin(), guid.end());
+  PutLittleEndian(object, content.size() + 24, 8);
+  object.insert(object.end(), content.begin(), content.end());
+  return object;
+}
+
+Bytes Utf16Name(const std::string& name) {
+  Bytes utf16;
+  for (char c : name) utf16.insert(utf16.end(), {static_cast<std::uint8_t>(c), 0});
+  utf16.insert(utf16.end(), {0, 0});
+  return utf16;
+}
+
+// An attribute of the Extended Content Description object (`library` false) or of the Metadata
+// Library object: 0 a string, 1 bytes.
+Bytes AsfAttribute(const std::string& name, int type, const std::string& value, bool library = false) {
+  const Bytes utf16 = Utf16Name(name);
+  Bytes attribute;
+  if (library) {
+    PutLittleEndian(attribute, 0, 4);
+    PutLittleEndian(attribute, utf16.size(), 2);
+    PutLittleEndian(attribute, type, 2);
+    PutLittleEndian(attribute, value.size(), 4);
+    attribute.insert(attribute.end(), utf16.begin(), utf16.end());
+  } else {
+    PutLittleEndian(attribute, utf16.size(), 2);
+    attribute.insert(attribute.end(), utf16.begin(), utf16.end());
+    PutLittleEndian(attribute, type, 2);
+    PutLittleEndian(attribute, value.size(), 2);
+  }
+  attribute.insert(attribute.end(), value.begin(), value.end());
+  return attribute;
+}
+
+Bytes AsfAttributes(const Guid& guid, const std::vector<Bytes>& attributes) {
+  Bytes content;
+  PutLittleEndian(content, attributes.size(), 2);
+  for (const auto& attribute : attributes) content.insert(content.end(), attribute.begin(), attribute.end());
+  return AsfObject(guid, content);
+}
+
+Bytes AsfHeaderExtension(const Bytes& objects) {
+  Bytes content(16, 0x5A);
+  PutLittleEndian(content, 6, 2);
+  PutLittleEndian(content, objects.size(), 4);
+  content.insert(content.end(), objects.begin(), objects.end());
+  return AsfObject(kAsfHeaderExtension, content);
+}
+
+Bytes AsfPadding(std::size_t bytes) { return AsfObject(kAsfPadding, Bytes(bytes - 24, 0)); }
+
+// A WMA of the header objects, then `uncounted` inside the header, before its Data Object.
+Bytes Asf(const std::vector<Bytes>& objects, const Bytes& uncounted = {}) {
+  Bytes body;
+  for (const auto& object : objects) body.insert(body.end(), object.begin(), object.end());
+  body.insert(body.end(), uncounted.begin(), uncounted.end());
+  Bytes header(kAsfHeader.begin(), kAsfHeader.end());
+  PutLittleEndian(header, body.size() + 30, 8);
+  PutLittleEndian(header, objects.size(), 4);
+  header.insert(header.end(), {1, 2});
+  return Joined({header, body, AsfObject(kAsfData, Bytes(200, 0xEE))});
+}
+
 // Reads the whole view a few bytes at a time, so reads cross from one stretch into the next.
 Bytes ReadInSteps(const SourceView& view, int descriptor) {
   Bytes read;
@@ -104,10 +190,11 @@ Bytes ReadInSteps(const SourceView& view, int descriptor) {
   return read;
 }
 
-// An APE tag is shown without its picture items, as if it had been written without them, and
-// an MP4 item list without its covers, their bytes a `free` box behind the list; everything
-// else is shown as it is.
-TEST(SourceView, AnApeTagWithoutItsPicturesAndAnMp4ItemListWithoutItsCovers) {
+// An APE tag is shown without its picture items, as if it had been written without them, an
+// MP4 item list without its covers, their bytes a `free` box behind the list, and an ASF header
+// without its picture attributes, their bytes a Padding Object it does not count at its end;
+// everything else is shown as it is.
+TEST(SourceView, AnApeTagAnMp4ItemListAndAnAsfHeaderWithoutTheirPictures) {
   const Bytes audio(400, 0xFF);
   Bytes id3v1{'T', 'A', 'G'};
   id3v1.resize(128, 0);
@@ -119,6 +206,12 @@ TEST(SourceView, AnApeTagWithoutItsPicturesAndAnMp4ItemListWithoutItsCovers) {
   const Bytes twoImages = Box("covr", Joined({Data(13, "\xFF\xD8\xFF a"), Data(14, "\x89PNG b")}));
   const Bytes notData = Box("covr", Joined({Data(13, "\xFF\xD8\xFF a"), Box("name", Bytes(8, 'n'))}));
   const Bytes padding = FreeBox(40);
+  const Bytes fileProperties = AsfObject(kAsfFileProperties, Bytes(80, 0x33));
+  const Bytes album = AsfAttribute("WM/AlbumTitle", 0, "An album"), genre = AsfAttribute("WM/Genre", 0, "A genre");
+  const Bytes wmPicture = AsfAttribute("WM/Picture", 1, "\x03picture a"),
+              libraryPicture = AsfAttribute("WM/Picture", 1, "\x03picture b", true),
+              libraryText = AsfAttribute("WM/Composer", 0, "A composer", true);
+  const Bytes stringPicture = AsfAttribute("WM/Picture", 0, "not bytes");
   const struct {
     const char* name;
     Bytes file;
@@ -149,6 +242,18 @@ TEST(SourceView, AnApeTagWithoutItsPicturesAndAnMp4ItemListWithoutItsCovers) {
        Mp4({mp4Title}, FreeBox(Cover("front").size()), true)},
       {"an MP4 cover box holding other than data boxes", Mp4({notData, mp4Title}), 0, Mp4({notData, mp4Title})},
       {"an MP4 without covers", Mp4({mp4Title}), 0, Mp4({mp4Title})},
+      {"ASF pictures among attributes and in the header extension",
+       Asf({fileProperties, AsfAttributes(kAsfExtendedContent, {album, wmPicture, genre}),
+            AsfHeaderExtension(AsfAttributes(kAsfMetadataLibrary, {libraryPicture, libraryText}))}),
+       0,
+       Asf({fileProperties, AsfAttributes(kAsfExtendedContent, {album, genre}),
+            AsfHeaderExtension(AsfAttributes(kAsfMetadataLibrary, {libraryText}))},
+           AsfPadding(wmPicture.size() + libraryPicture.size()))},
+      {"an ASF picture attribute of a string", Asf({AsfAttributes(kAsfExtendedContent, {stringPicture, album})}), 0,
+       Asf({AsfAttributes(kAsfExtendedContent, {stringPicture, album})})},
+      {"an ASF header with an object it does not count",
+       Asf({AsfAttributes(kAsfExtendedContent, {wmPicture})}, fileProperties), 0,
+       Asf({AsfAttributes(kAsfExtendedContent, {wmPicture})}, fileProperties)},
   };
   test::TempDir dir;
   for (const auto& c : cases) {

@@ -1,6 +1,6 @@
-// The pictures of an ID3v2 tag, of FLAC picture blocks, of an APE tag or of an MP4 file's
-// covers that no output could carry are passed over without reading them whole; the rest are
-// read as ever.
+// The pictures of an ID3v2 tag, of FLAC picture blocks, of an APE tag, of an MP4 file's covers
+// or of a Windows Media file's attributes that no output could carry are passed over without
+// reading them whole; the rest are read as ever.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -313,7 +313,6 @@ struct Mp4PassOverCase {
 
 void PrintTo(const Mp4PassOverCase& c, std::ostream* os) { *os << c.name; }
 
-// Tags the M4A with the covers, then a title, as mutagen writes them.
 // Tags the M4A with the covers, then a title, as mutagen writes them; a "/" between covers
 // starts another `covr` box, its header taken from the padding behind the item list so that
 // nothing outside the list moves.
@@ -387,6 +386,86 @@ INSTANTIATE_TEST_SUITE_P(
         Mp4PassOverCase{"FirstCoverBoxWithAnImage",
                         {{{1, 2048}}, {{14, 1024}, {13, 2048}}, {{14, 4096}}},
                         {{"image/png", "", true, 1024}, {"image/jpeg", "", true, 2048}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct AsfPassOverCase {
+  const char* name;
+  // A negative size makes a value whose data size field claims a byte more than it holds.
+  std::vector<LaidOutPicture> pictures;
+  bool uncountedObject;  // an object the header does not count, behind those it does
+  std::vector<ReadPicture> expected;  // in the order the tag library lists them
+};
+
+void PrintTo(const AsfPassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Tags the WMA with a title and the WM/Picture attributes as mutagen writes them: the first in
+// the Extended Content Description object when it is small, the others in the Metadata Library
+// object. Asked, it then puts an object of an unknown kind at the header's end, uncounted.
+const char* const kWriteAsfPictures = R"PY(
+import struct, sys
+from mutagen.asf import ASF, ASFByteArrayAttribute
+path, uncounted, specs = sys.argv[1], sys.argv[2] == "1", sys.argv[3:]
+def text(s):
+    return s.encode("utf-16-le") + b"\0\0"
+def value(spec):
+    mime, description, size = spec.split("|")
+    image = b"\x89PNG\r\n\x1a\n" + bytes(abs(int(size)) - 8)
+    claimed = len(image) + (1 if int(size) < 0 else 0)
+    return ASFByteArrayAttribute(bytes([3]) + struct.pack("<I", claimed) + text(mime) + text(description) + image)
+f = ASF(path)
+f["Title"] = "After the pictures"
+f["WM/Picture"] = [value(spec) for spec in specs]
+f.save()
+if uncounted:
+    data = open(path, "rb").read()
+    size = struct.unpack("<Q", data[16:24])[0]
+    extra = b"\x11" * 16 + struct.pack("<Q", 32) + bytes(8)
+    open(path, "wb").write(data[:16] + struct.pack("<Q", size + 32) + data[24:size] + extra + data[size:])
+)PY";
+
+class AsfPicturePassOver : public testing::TestWithParam<AsfPassOverCase> {};
+
+TEST_P(AsfPicturePassOver, PictureAttributesNoOutputCarriesAreReadOnlyForTheirFields) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto source = dir.File("source.wma");
+  test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "wmav2", source});
+  std::vector<std::string> write{kPython, "-c", kWriteAsfPictures, source, c.uncountedObject ? "1" : "0"};
+  for (const auto& picture : c.pictures) {
+    write.push_back(picture.mimeType + "|" + picture.description + "|" + std::to_string(picture.bytes));
+  }
+  test::RunOrFail(write);
+
+  ExpectReadAsLaidOut(source, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AsfPicturePassOver,
+    testing::Values(
+        // The small first picture is kept in the Extended Content Description object, the
+        // others in the Metadata Library object inside the Header Extension object, which
+        // comes first in the file: the tag library lists them in file order.
+        AsfPassOverCase{"SecondPastTheBound",
+                        {{"image/png", "a", 1024}, {"image/png", "b", 10 * kMiB}, {"image/png", "c", 10 * kMiB}},
+                        false,
+                        {{"image/png", "b", true, 10 * kMiB},
+                         {"image/png", "c", false, 10 * kMiB},
+                         {"image/png", "a", true, 1024}}},
+        AsfPassOverCase{"OneForMp4OutputsAlone",
+                        {{"image/tiff", "t", 10 * kMiB}, {"image/png", "p", 10 * kMiB}, {"image/png", "q", 10 * kMiB}},
+                        false,
+                        {{"image/tiff", "t", true, 10 * kMiB},
+                         {"image/png", "p", true, 10 * kMiB},
+                         {"image/png", "q", false, 10 * kMiB}}},
+        AsfPassOverCase{"DamagedValueLeftOut",
+                        {{"image/png", "damaged", -1024}, {"image/png", kGross, 2048}, {"image/png", "big", 17 * kMiB}},
+                        false,
+                        {{"image/png", kGross, true, 2048}, {"image/png", "big", false, 17 * kMiB}}},
+        // A header not as the walk expects is read by the tag library as it is, every picture whole.
+        AsfPassOverCase{"UncountedObjectReadAsItIs",
+                        {{"image/png", "a", 10 * kMiB}, {"image/png", "b", 10 * kMiB}},
+                        true,
+                        {{"image/png", "a", true, 10 * kMiB}, {"image/png", "b", true, 10 * kMiB}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
