@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "media/ReadExactlyAt.h"
+
 namespace quorvane {
 namespace {
 
@@ -19,10 +21,6 @@ constexpr std::size_t kMaxKeyBytes = 255;
 // smallest item the tag library reads.
 constexpr std::uint64_t kItemHeaderBytes = 8;
 constexpr std::uint64_t kSmallestItemBytes = 11;
-
-bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
-  return ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
-}
 
 std::uint32_t LittleEndian(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -45,11 +43,11 @@ std::uint64_t EndBeforeId3v1(int descriptor, std::uint64_t length) {
   if (length < kId3v1Bytes) return length;
   std::array<unsigned char, 3 + kIdentifier.size()> bytes{};
   if (length >= kId3v1Bytes + 3) {
-    if (!ReadAt(descriptor, length - kId3v1Bytes - 3, bytes.data(), bytes.size())) return length;
+    if (!ReadExactlyAt(descriptor, length - kId3v1Bytes - 3, bytes.data(), bytes.size())) return length;
     return std::memcmp(bytes.data() + 3, "TAG", 3) == 0 && !HasIdentifier(bytes.data()) ? length - kId3v1Bytes
                                                                                            : length;
   }
-  if (!ReadAt(descriptor, length - kId3v1Bytes, bytes.data(), 3)) return length;
+  if (!ReadExactlyAt(descriptor, length - kId3v1Bytes, bytes.data(), 3)) return length;
   return std::memcmp(bytes.data(), "TAG", 3) == 0 ? length - kId3v1Bytes : length;
 }
 
@@ -71,7 +69,7 @@ std::vector<ApeTagItem> ReadItems(int descriptor, const ApeTagLayout& tag) {
   std::array<unsigned char, kItemHeaderBytes + kMaxKeyBytes + 1> bytes{};
   for (std::uint32_t index = 0; index < tag.itemCount && offset + kSmallestItemBytes <= tag.footerOffset; ++index) {
     const auto available = static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), tag.footerOffset - offset));
-    if (!ReadAt(descriptor, offset, bytes.data(), available)) break;
+    if (!ReadExactlyAt(descriptor, offset, bytes.data(), available)) break;
     const unsigned char* keyStart = bytes.data() + kItemHeaderBytes;
     const unsigned char* readEnd = bytes.data() + available;
     const unsigned char* keyEnd = std::find(keyStart, readEnd, static_cast<unsigned char>(0));
@@ -105,7 +103,7 @@ std::optional<ApeTagLayout> ReadApeTagLayout(int descriptor) {
   if (end < ApeTagLayout::kHeaderBytes) return std::nullopt;
   ApeTagLayout tag;
   tag.footerOffset = end - ApeTagLayout::kHeaderBytes;
-  if (!ReadAt(descriptor, tag.footerOffset, tag.footer.data(), tag.footer.size()) || !HasIdentifier(tag.footer.data()))
+  if (!ReadExactlyAt(descriptor, tag.footerOffset, tag.footer.data(), tag.footer.size()) || !HasIdentifier(tag.footer.data()))
     return std::nullopt;
   // The size counts the items and the footer, not the header.
   const std::uint32_t tagBytes = LittleEndian(tag.footer.data() + 12);
@@ -114,7 +112,7 @@ std::optional<ApeTagLayout> ReadApeTagLayout(int descriptor) {
   tag.itemCount = LittleEndian(tag.footer.data() + 16);
   if ((LittleEndian(tag.footer.data() + 20) & kHasHeaderFlag) && tag.itemsOffset >= ApeTagLayout::kHeaderBytes) {
     std::array<unsigned char, ApeTagLayout::kHeaderBytes> header{};
-    if (ReadAt(descriptor, tag.itemsOffset - header.size(), header.data(), header.size()) &&
+    if (ReadExactlyAt(descriptor, tag.itemsOffset - header.size(), header.data(), header.size()) &&
         HasIdentifier(header.data()))
       tag.header = header;
   }

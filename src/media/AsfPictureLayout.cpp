@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "media/ReadExactlyAt.h"
+
 namespace quorvane {
 namespace {
 
@@ -48,10 +50,6 @@ enum AttributeType : std::uint16_t {
   kUnicode = 0, kBytes = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5, kGuid = 6
 };
 
-bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
-  return ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
-}
-
 std::uint64_t LittleEndian(const unsigned char* bytes, std::size_t count) {
   std::uint64_t value = 0;
   for (std::size_t i = count; i > 0; --i) value = value << 8 | bytes[i - 1];
@@ -77,7 +75,7 @@ struct AsfObject {
 // The object whose header starts at `offset`, lying whole before `end`.
 std::optional<AsfObject> ReadObject(int descriptor, std::uint64_t offset, std::uint64_t end) {
   std::array<unsigned char, kObjectHeaderBytes> header{};
-  if (offset > end || end - offset < kObjectHeaderBytes || !ReadAt(descriptor, offset, header.data(), header.size()))
+  if (offset > end || end - offset < kObjectHeaderBytes || !ReadExactlyAt(descriptor, offset, header.data(), header.size()))
     return std::nullopt;
   AsfObject object;
   std::memcpy(object.guid.data(), header.data(), object.guid.size());
@@ -113,7 +111,7 @@ bool ReadAttributes(int descriptor, const AsfObject& object, AttributeKind kind,
                     std::uint64_t& hiddenBytes) {
   const std::uint64_t end = object.range.End();
   std::array<unsigned char, 12> fields{};
-  if (end - object.ContentOffset() < 2 || !ReadAt(descriptor, object.ContentOffset(), fields.data(), 2)) return false;
+  if (end - object.ContentOffset() < 2 || !ReadExactlyAt(descriptor, object.ContentOffset(), fields.data(), 2)) return false;
   const auto count = static_cast<std::uint16_t>(LittleEndian(fields.data(), 2));
   std::uint64_t at = object.ContentOffset() + 2;
   std::uint16_t pictures = 0;
@@ -123,16 +121,16 @@ bool ReadAttributes(int descriptor, const AsfObject& object, AttributeKind kind,
     std::uint64_t nameOffset = 0, nameBytes = 0, valueBytes = 0;
     std::uint16_t type = 0;
     if (kind == AttributeKind::kExtendedContent) {
-      if (end - at < 2 || !ReadAt(descriptor, at, fields.data(), 2)) return false;
+      if (end - at < 2 || !ReadExactlyAt(descriptor, at, fields.data(), 2)) return false;
       nameOffset = at + 2;
       nameBytes = LittleEndian(fields.data(), 2);
-      if (end - nameOffset < nameBytes + 4 || !ReadAt(descriptor, nameOffset + nameBytes, fields.data(), 4))
+      if (end - nameOffset < nameBytes + 4 || !ReadExactlyAt(descriptor, nameOffset + nameBytes, fields.data(), 4))
         return false;
       type = static_cast<std::uint16_t>(LittleEndian(fields.data(), 2));
       valueBytes = LittleEndian(fields.data() + 2, 2);
       at = nameOffset + nameBytes + 4;
     } else {
-      if (end - at < 12 || !ReadAt(descriptor, at, fields.data(), 12)) return false;
+      if (end - at < 12 || !ReadExactlyAt(descriptor, at, fields.data(), 12)) return false;
       nameBytes = LittleEndian(fields.data() + 4, 2);
       type = static_cast<std::uint16_t>(LittleEndian(fields.data() + 6, 2));
       valueBytes = LittleEndian(fields.data() + 8, 4);
@@ -144,7 +142,7 @@ bool ReadAttributes(int descriptor, const AsfObject& object, AttributeKind kind,
     const auto fixed = FixedValueBytes(type, kind);
     if (fixed && *fixed != valueBytes) return false;
     std::string name(nameBytes, '\0');
-    if (!ReadAt(descriptor, nameOffset, name.data(), name.size())) return false;
+    if (!ReadExactlyAt(descriptor, nameOffset, name.data(), name.size())) return false;
     if (type == kBytes && TrimmedName(name) == kPictureName) {
       layout.pictureAttributes.push_back({start, at + valueBytes - start});
       layout.pictureValues.push_back({at, valueBytes});
@@ -167,7 +165,7 @@ bool ReadHeaderExtension(int descriptor, const AsfObject& extension, AsfPictureL
   std::array<unsigned char, kExtensionFieldBytes> fields{};
   const std::uint64_t objectsOffset = extension.ContentOffset() + kExtensionFieldBytes;
   if (extension.range.End() < objectsOffset ||
-      !ReadAt(descriptor, extension.ContentOffset(), fields.data(), fields.size()))
+      !ReadExactlyAt(descriptor, extension.ContentOffset(), fields.data(), fields.size()))
     return false;
   // The tag library walks the objects up to this size, libavformat up to the extension's end.
   const std::uint64_t objectBytes = LittleEndian(fields.data() + 18, 4);
@@ -199,7 +197,7 @@ bool ReadHeaderExtension(int descriptor, const AsfObject& extension, AsfPictureL
 bool IsWholeContentDescription(int descriptor, const AsfObject& object) {
   std::array<unsigned char, kContentDescriptionFieldBytes> lengths{};
   if (object.range.bytes < kObjectHeaderBytes + lengths.size() ||
-      !ReadAt(descriptor, object.ContentOffset(), lengths.data(), lengths.size()))
+      !ReadExactlyAt(descriptor, object.ContentOffset(), lengths.data(), lengths.size()))
     return false;
   std::uint64_t bytes = kObjectHeaderBytes + lengths.size();
   for (std::size_t i = 0; i < lengths.size(); i += 2) bytes += LittleEndian(lengths.data() + i, 2);
@@ -227,7 +225,7 @@ std::string AsfPictureLayout::PaddingHeader() const {
 
 std::optional<AsfPictureLayout> ReadAsfPictureLayout(int descriptor) {
   std::array<unsigned char, kHeaderObjectFieldBytes> header{};
-  if (!ReadAt(descriptor, 0, header.data(), header.size()) || !IsGuid(header.data(), kHeaderGuid))
+  if (!ReadExactlyAt(descriptor, 0, header.data(), header.size()) || !IsGuid(header.data(), kHeaderGuid))
     return std::nullopt;
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return std::nullopt;

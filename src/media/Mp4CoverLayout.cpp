@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "media/ReadExactlyAt.h"
+
 namespace quorvane {
 namespace {
 
@@ -19,10 +21,6 @@ constexpr std::uint64_t kMetaVersionBytes = 4;
 constexpr std::uint64_t kDataFieldsBytes = 16;
 // The types of `data` box the tag library takes as covers: JPEG, PNG, BMP, GIF and unnamed.
 constexpr std::array<std::uint32_t, 5> kCoverDataTypes = {13, 14, 27, 12, 0};
-
-bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
-  return ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
-}
 
 std::uint64_t BigEndian(const unsigned char* bytes, std::size_t count) {
   std::uint64_t value = 0;
@@ -36,12 +34,12 @@ std::uint64_t BigEndian(const unsigned char* bytes, std::size_t count) {
 std::optional<Mp4Box> ReadBox(int descriptor, std::uint64_t offset, std::uint64_t end, std::array<char, 4>& type) {
   if (offset > end || end - offset < kHeaderBytes) return std::nullopt;
   std::array<unsigned char, kLargeHeaderBytes> header{};
-  if (!ReadAt(descriptor, offset, header.data(), kHeaderBytes)) return std::nullopt;
+  if (!ReadExactlyAt(descriptor, offset, header.data(), kHeaderBytes)) return std::nullopt;
   std::memcpy(type.data(), header.data() + 4, type.size());
   Mp4Box box{offset, kHeaderBytes, BigEndian(header.data(), 4)};
   if (box.bytes == 1) {
     if (end - offset < kLargeHeaderBytes ||
-        !ReadAt(descriptor, offset + kHeaderBytes, header.data() + kHeaderBytes, kLargeHeaderBytes - kHeaderBytes))
+        !ReadExactlyAt(descriptor, offset + kHeaderBytes, header.data() + kHeaderBytes, kLargeHeaderBytes - kHeaderBytes))
       return std::nullopt;
     box.headerBytes = kLargeHeaderBytes;
     box.bytes = BigEndian(header.data() + kHeaderBytes, 8);
@@ -73,7 +71,7 @@ std::optional<std::vector<Mp4CoverImage>> ReadCoverImages(int descriptor, const 
   std::vector<Mp4CoverImage> images;
   std::array<unsigned char, kDataFieldsBytes> fields{};
   for (std::uint64_t at = cover.ContentOffset(); at < cover.End();) {
-    if (cover.End() - at < kDataFieldsBytes || !ReadAt(descriptor, at, fields.data(), fields.size()))
+    if (cover.End() - at < kDataFieldsBytes || !ReadExactlyAt(descriptor, at, fields.data(), fields.size()))
       return std::nullopt;
     const std::uint64_t bytes = BigEndian(fields.data(), 4);
     if (std::memcmp(fields.data() + 4, "data", 4) != 0 || bytes < kDataFieldsBytes || bytes > cover.End() - at)

@@ -12,6 +12,8 @@
 #include "media/RegularFile.h"
 #include "writers/PictureBudget.h"
 
+#include "media/ReadExactlyAt.h"
+
 namespace quorvane {
 namespace {
 
@@ -52,18 +54,13 @@ std::string MimeTypeOfImage(std::string_view signature) {
   return "image/";  // unknown, as ID3v2 writes an image of unknown format
 }
 
-bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
-  return count == 0 ||
-         ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
-}
-
 // Where the image of a picture item starts: behind the file name's terminating zero. None when
 // the value holds no zero.
 std::optional<std::uint64_t> ImageOffset(int descriptor, const ApeTagItem& item) {
   std::array<char, kFileNameChunkBytes> chunk{};
   for (std::uint64_t at = item.ValueOffset(); at < item.End(); at += chunk.size()) {
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), item.End() - at));
-    if (!ReadAt(descriptor, at, chunk.data(), count)) return std::nullopt;
+    if (!ReadExactlyAt(descriptor, at, chunk.data(), count)) return std::nullopt;
     const auto zero = std::find(chunk.begin(), chunk.begin() + count, '\0');
     if (zero != chunk.begin() + count) return at + static_cast<std::uint64_t>(zero - chunk.begin()) + 1;
   }
@@ -75,7 +72,7 @@ std::optional<EmbeddedPicture> ReadPicture(int descriptor, const ApeTagItem& ite
   if (!imageOffset || *imageOffset == item.End()) return std::nullopt;
   const std::uint64_t imageBytes = item.End() - *imageOffset;
   std::string signature(std::min<std::uint64_t>(kSignatureBytes, imageBytes), '\0');
-  if (!ReadAt(descriptor, *imageOffset, signature.data(), signature.size())) return std::nullopt;
+  if (!ReadExactlyAt(descriptor, *imageOffset, signature.data(), signature.size())) return std::nullopt;
 
   EmbeddedPicture picture;
   picture.mimeType = MimeTypeOfImage(signature);
@@ -85,7 +82,7 @@ std::optional<EmbeddedPicture> ReadPicture(int descriptor, const ApeTagItem& ite
     return picture;
   }
   picture.data.resize(imageBytes);
-  if (!ReadAt(descriptor, *imageOffset, picture.data.data(), picture.data.size())) return std::nullopt;
+  if (!ReadExactlyAt(descriptor, *imageOffset, picture.data.data(), picture.data.size())) return std::nullopt;
   return picture;
 }
 

@@ -8,16 +8,13 @@
 #include "media/RegularFile.h"
 #include "writers/PictureBudget.h"
 
+#include "media/ReadExactlyAt.h"
+
 namespace quorvane {
 namespace {
 
 // The picture type and the data's size, before the MIME type.
 constexpr std::uint64_t kTypeAndSizeBytes = 5;
-
-bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
-  return count == 0 ||
-         ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
-}
 
 // Where the UTF-16 string from `from` ends: its first zero character, or none.
 std::optional<std::size_t> StringEnd(const std::string& fields, std::size_t from) {
@@ -38,13 +35,13 @@ std::string Utf8(const std::string& fields, std::size_t from, std::size_t to) {
 std::optional<EmbeddedPicture> ReadPictureFields(int descriptor, const AsfByteRange& value, std::uint64_t& dataBytes) {
   unsigned char typeAndSize[kTypeAndSizeBytes];
   // The tag library wants the two ended strings, at least, besides the type and size.
-  if (value.bytes < kTypeAndSizeBytes + 4 || !ReadAt(descriptor, value.offset, typeAndSize, sizeof typeAndSize))
+  if (value.bytes < kTypeAndSizeBytes + 4 || !ReadExactlyAt(descriptor, value.offset, typeAndSize, sizeof typeAndSize))
     return std::nullopt;
   dataBytes = static_cast<std::uint64_t>(typeAndSize[1]) | typeAndSize[2] << 8 | typeAndSize[3] << 16 |
               static_cast<std::uint64_t>(typeAndSize[4]) << 24;
   if (dataBytes > value.bytes - kTypeAndSizeBytes - 4) return std::nullopt;
   std::string fields(value.bytes - dataBytes, '\0');
-  if (!ReadAt(descriptor, value.offset, fields.data(), fields.size())) return std::nullopt;
+  if (!ReadExactlyAt(descriptor, value.offset, fields.data(), fields.size())) return std::nullopt;
   // The strings must end just where the data starts.
   const auto mimeEnd = StringEnd(fields, kTypeAndSizeBytes);
   if (!mimeEnd) return std::nullopt;
@@ -75,7 +72,7 @@ std::optional<std::vector<EmbeddedPicture>> ReadAsfPictures(const std::string& p
     } else {
       picture->data.resize(dataBytes);
       // A picture cut short by a failing read is left out, as a damaged one is.
-      if (!ReadAt(file.Descriptor(), value.End() - dataBytes, picture->data.data(), picture->data.size())) continue;
+      if (!ReadExactlyAt(file.Descriptor(), value.End() - dataBytes, picture->data.data(), picture->data.size())) continue;
     }
     pictures.push_back(std::move(*picture));
   }

@@ -6,6 +6,8 @@
 #include "media/RegularFile.h"
 #include "writers/PictureBudget.h"
 
+#include "media/ReadExactlyAt.h"
+
 namespace quorvane {
 namespace {
 
@@ -18,11 +20,6 @@ std::string MimeTypeOfDataType(std::uint32_t dataType) {
     case 12: return "image/gif";
     default: return "image/";
   }
-}
-
-bool ReadAt(int descriptor, std::uint64_t offset, void* into, std::size_t count) {
-  return count == 0 ||
-         ::pread(descriptor, into, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
 }
 
 }  // namespace
@@ -42,7 +39,7 @@ std::optional<std::vector<EmbeddedPicture>> ReadMp4Pictures(const std::string& p
     } else {
       picture.data.resize(image.bytes);
       // A cover cut short by a failing read is left out, as a damaged one is.
-      if (!ReadAt(file.Descriptor(), image.offset, picture.data.data(), picture.data.size())) continue;
+      if (!ReadExactlyAt(file.Descriptor(), image.offset, picture.data.data(), picture.data.size())) continue;
     }
     pictures.push_back(std::move(picture));
   }
