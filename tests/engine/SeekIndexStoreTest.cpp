@@ -60,6 +60,13 @@ class OpenMp3 {
   SeekIndexKey key_;
 };
 
+// What a reader of the whole file learnt of it, kept in `store`.
+void KeepAfterReadingThrough(const std::string& path, SeekIndexStore& store) {
+  OpenMp3 first(path);
+  first.ReadThrough();
+  store.Keep(first.Key(), first.Format());
+}
+
 class SeekIndexStoreTest : public testing::Test {
  protected:
   std::string MakeMp3(const std::string& name, const char* bitrate) const {
@@ -76,11 +83,7 @@ class SeekIndexStoreTest : public testing::Test {
 TEST_F(SeekIndexStoreTest, ALentIndexLandsOnTheSamePacketReadingLittle) {
   const std::string path = MakeMp3("long.mp3", "32k");
   SeekIndexStore store;
-  {
-    OpenMp3 first(path);
-    first.ReadThrough();
-    store.Keep(first.Key(), first.Format());
-  }
+  KeepAfterReadingThrough(path, store);
   OpenMp3 alone(path);
   const Landing byReading = alone.SeekTo(kSeconds - 20);
   OpenMp3 lent(path);
@@ -97,11 +100,7 @@ TEST_F(SeekIndexStoreTest, ALentIndexLandsOnTheSamePacketReadingLittle) {
 TEST_F(SeekIndexStoreTest, AFileWrittenAgainIsNotSeekedByItsOldIndex) {
   const std::string path = MakeMp3("long.mp3", "32k");
   SeekIndexStore store;
-  {
-    OpenMp3 first(path);
-    first.ReadThrough();
-    store.Keep(first.Key(), first.Format());
-  }
+  KeepAfterReadingThrough(path, store);
   MakeMp3("long.mp3", "48k");
   OpenMp3 rewritten(path);
   store.Lend(rewritten.Key(), rewritten.Format());
