@@ -1,6 +1,7 @@
 #include "engine/KWeightingFilter.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace quorvane {
@@ -10,20 +11,34 @@ namespace {
 // multiply-adds, so a pair of channels costs about what one does.
 using Pair = double __attribute__((vector_size(16)));
 
-template <typename Lane>
-Lane Load(const double* at);
-
+// Full scale of each sample type, as 1.0.
+template <typename Sample>
+constexpr double kScale = 1.0;
 template <>
-double Load<double>(const double* at) {
-  return *at;
+constexpr double kScale<std::int16_t> = 1.0 / 32768.0;
+template <>
+constexpr double kScale<std::int32_t> = 1.0 / 2147483648.0;
+
+template <typename Sample>
+double Read(const std::uint8_t* at) {
+  Sample sample;
+  std::memcpy(&sample, at, sizeof sample);
+  return static_cast<double>(sample) * kScale<Sample>;
 }
 
-template <>
-Pair Load<Pair>(const double* at) {
-  Pair lanes;
-  std::memcpy(&lanes, at, sizeof lanes);
-  return lanes;
-}
+// One channel's sample, or two neighbouring channels' samples, of the frame at `at`.
+template <typename Lane, typename Sample>
+struct Load;
+
+template <typename Sample>
+struct Load<double, Sample> {
+  static double From(const std::uint8_t* at) { return Read<Sample>(at); }
+};
+
+template <typename Sample>
+struct Load<Pair, Sample> {
+  static Pair From(const std::uint8_t* at) { return Pair{Read<Sample>(at), Read<Sample>(at + sizeof(Sample))}; }
+};
 
 // The BS.1770 pre-filter: a second-order high shelf of about +4 dB above 1.5 kHz.
 KWeightingFilter::Biquad ShelfFor(double sampleRate) {
@@ -54,16 +69,17 @@ double Settled(double value) { return std::fabs(value) < 1e-20 ? 0.0 : value; }
 // Direct form I: each section's output depends on its previous output through one multiply
 // and one add, where the transposed form chains three operations; the recursion is what
 // bounds the speed, so this form filters about 1.4 times as fast.
-template <typename Lane>
-void FilterLanes(const KWeightingFilter::Biquad& shelf, const KWeightingFilter::Biquad& highPass,
-                 const double* samples, std::size_t stride, std::size_t frames, Lane (&state)[6], Lane& energy,
+// Inlined, so that it is compiled for each processor the caller is.
+template <typename Lane, typename Sample>
+__attribute__((always_inline)) inline void FilterLanes(const KWeightingFilter::Biquad& shelf, const KWeightingFilter::Biquad& highPass,
+                 const std::uint8_t* samples, std::size_t stride, std::size_t frames, Lane (&state)[6], Lane& energy,
                  Lane& peak) {
   // The last two inputs, shelved samples and weighted samples.
   Lane x1 = state[0], x2 = state[1], y1 = state[2], y2 = state[3], z1 = state[4], z2 = state[5];
   Lane sum = energy;
   Lane highest = peak;
   for (std::size_t frame = 0; frame < frames; ++frame) {
-    const Lane x = Load<Lane>(samples + frame * stride);
+    const Lane x = Load<Lane, Sample>::From(samples + frame * stride);
     const Lane magnitude = x < 0 ? -x : x;
     highest = magnitude > highest ? magnitude : highest;
     const Lane shelved = (shelf.b0 * x + shelf.b1 * x1 + shelf.b2 * x2 - shelf.a2 * y2) - shelf.a1 * y1;
@@ -94,8 +110,12 @@ KWeightingFilter::KWeightingFilter(int sampleRate, int channels)
       channels_(channels),
       state_(static_cast<std::size_t>(channels), ChannelState{}) {}
 
-void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, double* energies, double* peaks) {
-  const auto stride = static_cast<std::size_t>(channels_);
+// Where the processor has fused multiply-adds, each step of the recursion is one of them, which
+// nearly halves the filter's time.
+template <typename Sample>
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void KWeightingFilter::AccumulateAs(
+    const std::uint8_t* samples, std::size_t frames, double* energies, double* peaks) {
+  const std::size_t stride = static_cast<std::size_t>(channels_) * sizeof(Sample);
   int channel = 0;
   for (; channel + 1 < channels_; channel += 2) {
     ChannelState& left = state_[static_cast<std::size_t>(channel)];
@@ -104,7 +124,8 @@ void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, dou
     for (std::size_t index = 0; index < kStateValues; ++index) state[index] = Pair{left[index], right[index]};
     Pair energy{0.0, 0.0};
     Pair peak{peaks[channel], peaks[channel + 1]};
-    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy, peak);
+    FilterLanes<Pair, Sample>(shelf_, highPass_, samples + static_cast<std::size_t>(channel) * sizeof(Sample), stride,
+                              frames, state, energy, peak);
     peaks[channel] = peak[0];
     peaks[channel + 1] = peak[1];
     for (std::size_t index = 0; index < kStateValues; ++index) {
@@ -119,9 +140,24 @@ void KWeightingFilter::Accumulate(const double* samples, std::size_t frames, dou
     double state[kStateValues];
     for (std::size_t index = 0; index < kStateValues; ++index) state[index] = last[index];
     double energy = 0.0;
-    FilterLanes(shelf_, highPass_, samples + channel, stride, frames, state, energy, peaks[channel]);
+    FilterLanes<double, Sample>(shelf_, highPass_, samples + static_cast<std::size_t>(channel) * sizeof(Sample), stride,
+                                frames, state, energy, peaks[channel]);
     for (std::size_t index = 0; index < kStateValues; ++index) last[index] = Settled(state[index]);
     energies[channel] += energy;
+  }
+}
+
+void KWeightingFilter::Accumulate(SampleType type, const std::uint8_t* samples, std::size_t frames,
+                                  double* energies, double* peaks) {
+  switch (type) {
+    case SampleType::Int16:
+      return AccumulateAs<std::int16_t>(samples, frames, energies, peaks);
+    case SampleType::Int32:
+      return AccumulateAs<std::int32_t>(samples, frames, energies, peaks);
+    case SampleType::Float:
+      return AccumulateAs<float>(samples, frames, energies, peaks);
+    case SampleType::Double:
+      return AccumulateAs<double>(samples, frames, energies, peaks);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace quorvane {
@@ -10,12 +11,16 @@ namespace quorvane {
 // filter's state carries from one call to the next.
 class KWeightingFilter {
  public:
+  // The sample types read as they come, integers scaled to full scale 1.0 on the way: a copy
+  // widened to doubles would cost about half as much again as the filter.
+  enum class SampleType { Int16, Int32, Float, Double };
+
   KWeightingFilter(int sampleRate, int channels);
 
-  // Filters `frames` frames of `channels` interleaved samples and adds each channel's sum of
-  // squared filtered samples to `energies[channel]`. Each channel's highest sample magnitude
-  // is kept in `peaks[channel]` on the way, where it costs next to nothing.
-  void Accumulate(const double* samples, std::size_t frames, double* energies, double* peaks);
+  // Filters `frames` frames of `channels` interleaved samples of `type` and adds each
+  // channel's sum of squared filtered samples to `energies[channel]`. Each channel's highest
+  // sample magnitude is kept in `peaks[channel]` on the way, where it costs next to nothing.
+  void Accumulate(SampleType type, const std::uint8_t* samples, std::size_t frames, double* energies, double* peaks);
 
   struct Biquad {
     double b0, b1, b2, a1, a2;
@@ -25,6 +30,9 @@ class KWeightingFilter {
   // Direct form I: the last two inputs, and the last two outputs of each section.
   static constexpr std::size_t kStateValues = 6;
   using ChannelState = std::array<double, kStateValues>;
+
+  template <typename Sample>
+  void AccumulateAs(const std::uint8_t* samples, std::size_t frames, double* energies, double* peaks);
 
   Biquad shelf_;
   Biquad highPass_;

@@ -53,6 +53,22 @@ double GatedLoudness(const std::vector<double>& blocks) {
   return std::max(LoudnessOf(sum / static_cast<double>(count)), LoudnessMeter::kGateLufs);
 }
 
+std::optional<KWeightingFilter::SampleType> FilterTypeOf(const PcmShape& shape) {
+  if (shape.packed24) return std::nullopt;
+  switch (av_get_packed_sample_fmt(shape.sampleFormat)) {
+    case AV_SAMPLE_FMT_S16:
+      return KWeightingFilter::SampleType::Int16;
+    case AV_SAMPLE_FMT_S32:
+      return KWeightingFilter::SampleType::Int32;
+    case AV_SAMPLE_FMT_FLT:
+      return KWeightingFilter::SampleType::Float;
+    case AV_SAMPLE_FMT_DBL:
+      return KWeightingFilter::SampleType::Double;
+    default:
+      return std::nullopt;
+  }
+}
+
 template <typename Sample>
 void WidenSamples(const std::uint8_t* buffer, std::size_t count, double scale, double* to) {
   for (std::size_t index = 0; index < count; ++index) {
@@ -66,6 +82,7 @@ void WidenSamples(const std::uint8_t* buffer, std::size_t count, double scale, d
 
 LoudnessMeter::LoudnessMeter(const PcmShape& shape, Peak peak)
     : shape_(shape),
+      bufferType_(FilterTypeOf(shape)),
       peakKind_(peak),
       filter_(shape.sampleRate, shape.Channels()),
       samplePeaks_(static_cast<std::size_t>(std::max(shape.Channels(), 0))),
@@ -81,8 +98,7 @@ LoudnessMeter::LoudnessMeter(const PcmShape& shape, Peak peak)
   if (peak == Peak::True) truePeak_ = std::make_unique<TruePeakDetector>(shape.sampleRate, shape.Channels());
 }
 
-std::size_t LoudnessMeter::Widen(const std::uint8_t* buffer, long length) {
-  const auto frames = static_cast<std::size_t>(length / shape_.bytesPerFrame);
+bool LoudnessMeter::Widen(const std::uint8_t* buffer, std::size_t frames) {
   const std::size_t count = frames * static_cast<std::size_t>(shape_.Channels());
   samples_.resize(count);
   double* to = samples_.data();
@@ -95,7 +111,7 @@ std::size_t LoudnessMeter::Widen(const std::uint8_t* buffer, long length) {
                                                    static_cast<std::uint32_t>(sample[2]) << 24);
       to[index] = value / 2147483648.0;
     }
-    return frames;
+    return true;
   }
   switch (av_get_packed_sample_fmt(shape_.sampleFormat)) {
     case AV_SAMPLE_FMT_U8:
@@ -114,9 +130,9 @@ std::size_t LoudnessMeter::Widen(const std::uint8_t* buffer, long length) {
       WidenSamples<double>(buffer, count, 1.0, to);
       break;
     default:
-      return 0;
+      return false;
   }
-  return frames;
+  return true;
 }
 
 void LoudnessMeter::CountOnly(std::uint64_t first, std::uint64_t end) {
@@ -126,31 +142,37 @@ void LoudnessMeter::CountOnly(std::uint64_t first, std::uint64_t end) {
 
 void LoudnessMeter::Add(const std::uint8_t* buffer, long length) {
   if (length <= 0) return;
-  const std::size_t frames = Widen(buffer, length);
+  const auto frames = static_cast<std::size_t>(length / shape_.bytesPerFrame);
+  Samples samples{bufferType_.value_or(KWeightingFilter::SampleType::Double), buffer,
+                  static_cast<std::size_t>(shape_.bytesPerFrame)};
+  // The true-peak detector, and the filter for the rarer formats, read doubles.
+  if (!bufferType_ || truePeak_) {
+    if (!Widen(buffer, frames)) return;
+    samples = {KWeightingFilter::SampleType::Double, reinterpret_cast<const std::uint8_t*>(samples_.data()),
+               sizeof(double) * static_cast<std::size_t>(shape_.Channels())};
+  }
   std::size_t done = 0;
   if (framesSeen_ < countFrom_) {
     done = static_cast<std::size_t>(std::min<std::uint64_t>(frames, countFrom_ - framesSeen_));
-    Settle(samples_.data(), done);
+    Settle(samples, done);
   }
-  if (done < frames) {
-    Measure(samples_.data() + done * static_cast<std::size_t>(shape_.Channels()), frames - done, framesSeen_ + done);
-  }
+  if (done < frames) Measure(samples.From(done), frames - done, framesSeen_ + done);
   framesSeen_ += frames;
 }
 
-void LoudnessMeter::Settle(const double* samples, std::size_t frames) {
+void LoudnessMeter::Settle(const Samples& samples, std::size_t frames) {
   uncountedEnergies_.assign(static_cast<std::size_t>(shape_.Channels()), 0.0);
   uncountedPeaks_.assign(static_cast<std::size_t>(shape_.Channels()), 0.0);
-  filter_.Accumulate(samples, frames, uncountedEnergies_.data(), uncountedPeaks_.data());
+  filter_.Accumulate(samples.type, samples.bytes, frames, uncountedEnergies_.data(), uncountedPeaks_.data());
   if (truePeak_) {
-    truePeak_->Add(samples, frames);
+    truePeak_->Add(samples.Doubles(), frames);
     truePeak_->ForgetPeaks();
   }
 }
 
-void LoudnessMeter::Measure(const double* samples, std::size_t frames, std::uint64_t firstFrame) {
+void LoudnessMeter::Measure(const Samples& samples, std::size_t frames, std::uint64_t firstFrame) {
   const auto channels = static_cast<std::size_t>(shape_.Channels());
-  if (truePeak_) truePeak_->Add(samples, frames);
+  if (truePeak_) truePeak_->Add(samples.Doubles(), frames);
   // The filter keeps the sample peaks as it reads the samples.
   double* peaks = samplePeaks_.data();
 
@@ -159,7 +181,7 @@ void LoudnessMeter::Measure(const double* samples, std::size_t frames, std::uint
   std::size_t done = 0;
   while (done < counted) {
     const std::size_t run = std::min(counted - done, stepFrames_ - framesInStep_);
-    filter_.Accumulate(samples + done * channels, run, stepChannelEnergies_.data(), peaks);
+    filter_.Accumulate(samples.type, samples.From(done).bytes, run, stepChannelEnergies_.data(), peaks);
     done += run;
     framesInStep_ += run;
     if (framesInStep_ == stepFrames_) {
@@ -171,7 +193,7 @@ void LoudnessMeter::Measure(const double* samples, std::size_t frames, std::uint
   }
   if (counted < frames) {
     uncountedEnergies_.assign(channels, 0.0);
-    filter_.Accumulate(samples + counted * channels, frames - counted, uncountedEnergies_.data(), peaks);
+    filter_.Accumulate(samples.type, samples.From(counted).bytes, frames - counted, uncountedEnergies_.data(), peaks);
   }
 }
 

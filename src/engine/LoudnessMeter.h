@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/KWeightingFilter.h"
@@ -41,13 +42,25 @@ class LoudnessMeter {
   static constexpr double kGateLufs = -70.0;
 
  private:
-  // Widens a buffer to full-scale doubles in `samples_`; the frame count.
-  std::size_t Widen(const std::uint8_t* buffer, long length);
-  void Settle(const double* samples, std::size_t frames);
-  void Measure(const double* samples, std::size_t frames, std::uint64_t firstFrame);
+  // Interleaved samples as the filter reads them.
+  struct Samples {
+    KWeightingFilter::SampleType type;
+    const std::uint8_t* bytes;
+    std::size_t frameBytes;
+    Samples From(std::size_t frame) const { return {type, bytes + frame * frameBytes, frameBytes}; }
+    // Only for samples widened to doubles.
+    const double* Doubles() const { return reinterpret_cast<const double*>(bytes); }
+  };
+
+  // Widens `frames` frames to full-scale doubles in `samples_`; false for a format it can't read.
+  bool Widen(const std::uint8_t* buffer, std::size_t frames);
+  void Settle(const Samples& samples, std::size_t frames);
+  void Measure(const Samples& samples, std::size_t frames, std::uint64_t firstFrame);
   void AppendBlockEnergies(std::vector<double>& blocks) const;
 
   PcmShape shape_;
+  // How the filter reads the buffers as they come; none for the formats it takes widened.
+  std::optional<KWeightingFilter::SampleType> bufferType_;
   Peak peakKind_;
   std::vector<double> channelWeights_;
   KWeightingFilter filter_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/LoudnessMeter.h"
@@ -166,32 +167,44 @@ TEST(LoudnessMeter, TruePeakFindsWhatLiesBetweenTheSamples) {
   EXPECT_DOUBLE_EQ(Measure({{2, click}}, 48000, AV_CH_LAYOUT_STEREO).peak, 0.5);
 }
 
+// The filter reads the common formats as they come, and doubles widened from every format when
+// the true peak is asked for: both ways, a pair of channels and one left over, give one measure.
 TEST(LoudnessMeter, SampleFormatsAndBufferSizesGiveTheSameMeasure) {
   const int sampleRate = 44100;
-  const std::vector<float> samples =
-      Render({{3, Sine(440, -12)}, {3, Sine(5000, -20)}, {2, Sine(50, -6)}}, sampleRate, 2);
   struct Case {
     AVSampleFormat format;
     bool packed24;
     double tolerance;
   } cases[] = {{AV_SAMPLE_FMT_FLT, false, 1e-9}, {AV_SAMPLE_FMT_DBL, false, 1e-6}, {AV_SAMPLE_FMT_S32, false, 1e-6},
                {AV_SAMPLE_FMT_S32, true, 1e-4},  {AV_SAMPLE_FMT_S16, false, 1e-3}, {AV_SAMPLE_FMT_U8, false, 0.05}};
-  LoudnessMeter reference(ShapeOf(AV_SAMPLE_FMT_FLT, sampleRate, AV_CH_LAYOUT_STEREO), LoudnessMeter::Peak::True);
-  Feed(reference, Encode(samples, AV_SAMPLE_FMT_FLT), samples.size() * sizeof(float));
-  for (const Case& c : cases) {
-    PcmShape shape = ShapeOf(c.format, sampleRate, AV_CH_LAYOUT_STEREO);
-    if (c.packed24) {
-      shape.packed24 = true;
-      shape.bytesPerFrame = 6;
-    }
-    const std::vector<std::uint8_t> bytes = Encode(samples, c.format, c.packed24);
-    for (std::size_t frames : {1, 17, 4410, 100000}) {
-      LoudnessMeter meter(shape, LoudnessMeter::Peak::True);
-      Feed(meter, bytes, frames * static_cast<std::size_t>(shape.bytesPerFrame));
-      EXPECT_NEAR(meter.IntegratedLoudness(), reference.IntegratedLoudness(), c.tolerance)
-          << av_get_sample_fmt_name(c.format) << (c.packed24 ? " packed 24" : "") << ", buffers of " << frames;
-      EXPECT_NEAR(meter.PeakLevel(), reference.PeakLevel(), c.tolerance * 10)
-          << av_get_sample_fmt_name(c.format) << (c.packed24 ? " packed 24" : "") << ", buffers of " << frames;
+  for (const std::uint64_t layout : {AV_CH_LAYOUT_STEREO, AV_CH_LAYOUT_SURROUND}) {
+    const PcmShape floats = ShapeOf(AV_SAMPLE_FMT_FLT, sampleRate, layout);
+    const std::vector<float> samples =
+        Render({{3, Sine(440, -12)}, {3, Sine(5000, -20, 0b001)}, {2, Sine(50, -6, 0b110)}}, sampleRate,
+               floats.Channels());
+    for (const LoudnessMeter::Peak peak : {LoudnessMeter::Peak::Sample, LoudnessMeter::Peak::True}) {
+      LoudnessMeter reference(floats, LoudnessMeter::Peak::True);
+      Feed(reference, Encode(samples, AV_SAMPLE_FMT_FLT), samples.size() * sizeof(float));
+      LoudnessMeter referencePeak(floats, peak);
+      Feed(referencePeak, Encode(samples, AV_SAMPLE_FMT_FLT), samples.size() * sizeof(float));
+      for (const Case& c : cases) {
+        PcmShape shape = ShapeOf(c.format, sampleRate, layout);
+        if (c.packed24) {
+          shape.packed24 = true;
+          shape.bytesPerFrame = 3 * shape.Channels();
+        }
+        const std::vector<std::uint8_t> bytes = Encode(samples, c.format, c.packed24);
+        for (std::size_t frames : {1, 17, 4410, 100000}) {
+          LoudnessMeter meter(shape, peak);
+          Feed(meter, bytes, frames * static_cast<std::size_t>(shape.bytesPerFrame));
+          const std::string what = std::string(av_get_sample_fmt_name(c.format)) + (c.packed24 ? " packed 24" : "") +
+                                   ", " + std::to_string(shape.Channels()) + " channels, " +
+                                   (peak == LoudnessMeter::Peak::True ? "true" : "sample") + " peak, buffers of " +
+                                   std::to_string(frames);
+          EXPECT_NEAR(meter.IntegratedLoudness(), reference.IntegratedLoudness(), c.tolerance) << what;
+          EXPECT_NEAR(meter.PeakLevel(), referencePeak.PeakLevel(), c.tolerance * 10) << what;
+        }
+      }
     }
   }
 }
