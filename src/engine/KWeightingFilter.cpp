@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/ProcessorLevel.h"
+
 namespace quorvane {
 namespace {
 
@@ -110,11 +112,10 @@ KWeightingFilter::KWeightingFilter(int sampleRate, int channels)
       channels_(channels),
       state_(static_cast<std::size_t>(channels), ChannelState{}) {}
 
-// Where the processor has fused multiply-adds, each step of the recursion is one of them, which
-// nearly halves the filter's time.
 template <typename Sample>
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void KWeightingFilter::AccumulateAs(
-    const std::uint8_t* samples, std::size_t frames, double* energies, double* peaks) {
+__attribute__((always_inline)) inline void KWeightingFilter::AccumulateAs(const std::uint8_t* samples,
+                                                                          std::size_t frames, double* energies,
+                                                                          double* peaks) {
   const std::size_t stride = static_cast<std::size_t>(channels_) * sizeof(Sample);
   int channel = 0;
   for (; channel + 1 < channels_; channel += 2) {
@@ -147,17 +148,31 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void KWeightingFilte
   }
 }
 
+// Where the processor has fused multiply-adds, each step of the recursion is one of them, which
+// nearly halves the filter's time.
+template <typename Sample>
+__attribute__((target("arch=x86-64-v3"))) void KWeightingFilter::AccumulateFused(const std::uint8_t* samples,
+                                                                                 std::size_t frames, double* energies,
+                                                                                 double* peaks) {
+  AccumulateAs<Sample>(samples, frames, energies, peaks);
+}
+
 void KWeightingFilter::Accumulate(SampleType type, const std::uint8_t* samples, std::size_t frames,
                                   double* energies, double* peaks) {
+  const bool fused = RunningProcessorLevel() >= ProcessorLevel::V3;
   switch (type) {
     case SampleType::Int16:
-      return AccumulateAs<std::int16_t>(samples, frames, energies, peaks);
+      return fused ? AccumulateFused<std::int16_t>(samples, frames, energies, peaks)
+                   : AccumulateAs<std::int16_t>(samples, frames, energies, peaks);
     case SampleType::Int32:
-      return AccumulateAs<std::int32_t>(samples, frames, energies, peaks);
+      return fused ? AccumulateFused<std::int32_t>(samples, frames, energies, peaks)
+                   : AccumulateAs<std::int32_t>(samples, frames, energies, peaks);
     case SampleType::Float:
-      return AccumulateAs<float>(samples, frames, energies, peaks);
+      return fused ? AccumulateFused<float>(samples, frames, energies, peaks)
+                   : AccumulateAs<float>(samples, frames, energies, peaks);
     case SampleType::Double:
-      return AccumulateAs<double>(samples, frames, energies, peaks);
+      return fused ? AccumulateFused<double>(samples, frames, energies, peaks)
+                   : AccumulateAs<double>(samples, frames, energies, peaks);
   }
 }
 

@@ -31,8 +31,12 @@ class KWeightingFilter {
   static constexpr std::size_t kStateValues = 6;
   using ChannelState = std::array<double, kStateValues>;
 
+  // The filter for one sample type, inlined where it is called: in Accumulate for the baseline
+  // processor, and in AccumulateFused for one with fused multiply-adds.
   template <typename Sample>
   void AccumulateAs(const std::uint8_t* samples, std::size_t frames, double* energies, double* peaks);
+  template <typename Sample>
+  void AccumulateFused(const std::uint8_t* samples, std::size_t frames, double* energies, double* peaks);
 
   Biquad shelf_;
   Biquad highPass_;

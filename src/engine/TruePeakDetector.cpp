@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ProcessorLevel.h"
+
 namespace quorvane {
 namespace {
 
@@ -64,7 +66,8 @@ void TruePeakDetector::Add(const double* samples, std::size_t frames) {
 
 void TruePeakDetector::ForgetPeaks() { std::fill(peaks_.begin(), peaks_.end(), 0.0); }
 
-void TruePeakDetector::ScanChannel(std::size_t channel, std::size_t frames) {
+__attribute__((always_inline)) inline void TruePeakDetector::ScanChannelAs(std::size_t channel,
+                                                                           std::size_t frames) {
   const float* planar = channelSamples_[channel].data();
   const std::size_t chunks = (frames + kChunk - 1) / kChunk;
   const std::size_t memory = longestPhase_ > 0 ? longestPhase_ - 1 : 0;
@@ -90,6 +93,29 @@ void TruePeakDetector::ScanChannel(std::size_t channel, std::size_t frames) {
     // towards the zeros that fill the chunk.
     const std::size_t real = std::min(kChunk, frames - chunk * kChunk);
     for (std::size_t index = 0; index < real; ++index) peak = std::max(peak, static_cast<double>(highest[index]));
+  }
+}
+
+// The chunk's loops run on the widest vectors the processor has: 8 or 16 points at a time
+// rather than 4, with fused multiply-adds.
+__attribute__((target("arch=x86-64-v4"))) void TruePeakDetector::ScanChannelV4(std::size_t channel,
+                                                                              std::size_t frames) {
+  ScanChannelAs(channel, frames);
+}
+
+__attribute__((target("arch=x86-64-v3"))) void TruePeakDetector::ScanChannelV3(std::size_t channel,
+                                                                              std::size_t frames) {
+  ScanChannelAs(channel, frames);
+}
+
+void TruePeakDetector::ScanChannel(std::size_t channel, std::size_t frames) {
+  switch (RunningProcessorLevel()) {
+    case ProcessorLevel::V4:
+      return ScanChannelV4(channel, frames);
+    case ProcessorLevel::V3:
+      return ScanChannelV3(channel, frames);
+    case ProcessorLevel::Baseline:
+      return ScanChannelAs(channel, frames);
   }
 }
 

@@ -18,6 +18,10 @@ class TruePeakDetector {
 
  private:
   void ScanChannel(std::size_t channel, std::size_t frames);
+  // ScanChannel's work, inlined into a copy for each processor level.
+  void ScanChannelAs(std::size_t channel, std::size_t frames);
+  void ScanChannelV3(std::size_t channel, std::size_t frames);
+  void ScanChannelV4(std::size_t channel, std::size_t frames);
 
   int channels_;
   // The interpolator's phases between two samples (the phase on the sample itself is the
