@@ -21,6 +21,10 @@ compare "flac -> opus track gain" clean "$(run q "$flac" -f opus --replaygain tr
 compare "flac -> flac track gain" clean "$(run q "$flac" -f flac --replaygain track)" "$(run p "$flac" -f flac)"
 compare "mp3 -> mp3 normalise -16" clean "$(run q "$mp3" -f mp3 --normalize -16)" "$(run p "$mp3" -f mp3)"
 compare "flac -> opus normalise -16" clean "$(run q "$flac" -f opus --normalize -16)" "$(run p "$flac" -f opus)"
+# Raised by 4.4 dB to -16 LUFS, the source costs LAME a fifth more to encode: normalised to its
+# own level, the row shows what the first pass itself costs.
+level="$("$scan" "$mp3" | awk '{ print $1; exit }')"
+compare "mp3 -> mp3 normalise own" clean "$(run q "$mp3" -f mp3 --normalize "$level")" "$(run p "$mp3" -f mp3)"
 echo
 echo "peer: ffmpeg -af ebur128 -f null - (measuring alone, nothing written)"
 print_header
