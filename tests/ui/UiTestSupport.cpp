@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -41,6 +42,8 @@ UiSandbox::UiSandbox() {
   fs::create_directories(root() / "program");
   fs::create_directories(root() / "home");
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((root() / "config").string()));
+  // The clipboard outlives a test: files one test cut or copied would be pasted by the next.
+  QGuiApplication::clipboard()->clear();
 }
 
 QString UiSandbox::programFolder() const { return QString::fromStdString((root() / "program").string()); }

@@ -35,7 +35,7 @@ class RecordingOpener final : public UrlOpener {
   bool fails = false;
 };
 
-// A fresh settings store, program folder (for Config.ini) and home folder per test.
+// A fresh settings store, program folder (for Config.ini), home folder and clipboard per test.
 class UiSandbox {
  public:
   UiSandbox();
