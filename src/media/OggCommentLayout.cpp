@@ -251,10 +251,10 @@ std::vector<FileRange> OggCommentLayout::FileRanges(std::uint64_t packetOffset, 
   while (bytes > 0 && index < pages.size()) {
     const std::uint64_t within = packetOffset - pageStarts[index];
     const std::uint64_t pageEnd = index + 1 < pages.size() ? pageStarts[index + 1] : packetBytes;
-    const std::uint64_t count = std::min(bytes, pageEnd - packetOffset);
-    if (count > 0) ranges.push_back({pages[index].PayloadOffset() + within, count});
-    packetOffset += count;
-    bytes -= count;
+    const std::uint64_t taken = std::min(bytes, pageEnd - packetOffset);
+    if (taken > 0) ranges.push_back({pages[index].PayloadOffset() + within, taken});
+    packetOffset += taken;
+    bytes -= taken;
     ++index;
   }
   return ranges;

@@ -52,7 +52,8 @@ struct OggPictureComment {
 // which the tag library and libavformat each read whole), and its picture comments. The
 // stream is the file's only one up to the packet's end, its first page holds the
 // identification packet alone, and the comment packet starts the next page. Every picture is
-// counted, in packet order, against a PictureBudget.
+// counted, in packet order, against a PictureBudget. Ogg FLAC, whose comments are a FLAC
+// metadata block among several header packets, is not walked: it is read as it is.
 struct OggCommentLayout {
   std::vector<OggPage> pages;       // from the page the packet starts to the one it ends on
   std::vector<std::uint64_t> pageStarts;  // the packet offset each page's payload starts at
