@@ -17,12 +17,13 @@ using namespace std::string_view_literals;
 constexpr std::size_t kChecksumField = 22;
 constexpr unsigned char kLacingContinues = 255;
 constexpr std::uint64_t kLengthBytes = 4;
-// The tag library reads no comment at all from a packet counting more.
+// A packet counting more comments than this is taken for damaged, and read as it is.
 constexpr std::uint32_t kMostComments = 50000;
 constexpr std::string_view kPictureBlockKey = "METADATA_BLOCK_PICTURE="sv;
 constexpr std::string_view kCoverArtKey = "COVERART="sv;
-// A FLAC picture block's fields before its MIME type, between it and the description, and
-// behind the description (width, height, depth, colours and the data's length).
+// A FLAC picture block's fields before its MIME type (type and the MIME type's length) and
+// behind its description (width, height, depth, colours and the data's length), and the
+// fewest bytes the tag library takes for a block.
 constexpr std::uint64_t kTypeAndMimeLengthBytes = 8;
 constexpr std::uint64_t kTrailingFieldBytes = 20;
 constexpr std::uint64_t kLeastBlockBytes = 32;
