@@ -53,7 +53,8 @@ std::optional<OggPage> ReadPage(int descriptor, std::uint64_t offset) {
   if (!ReadExactlyAt(descriptor, offset, page.header.data(), page.header.size())) return std::nullopt;
   if (std::string_view(reinterpret_cast<const char*>(page.header.data()), 5) != "OggS\0"sv) return std::nullopt;
   page.lacing.resize(page.header[kOggPageHeaderBytes - 1]);
-  if (page.lacing.empty() || !ReadExactlyAt(descriptor, offset + page.header.size(), page.lacing.data(), page.lacing.size()))
+  if (page.lacing.empty() ||
+      !ReadExactlyAt(descriptor, offset + page.header.size(), page.lacing.data(), page.lacing.size()))
     return std::nullopt;
   return page;
 }

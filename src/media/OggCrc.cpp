@@ -16,7 +16,9 @@ constexpr Tables MakeTables() {
   Tables tables{};
   for (std::uint32_t byte = 0; byte < 256; ++byte) {
     std::uint32_t remainder = byte << 24;
-    for (int bit = 0; bit < 8; ++bit) remainder = remainder & 0x80000000 ? remainder << 1 ^ kPolynomial : remainder << 1;
+    for (int bit = 0; bit < 8; ++bit) {
+      remainder = remainder & 0x80000000 ? remainder << 1 ^ kPolynomial : remainder << 1;
+    }
     tables[0][byte] = remainder;
   }
   for (int slice = 1; slice < kSlices; ++slice) {

@@ -337,7 +337,8 @@ TEST(SourceView, TagsWithoutTheirPictures) {
               libraryText = AsfAttribute("WM/Composer", 0, "A composer", true);
   const Bytes stringPicture = AsfAttribute("WM/Picture", 0, "not bytes");
   // A picture past the carried budget alone, and one within it.
-  const Bytes largePicture = PictureBlockComment("large", 17 * 1024 * 1024), smallPicture = PictureBlockComment("", 900);
+  const Bytes largePicture = PictureBlockComment("large", 17 * 1024 * 1024);
+  const Bytes smallPicture = PictureBlockComment("", 900);
   const Bytes largeCoverArt = XiphComment("coverart=" + Base64(std::string(17 * 1024 * 1024, 'c')));
   const Bytes oggTitle = XiphComment("TITLE=A title"), oggArtist = XiphComment("artist=An artist");
   // The setup packet starts on the comment packet's last page and ends on the next, with audio.
