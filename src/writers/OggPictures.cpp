@@ -18,21 +18,22 @@ std::string Utf8(const std::string& bytes) {
                              TagLib::String::UTF8));
 }
 
-// The picture's base64 text, read from the pages that carry it.
-std::optional<TagLib::ByteVector> ReadValue(int descriptor, const OggCommentLayout& layout,
-                                            const OggPictureComment& comment) {
-  TagLib::ByteVector value(static_cast<unsigned>(comment.valueBytes), '\0');
+// The bytes the picture's base64 text decodes to, as the tag library decodes them, the text
+// read from the pages that carry it and let go before the picture is made of them; empty when
+// the text can't be read or decodes to none.
+TagLib::ByteVector ReadDecoded(int descriptor, const OggCommentLayout& layout, const OggPictureComment& comment) {
+  TagLib::ByteVector text(static_cast<unsigned>(comment.valueBytes), '\0');
   std::size_t filled = 0;
   for (const auto& range : layout.FileRanges(comment.valueOffset, comment.valueBytes)) {
-    if (!ReadExactlyAt(descriptor, range.offset, value.data() + filled, range.bytes)) return std::nullopt;
+    if (!ReadExactlyAt(descriptor, range.offset, text.data() + filled, range.bytes)) return {};
     filled += range.bytes;
   }
-  return value;
+  return TagLib::ByteVector::fromBase64(text);
 }
 
-// The picture as the tag library takes it from the comment; none where it takes none.
-std::optional<EmbeddedPicture> DecodePicture(const TagLib::ByteVector& value, bool pictureBlock) {
-  const TagLib::ByteVector decoded = TagLib::ByteVector::fromBase64(value);
+// The picture as the tag library takes it from the comment's decoded bytes; none where it
+// takes none.
+std::optional<EmbeddedPicture> PictureOf(const TagLib::ByteVector& decoded, bool pictureBlock) {
   if (decoded.isEmpty()) return std::nullopt;
   if (!pictureBlock) return EmbeddedPicture{"image/", EmbeddedPicture::kOther, "", {decoded.begin(), decoded.end()}};
   TagLib::FLAC::Picture block;
@@ -58,9 +59,8 @@ std::optional<std::vector<EmbeddedPicture>> ReadOggPictures(const std::string& p
       continue;
     }
     // A picture cut short by a failing read is left out, as a damaged one is.
-    const auto value = ReadValue(file.Descriptor(), *layout, comment);
-    if (!value) continue;
-    if (auto picture = DecodePicture(*value, comment.pictureBlock)) pictures.push_back(std::move(*picture));
+    auto picture = PictureOf(ReadDecoded(file.Descriptor(), *layout, comment), comment.pictureBlock);
+    if (picture) pictures.push_back(std::move(*picture));
   }
   return pictures;
 }
