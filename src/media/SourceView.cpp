@@ -47,8 +47,8 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   SourceView view;
   view.pieces_.clear();
   view.mask_ = FlacPictureMask::OfFile(descriptor);
-  // An MP4 file begins with its `ftyp` box and an ASF file with its header, never with an
-  // ID3v2 tag: each is seen from its start.
+  // An MP4 file begins with its `ftyp` box, an ASF file with its header and an Ogg file with
+  // its first page, never with an ID3v2 tag: each is seen from its start.
   if (const auto covers = start == 0 ? ReadMp4CoverLayout(descriptor) : std::nullopt) {
     view.ShowWithoutCovers(*covers);
     return view;
@@ -56,6 +56,13 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   if (const auto pictures = start == 0 ? ReadAsfPictureLayout(descriptor) : std::nullopt) {
     view.ShowWithoutPictureAttributes(*pictures);
     return view;
+  }
+  if (const auto comments = start == 0 ? ReadOggCommentLayout(descriptor) : std::nullopt) {
+    auto pages = comments->PassedOver().empty() ? std::nullopt : PagesWithoutPassedOverPictures(descriptor, *comments);
+    if (pages) {
+      view.ShowWithoutPictureComments(*comments, std::move(*pages));
+      return view;
+    }
   }
   const auto tag = ReadApeTagLayout(descriptor);
   const auto isPicture = [](const ApeTagItem& item) { return item.IsPicture(); };
@@ -123,6 +130,24 @@ void SourceView::ShowWithoutPictureAttributes(const AsfPictureLayout& pictures) 
   AddRewritten(std::move(padding));
   AddZeros(paddingContent);
   AddRest(pictures.headerBytes);
+}
+
+// Neither libavformat nor the tag library minds the gap this leaves in the page sequence
+// numbers when fewer pages carry the packet: both read pages by their place alone, and the
+// pages behind keep their numbers (their checksums cover them).
+void SourceView::ShowWithoutPictureComments(const OggCommentLayout& comments, std::vector<OggRewrittenPage> pages) {
+  AddFileBytes(0, comments.pages.front().offset);
+  for (auto& page : pages) {
+    AddRewritten(std::move(page.header));
+    for (auto& part : page.payload) {
+      if (part.rewritten.empty()) {
+        AddFileBytes(part.file.offset, part.file.bytes);
+      } else {
+        AddRewritten(std::move(part.rewritten));
+      }
+    }
+  }
+  AddRest(comments.pages.back().End());
 }
 
 void SourceView::AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes) {

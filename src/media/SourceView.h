@@ -10,6 +10,7 @@
 #include "media/AsfPictureLayout.h"
 #include "media/FlacPictureMask.h"
 #include "media/Mp4CoverLayout.h"
+#include "media/OggCommentPages.h"
 
 namespace quorvane {
 
@@ -20,10 +21,12 @@ namespace quorvane {
 // behind the list, so that every box outside the list keeps its size and place (the chunk
 // offsets libavformat reads stay right); a Windows Media file's header is shown without its
 // WM/Picture attributes, their bytes a Padding Object at the header's end that the header does
-// not count, so that the Data Object stays where it is. Both readers would read every picture whole
-// (libavformat keeps each one as a stream); our own reading of the pictures passes over those
-// no output carries. Any other file is shown as it is. The view's last stretch runs to the
-// file's end, wherever that is when it is read.
+// not count, so that the Data Object stays where it is; an Ogg Vorbis or Opus stream's comment
+// packet is shown without the pictures past the carried budget, on pages written anew (see
+// OggCommentPages), and every page behind them follows as it is. Both readers would read every
+// picture whole (libavformat keeps each one as a stream); our own reading of the pictures passes
+// over those no output carries. Any other file is shown as it is. The view's last stretch runs
+// to the file's end, wherever that is when it is read.
 class SourceView {
  public:
   SourceView() = default;
@@ -51,6 +54,7 @@ class SourceView {
   void ShowWithoutPictureItems(const ApeTagLayout& tag, std::uint64_t start);
   void ShowWithoutCovers(const Mp4CoverLayout& covers);
   void ShowWithoutPictureAttributes(const AsfPictureLayout& pictures);
+  void ShowWithoutPictureComments(const OggCommentLayout& comments, std::vector<OggRewrittenPage> pages);
 
   void AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes);
   void AddRewritten(std::string bytes);

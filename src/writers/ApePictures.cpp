@@ -10,7 +10,7 @@
 
 #include "media/ApeTagLayout.h"
 #include "media/RegularFile.h"
-#include "writers/PictureBudget.h"
+#include "media/PictureBudget.h"
 
 #include "media/ReadExactlyAt.h"
 

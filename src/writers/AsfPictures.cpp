@@ -6,7 +6,7 @@
 
 #include "media/AsfPictureLayout.h"
 #include "media/RegularFile.h"
-#include "writers/PictureBudget.h"
+#include "media/PictureBudget.h"
 
 #include "media/ReadExactlyAt.h"
 

@@ -8,7 +8,7 @@
 
 #include "media/FlacMetadataBlocks.h"
 #include "media/RegularFile.h"
-#include "writers/PictureBudget.h"
+#include "media/PictureBudget.h"
 
 namespace quorvane {
 namespace {

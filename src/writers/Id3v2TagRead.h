@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "writers/EmbeddedPicture.h"
-#include "writers/PictureBudget.h"
+#include "media/PictureBudget.h"
 
 namespace quorvane {
 

@@ -17,7 +17,7 @@
 #include "writers/TagBlock.h"
 #include "writers/Mp3Tags.h"
 #include "writers/Mp4Tags.h"
-#include "writers/PictureBudget.h"
+#include "media/PictureBudget.h"
 #include "writers/SourcePictures.h"
 #include "writers/SourceTags.h"
 #include "writers/XiphTags.h"

@@ -4,7 +4,7 @@
 
 #include "media/Mp4CoverLayout.h"
 #include "media/RegularFile.h"
-#include "writers/PictureBudget.h"
+#include "media/PictureBudget.h"
 
 #include "media/ReadExactlyAt.h"
 

@@ -26,8 +26,6 @@ std::optional<MP4::CoverArt::Format> CoverFormat(const std::string& mimeType) {
 
 }  // namespace
 
-bool Mp4TakesPicture(const std::string& mimeType) { return CoverFormat(mimeType).has_value(); }
-
 bool WriteMp4Tags(MP4::File& file, const SourceTags& tags, const std::vector<EmbeddedPicture>& pictures) {
   MP4::Tag& tag = *file.tag();
   SetText(tag, "\251nam", tags.title);

@@ -13,7 +13,4 @@ namespace quorvane {
 // PNG, BMP, GIF), not its type or description; a picture of another format is left out.
 bool WriteMp4Tags(TagLib::MP4::File& file, const SourceTags& tags, const std::vector<EmbeddedPicture>& pictures);
 
-// Whether an MP4 cover atom can hold an image of this MIME type.
-bool Mp4TakesPicture(const std::string& mimeType);
-
 }  // namespace quorvane

@@ -22,6 +22,7 @@
 #include "writers/FlacPictureRead.h"
 #include "writers/Id3v2Frames.h"
 #include "writers/Mp4Pictures.h"
+#include "writers/OggPictures.h"
 #include "writers/SourceTagFile.h"
 
 namespace quorvane {
@@ -122,7 +123,11 @@ std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
   const std::string& path = tagFile.Source().readPath;
   if (dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), path);
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac, path);
-  if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) return FromFlacPictures(xiph->pictureList());
+  if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) {
+    // The tag library is shown the comments without the pictures our own walk passes over.
+    if (auto pictures = ReadOggPictures(path)) return std::move(*pictures);
+    return FromFlacPictures(xiph->pictureList());
+  }
   if (const auto* mp4 = dynamic_cast<const TagLib::MP4::File*>(file)) {
     // The tag library is shown no covers where our own walk finds them: it reads them.
     if (auto covers = ReadMp4Pictures(path)) return std::move(*covers);

@@ -125,36 +125,74 @@ struct PictureSourceCase {
 void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
 
 // Each image holds its picture's name behind its signature, so an output's pictures tell which
-// they are even from a source that keeps no descriptions (an APE tag's items, MP4 covers).
+// they are even from a source that keeps no descriptions (an APE tag's items, MP4 covers). An
+// Ogg stream's comment packet is paged here: mutagen's own paging of a large one takes minutes.
 const char* const kAddPictures = R"PY(
-import struct, sys
+import base64, struct, sys
 import mutagen
 from mutagen.apev2 import APEValue, BINARY
 from mutagen.asf import ASF, ASFByteArrayAttribute
 from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
-f = mutagen.File(sys.argv[1])
+from mutagen.ogg import OggFileType, OggPage
+path = sys.argv[1]
+f = mutagen.File(path)
 if f.tags is None:
     f.add_tags()
-mp4, asf = isinstance(f, MP4), isinstance(f, ASF)
+mp4, asf, ogg = isinstance(f, MP4), isinstance(f, ASF), isinstance(f, OggFileType)
 f["\xa9nam" if mp4 else "Title" if asf else "TITLE"] = "After the pictures"
+comments = [b"TITLE=After the pictures"]
 def wm_picture(name, image):
     text = lambda s: s.encode("utf-16-le") + b"\0\0"
     return ASFByteArrayAttribute(bytes([3]) + struct.pack("<I", len(image)) + text("image/png") + text(name) + image)
+def write_ogg_comments():
+    with open(path, "rb") as source:
+        pages = []
+        while True:
+            try:
+                pages.append(OggPage(source))
+            except EOFError:
+                break
+    opus = pages[0].packets[0].startswith(b"OpusHead")
+    taken = 1
+    while len(OggPage.to_packets(pages[:taken], strict=False)) < (2 if opus else 3) or not pages[taken - 1].complete:
+        taken += 1
+    headers = OggPage.to_packets(pages[:taken])
+    body = struct.pack("<I", 4) + b"test" + struct.pack("<I", len(comments))
+    body += b"".join(struct.pack("<I", len(comment)) + comment for comment in comments)
+    headers[1] = b"OpusTags" + body if opus else b"\x03vorbis" + body + b"\x01"
+    out = []
+    for number, packet in enumerate(headers):
+        chunks = [packet[at:at + 255 * 254] for at in range(0, len(packet), 255 * 254)]
+        for i, chunk in enumerate(chunks):
+            p = OggPage()
+            p.packets, p.complete, p.continued, p.first = [chunk], i == len(chunks) - 1, i > 0, number == 0
+            p.serial, p.sequence, p.position = pages[0].serial, len(out), 0 if p.complete else -1
+            out.append(p.write())
+    for p in pages[taken:]:
+        p.sequence = len(out)
+        out.append(p.write())
+    with open(path, "wb") as target:
+        target.write(b"".join(out))
 for spec in sys.argv[2:]:
     name, mib = spec.split(":")
     image = b"\x89PNG\r\n\x1a\n" + name.encode() + bytes(int(float(mib) * 1024 * 1024))
+    p = Picture()
+    p.type, p.mime, p.desc, p.data = 3, "image/png", name, image
     if mp4:
         f["covr"] = f.get("covr", []) + [MP4Cover(image, MP4Cover.FORMAT_PNG)]
     elif asf:
         f["WM/Picture"] = (f["WM/Picture"] if "WM/Picture" in f else []) + [wm_picture(name, image)]
+    elif ogg:
+        comments.append(b"METADATA_BLOCK_PICTURE=" + base64.b64encode(p.write()))
     elif hasattr(f, "add_picture"):
-        p = Picture()
-        p.type, p.mime, p.desc, p.data = 3, "image/png", name, image
         f.add_picture(p)
     else:
         f["Cover Art (%s)" % name] = APEValue(name.encode() + b".png\0" + image, BINARY)
-f.save()
+if ogg:
+    write_ogg_comments()
+else:
+    f.save()
 )PY";
 
 // The names of the pictures an output's tags carry, in order, one a line.
@@ -209,6 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The small picture is kept in the Extended Content Description object, behind the
         // Header Extension object that holds the large ones.
         PictureSourceCase{"WmaSmallAfterLarge", "wma", "wmav2", {"small:0.05", "big:15.9", "bigger:15.9"},
+                          {"big", "small"}},
+        // Vorbis and Opus comments are carried in file order.
+        PictureSourceCase{"OggEightLarge", "ogg", "libvorbis", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
+                                                                "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
+        PictureSourceCase{"OggSmallAfterLarge", "ogg", "libvorbis", {"big:15.9", "bigger:15.9", "small:0.05"},
+                          {"big", "small"}},
+        PictureSourceCase{"OpusEightLarge", "opus", "libopus", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
+                                                                "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
+        PictureSourceCase{"OpusSmallAfterLarge", "opus", "libopus", {"big:15.9", "bigger:15.9", "small:0.05"},
                           {"big", "small"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

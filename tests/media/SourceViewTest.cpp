@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "media/OggCrc.h"
 #include "media/RegularFile.h"
 #include "media/SourceView.h"
 #include "support/TestMedia.h"
@@ -178,23 +180,145 @@ Bytes Asf(const std::vector<Bytes>& objects, const Bytes& uncounted = {}) {
   return Joined({header, body, AsfObject(kAsfData, Bytes(200, 0xEE))});
 }
 
-// Reads the whole view a few bytes at a time, so reads cross from one stretch into the next.
+std::string Base64(const std::string& bytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t at = 0; at < bytes.size(); at += 3) {
+    std::uint32_t group = static_cast<std::uint8_t>(bytes[at]) << 16;
+    if (at + 1 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[at + 1]) << 8;
+    if (at + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[at + 2]);
+    text += kAlphabet[group >> 18 & 63];
+    text += kAlphabet[group >> 12 & 63];
+    text += at + 1 < bytes.size() ? kAlphabet[group >> 6 & 63] : '=';
+    text += at + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+  }
+  return text;
+}
+
+Bytes OfText(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A Vorbis comment: its length, then the text.
+Bytes XiphComment(const std::string& text) {
+  Bytes comment;
+  PutLittleEndian(comment, static_cast<std::uint32_t>(text.size()));
+  comment.insert(comment.end(), text.begin(), text.end());
+  return comment;
+}
+
+// A METADATA_BLOCK_PICTURE comment of a FLAC picture block with `dataBytes` of data.
+Bytes PictureBlockComment(const std::string& description, std::size_t dataBytes) {
+  Bytes block;
+  const std::string mimeType = "image/png";
+  PutBigEndian(block, 3, 4);
+  PutBigEndian(block, mimeType.size(), 4);
+  block.insert(block.end(), mimeType.begin(), mimeType.end());
+  PutBigEndian(block, description.size(), 4);
+  block.insert(block.end(), description.begin(), description.end());
+  block.resize(block.size() + 16, 0);
+  PutBigEndian(block, dataBytes, 4);
+  block.resize(block.size() + dataBytes, 0x5A);
+  return XiphComment("METADATA_BLOCK_PICTURE=" + Base64(std::string(block.begin(), block.end())));
+}
+
+// A comment packet (Vorbis when it has a framing bit, else Opus) of the comments.
+Bytes CommentPacket(const std::vector<Bytes>& comments, bool vorbis) {
+  Bytes packet = OfText(vorbis ? std::string("\x03vorbis") : std::string("OpusTags"));
+  const Bytes vendor = XiphComment("vendor");
+  packet.insert(packet.end(), vendor.begin(), vendor.end());
+  PutLittleEndian(packet, static_cast<std::uint32_t>(comments.size()));
+  for (const auto& comment : comments) packet.insert(packet.end(), comment.begin(), comment.end());
+  if (vorbis) packet.push_back(1);
+  return packet;
+}
+
+constexpr std::uint32_t kSerial = 0x5EED;
+constexpr std::uint8_t kContinued = 1, kFirstPage = 2;
+
+// Bytes of a packet on a page, and whether the packet ends there (if not, they are whole
+// 255-byte segments).
+struct OggPart {
+  Bytes bytes;
+  bool ends;
+};
+
+// An Ogg page of the parts, its checksum right; its granule position 0 when a packet ends on
+// it, else -1.
+Bytes OggPageOf(std::uint32_t sequence, std::uint8_t flags, const std::vector<OggPart>& parts,
+                std::uint32_t serial = kSerial) {
+  Bytes lacing, payload;
+  bool packetEnds = false;
+  for (const auto& part : parts) {
+    lacing.insert(lacing.end(), part.bytes.size() / 255, 255);
+    if (part.ends) lacing.push_back(static_cast<std::uint8_t>(part.bytes.size() % 255));
+    packetEnds = packetEnds || part.ends;
+    payload.insert(payload.end(), part.bytes.begin(), part.bytes.end());
+  }
+  Bytes page{'O', 'g', 'g', 'S', 0, flags};
+  PutLittleEndian(page, packetEnds ? 0 : ~std::uint64_t{0}, 8);
+  PutLittleEndian(page, serial, 4);
+  PutLittleEndian(page, sequence, 4);
+  PutLittleEndian(page, 0, 4);
+  page.push_back(static_cast<std::uint8_t>(lacing.size()));
+  page.insert(page.end(), lacing.begin(), lacing.end());
+  page.insert(page.end(), payload.begin(), payload.end());
+  const std::uint32_t crc = OggCrc(0, page.data(), page.size());
+  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  return page;
+}
+
+// The header pages of a stream: the identification packet alone on the first, then the comment
+// packet, 254 segments a page, `behind` on its last page; `sequence` is left at the next page's.
+Bytes OggHeaderPages(bool vorbis, const Bytes& comments, const std::vector<OggPart>& behind,
+                     std::uint32_t& sequence) {
+  const Bytes identification = OfText(vorbis ? std::string("\x01vorbis") + std::string(23, '\x02')
+                                             : std::string("OpusHead") + std::string(11, '\x02'));
+  Bytes pages = OggPageOf(0, kFirstPage, {{identification, true}});
+  sequence = 1;
+  constexpr std::size_t kPageBytes = 254 * 255, kLastPageBytes = 200 * 255;
+  std::size_t at = 0;
+  while (comments.size() - at > kLastPageBytes) {
+    // Whole segments, leaving the last page room for what goes behind the packet.
+    const std::size_t bytes = std::min(kPageBytes, (comments.size() - at - kLastPageBytes + 254) / 255 * 255);
+    const Bytes chunk(comments.begin() + static_cast<std::ptrdiff_t>(at),
+                      comments.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    const Bytes page = OggPageOf(sequence++, at > 0 ? kContinued : 0, {{chunk, false}});
+    pages.insert(pages.end(), page.begin(), page.end());
+    at += bytes;
+  }
+  std::vector<OggPart> last{{Bytes(comments.begin() + static_cast<std::ptrdiff_t>(at), comments.end()), true}};
+  last.insert(last.end(), behind.begin(), behind.end());
+  return Joined({pages, OggPageOf(sequence++, at > 0 ? kContinued : 0, last)});
+}
+
+// Reads the whole view a few bytes at a time (a few thousand for a view of megabytes), so reads
+// cross from one stretch into the next.
 Bytes ReadInSteps(const SourceView& view, int descriptor) {
+  std::vector<std::uint8_t> step(view.Length(descriptor) < 1024 * 1024 ? 7 : 4099);
   Bytes read;
-  std::uint8_t step[7];
   for (;;) {
-    const ssize_t count = view.Read(descriptor, read.size(), step, sizeof step);
+    const ssize_t count = view.Read(descriptor, read.size(), step.data(), step.size());
     if (count <= 0) break;
-    read.insert(read.end(), step, step + count);
+    read.insert(read.end(), step.begin(), step.begin() + count);
   }
   return read;
 }
 
+constexpr std::size_t kSame = static_cast<std::size_t>(-1);
+
+// Where the bytes read first differ from those expected (a view of megabytes is too long to
+// print); kSame when they do not.
+std::size_t FirstDifference(const Bytes& read, const Bytes& expected) {
+  const auto [readAt, expectedAt] = std::mismatch(read.begin(), read.end(), expected.begin(), expected.end());
+  if (readAt == read.end() && expectedAt == expected.end()) return kSame;
+  return static_cast<std::size_t>(readAt - read.begin());
+}
+
 // An APE tag is shown without its picture items, as if it had been written without them, an
-// MP4 item list without its covers, their bytes a `free` box behind the list, and an ASF header
-// without its picture attributes, their bytes a Padding Object it does not count at its end;
-// everything else is shown as it is.
-TEST(SourceView, AnApeTagAnMp4ItemListAndAnAsfHeaderWithoutTheirPictures) {
+// MP4 item list without its covers, their bytes a `free` box behind the list, an ASF header
+// without its picture attributes, their bytes a Padding Object it does not count at its end, and
+// an Ogg comment packet without its pictures past the carried budget, on pages written anew as
+// if it had been written without them; everything else is shown as it is.
+TEST(SourceView, TagsWithoutTheirPictures) {
   const Bytes audio(400, 0xFF);
   Bytes id3v1{'T', 'A', 'G'};
   id3v1.resize(128, 0);
@@ -212,6 +336,32 @@ TEST(SourceView, AnApeTagAnMp4ItemListAndAnAsfHeaderWithoutTheirPictures) {
               libraryPicture = AsfAttribute("WM/Picture", 1, "\x03picture b", true),
               libraryText = AsfAttribute("WM/Composer", 0, "A composer", true);
   const Bytes stringPicture = AsfAttribute("WM/Picture", 0, "not bytes");
+  // A picture past the carried budget alone, and one within it.
+  const Bytes largePicture = PictureBlockComment("large", 17 * 1024 * 1024);
+  const Bytes smallPicture = PictureBlockComment("", 900);
+  const Bytes largeCoverArt = XiphComment("coverart=" + Base64(std::string(17 * 1024 * 1024, 'c')));
+  const Bytes oggTitle = XiphComment("TITLE=A title"), oggArtist = XiphComment("artist=An artist");
+  // The setup packet starts on the comment packet's last page and ends on the next, with audio.
+  const Bytes setup(600, 0x05), audioPacket(300, 0x06);
+  const std::vector<OggPart> setupStart{{Bytes(setup.begin(), setup.begin() + 510), false}};
+  const std::vector<OggPart> setupEnd{{Bytes(setup.begin() + 510, setup.end()), true}, {audioPacket, true}};
+  std::uint32_t vorbisAudioPage = 0, opusAudioPage = 0, keptPages = 0;
+  const Bytes vorbisHeaders = OggHeaderPages(true, CommentPacket({oggTitle, largePicture, oggArtist}, true),
+                                             setupStart, vorbisAudioPage);
+  const Bytes opusHeaders = OggHeaderPages(
+      false, CommentPacket({smallPicture, largeCoverArt, largePicture, oggArtist}, false), {}, opusAudioPage);
+  const Bytes vorbisAudio = OggPageOf(vorbisAudioPage, kContinued, setupEnd);
+  const Bytes opusAudio = OggPageOf(opusAudioPage, 0, {{audioPacket, true}});
+  Bytes damagedTitle = Joined({vorbisHeaders, vorbisAudio});
+  const Bytes titleText = OfText("A title");
+  *std::search(damagedTitle.begin(), damagedTitle.end(), titleText.begin(), titleText.end()) = 'a';
+  // Another stream's first page behind the Vorbis identification page (27 + 1 + 30 bytes).
+  const auto behindFirstPage = vorbisHeaders.begin() + 58;
+  const Bytes interleaved = Joined({Bytes(vorbisHeaders.begin(), behindFirstPage),
+                                    OggPageOf(0, kFirstPage, {{OfText("fishead"), true}}, kSerial + 1),
+                                    Bytes(behindFirstPage, vorbisHeaders.end()), vorbisAudio});
+  const Bytes withinBudget = Joined(
+      {OggHeaderPages(true, CommentPacket({smallPicture, oggTitle}, true), setupStart, keptPages), vorbisAudio});
   const struct {
     const char* name;
     Bytes file;
@@ -254,6 +404,16 @@ TEST(SourceView, AnApeTagAnMp4ItemListAndAnAsfHeaderWithoutTheirPictures) {
       {"an ASF header with an object it does not count",
        Asf({AsfAttributes(kAsfExtendedContent, {wmPicture})}, fileProperties), 0,
        Asf({AsfAttributes(kAsfExtendedContent, {wmPicture})}, fileProperties)},
+      // The pages behind keep their sequence numbers.
+      {"an Ogg Vorbis picture past the carried budget among comments, the setup packet behind",
+       Joined({vorbisHeaders, vorbisAudio}), 0,
+       Joined({OggHeaderPages(true, CommentPacket({oggTitle, oggArtist}, true), setupStart, keptPages), vorbisAudio})},
+      {"Opus pictures past the budget in a picture block and COVERART, one within it",
+       Joined({opusHeaders, opusAudio}), 0,
+       Joined({OggHeaderPages(false, CommentPacket({smallPicture, oggArtist}, false), {}, keptPages), opusAudio})},
+      {"an Ogg comment page failing its checksum", damagedTitle, 0, damagedTitle},
+      {"another Ogg stream's page among the header pages", interleaved, 0, interleaved},
+      {"Ogg pictures within the carried budget", withinBudget, 0, withinBudget},
   };
   test::TempDir dir;
   for (const auto& c : cases) {
@@ -263,7 +423,7 @@ TEST(SourceView, AnApeTagAnMp4ItemListAndAnAsfHeaderWithoutTheirPictures) {
     ASSERT_TRUE(file.IsOpen());
     const SourceView view = SourceView::OfFile(file.Descriptor(), c.start);
     EXPECT_EQ(view.Length(file.Descriptor()), static_cast<std::int64_t>(c.expected.size())) << c.name;
-    EXPECT_EQ(ReadInSteps(view, file.Descriptor()), c.expected) << c.name;
+    EXPECT_EQ(FirstDifference(ReadInSteps(view, file.Descriptor()), c.expected), kSame) << c.name;
   }
 }
 

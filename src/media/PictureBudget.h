@@ -10,6 +10,9 @@ namespace quorvane {
 // format, and is no cover anyone shows.
 constexpr std::size_t kCarriedPictureBytes = 0xFFFFFF;
 
+// Whether an MP4 cover atom can hold an image of this MIME type (JPEG, PNG, BMP or GIF).
+bool Mp4TakesPicture(const std::string& mimeType);
+
 // The bytes a picture takes as a FLAC picture block: its fields, MIME type, description
 // (UTF-8) and data.
 std::uint64_t PictureBlockBytes(std::size_t mimeTypeBytes, std::size_t descriptionBytes, std::uint64_t dataBytes);

@@ -1,6 +1,4 @@
-#include "writers/PictureBudget.h"
-
-#include "writers/Mp4Tags.h"
+#include "media/PictureBudget.h"
 
 namespace quorvane {
 namespace {
@@ -13,6 +11,11 @@ bool Fits(std::uint64_t blockBytes, std::uint64_t& carried) {
   return true;
 }
 }  // namespace
+
+bool Mp4TakesPicture(const std::string& mimeType) {
+  return mimeType == "image/jpeg" || mimeType == "image/jpg" || mimeType == "image/png" || mimeType == "image/bmp" ||
+         mimeType == "image/gif";
+}
 
 std::uint64_t PictureBlockBytes(std::size_t mimeTypeBytes, std::size_t descriptionBytes, std::uint64_t dataBytes) {
   return kPictureBlockFieldBytes + mimeTypeBytes + descriptionBytes + dataBytes;

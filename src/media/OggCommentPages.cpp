@@ -1,0 +1,144 @@
+#include "media/OggCommentPages.h"
+
+#include <algorithm>
+
+#include "media/OggCrc.h"
+#include "media/ReadExactlyAt.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::size_t kMostSegments = 255;
+constexpr unsigned char kLacingContinues = 255;
+constexpr std::size_t kFlagsField = 5;
+constexpr std::size_t kSequenceField = 18;
+constexpr std::size_t kChecksumField = 22;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// The new packet's bytes, then what followed it, as parts to be cut into pages.
+std::vector<OggPagePart> PacketParts(const OggCommentLayout& layout) {
+  std::vector<OggPagePart> parts;
+  const auto addFile = [&](std::uint64_t from, std::uint64_t to) {
+    for (const auto& range : layout.FileRanges(from, to - from)) parts.push_back({range, {}});
+  };
+  addFile(0, layout.countOffset);
+  const auto passedOver = layout.PassedOver();
+  std::string count(4, '\0');
+  PutLittleEndian(count, 0, layout.count - static_cast<std::uint32_t>(passedOver.size()));
+  parts.push_back({{}, std::move(count)});
+  std::uint64_t from = layout.countOffset + 4;
+  for (const auto* picture : passedOver) {
+    addFile(from, picture->offset);
+    from = picture->offset + picture->bytes;
+  }
+  addFile(from, layout.packetBytes);
+  if (layout.Trailing().bytes > 0) parts.push_back({layout.Trailing(), {}});
+  return parts;
+}
+
+std::uint64_t PartBytes(const OggPagePart& part) {
+  return part.rewritten.empty() ? part.file.bytes : part.rewritten.size();
+}
+
+// Takes the parts' bytes in order, `bytes` at a time.
+class PartCutter {
+ public:
+  explicit PartCutter(std::vector<OggPagePart> parts) : parts_(std::move(parts)) {}
+
+  std::vector<OggPagePart> Take(std::uint64_t bytes) {
+    std::vector<OggPagePart> taken;
+    while (bytes > 0 && index_ < parts_.size()) {
+      const OggPagePart& part = parts_[index_];
+      const std::uint64_t count = std::min(bytes, PartBytes(part) - within_);
+      if (part.rewritten.empty()) {
+        taken.push_back({{part.file.offset + within_, count}, {}});
+      } else {
+        taken.push_back({{}, part.rewritten.substr(within_, count)});
+      }
+      within_ += count;
+      bytes -= count;
+      if (within_ == PartBytes(part)) {
+        ++index_;
+        within_ = 0;
+      }
+    }
+    return taken;
+  }
+
+ private:
+  std::vector<OggPagePart> parts_;
+  std::size_t index_ = 0;
+  std::uint64_t within_ = 0;
+};
+
+bool AddChecksum(int descriptor, OggRewrittenPage& page) {
+  std::uint32_t crc = OggCrc(0, reinterpret_cast<const unsigned char*>(page.header.data()), page.header.size());
+  std::vector<unsigned char> chunk(kChunkBytes);
+  for (const auto& part : page.payload) {
+    if (!part.rewritten.empty()) {
+      crc = OggCrc(crc, reinterpret_cast<const unsigned char*>(part.rewritten.data()), part.rewritten.size());
+      continue;
+    }
+    for (std::uint64_t at = 0; at < part.file.bytes; at += chunk.size()) {
+      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), part.file.bytes - at));
+      if (!ReadExactlyAt(descriptor, part.file.offset + at, chunk.data(), count)) return false;
+      crc = OggCrc(crc, chunk.data(), count);
+    }
+  }
+  PutLittleEndian(page.header, kChecksumField, crc);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int descriptor,
+                                                                            const OggCommentLayout& layout) {
+  std::uint64_t packetBytes = layout.packetBytes;
+  for (const auto* picture : layout.PassedOver()) packetBytes -= picture->bytes;
+  // The packet's lacing: 255 for each whole 255 bytes, then what is left (0 or more).
+  const std::uint64_t wholeSegments = packetBytes / kLacingContinues;
+  const auto lastSegment = static_cast<unsigned char>(packetBytes % kLacingContinues);
+  const std::uint64_t packetSegments = wholeSegments + 1;
+  const auto trailing = layout.TrailingLacing();
+  // The last page holds the packet's end and all that followed it; the pages before it hold
+  // 255 bytes in each segment, so each ends on a packet that continues.
+  const std::uint64_t lastPageSegments = std::min<std::uint64_t>(packetSegments, kMostSegments - trailing.size());
+  std::vector<std::vector<unsigned char>> lacings;
+  for (std::uint64_t left = packetSegments - lastPageSegments; left > 0;) {
+    const std::uint64_t count = std::min<std::uint64_t>(left, kMostSegments);
+    lacings.emplace_back(count, kLacingContinues);
+    left -= count;
+  }
+  std::vector<unsigned char> last(lastPageSegments - 1, kLacingContinues);
+  last.push_back(lastSegment);
+  last.insert(last.end(), trailing.begin(), trailing.end());
+  lacings.push_back(std::move(last));
+
+  const OggPage& firstOriginal = layout.pages.front();
+  const OggPage& lastOriginal = layout.pages.back();
+  PartCutter cutter(PacketParts(layout));
+  std::vector<OggRewrittenPage> pages;
+  for (std::size_t i = 0; i < lacings.size(); ++i) {
+    const bool isLast = i + 1 == lacings.size();
+    const OggPage& original = isLast ? lastOriginal : firstOriginal;
+    OggRewrittenPage page;
+    page.header.assign(original.header.begin(), original.header.end());
+    page.header[kFlagsField] = static_cast<char>(i > 0 ? OggPage::kContinued : 0);
+    PutLittleEndian(page.header, kSequenceField, firstOriginal.Sequence() + static_cast<std::uint32_t>(i));
+    PutLittleEndian(page.header, kChecksumField, 0);
+    page.header[kOggPageHeaderBytes - 1] = static_cast<char>(lacings[i].size());
+    page.header.append(lacings[i].begin(), lacings[i].end());
+    std::uint64_t payloadBytes = 0;
+    for (const unsigned char value : lacings[i]) payloadBytes += value;
+    page.payload = cutter.Take(payloadBytes);
+    if (!AddChecksum(descriptor, page)) return std::nullopt;
+    pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+}  // namespace quorvane
