@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -109,9 +108,8 @@ WriterStatus ParallelEncodedWriter::SetUpEncoder() {
   // No encoder tag or time stamp of the writing library: the file's tags are the source's.
   container_->flags |= AVFMT_FLAG_BITEXACT;
 
-  packet_.reset(av_packet_alloc());
   probe_.reset(avcodec_alloc_context3(codec));
-  if (!packet_ || !probe_) return WriterStatus::NoOutputBuffer;
+  if (!probe_) return WriterStatus::NoOutputBuffer;
   if (const std::string refusal = format_.setups.front()(*probe_, input_); !refusal.empty()) {
     NoteProblem(refusal);
     return WriterStatus::FormatNotAccepted;
@@ -315,23 +313,11 @@ void ParallelEncodedWriter::WriteSegment(EncodedPackets& segment) {
     streamFailure_ = segment.result;
     return;
   }
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < segment.bytes.size() && !Failed(streamFailure_); ++i) {
-    SawPacket(segment.bytes[i]);
-    streamFailure_ = WritePacket(segment.data.data() + at, segment.bytes[i], segment.pts[i], segment.durations[i]);
-    at += segment.bytes[i];
+  for (std::size_t i = 0; i < segment.packets.size() && !Failed(streamFailure_); ++i) {
+    AVPacket& packet = *segment.packets[i];
+    SawPacket(static_cast<std::size_t>(packet.size));
+    streamFailure_ = Send(packet);
   }
-}
-
-WriterStatus ParallelEncodedWriter::WritePacket(const std::uint8_t* data, std::size_t size, std::int64_t pts,
-                                                std::int64_t duration) {
-  av_packet_unref(packet_.get());
-  if (av_new_packet(packet_.get(), static_cast<int>(size)) < 0) return WriterStatus::NoOutputBuffer;
-  if (size > 0) std::memcpy(packet_->data, data, size);
-  packet_->pts = pts;
-  packet_->dts = pts;
-  packet_->duration = duration;
-  return Send(*packet_);
 }
 
 WriterStatus ParallelEncodedWriter::WriteEndPacket(AVPacket& packet) {

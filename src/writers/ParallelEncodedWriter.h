@@ -76,7 +76,6 @@ class ParallelEncodedWriter : public AudioFileWriter {
   // `pending` or more are in flight.
   void WriteFinished(std::size_t pending);
   void WriteSegment(EncodedPackets& segment);
-  WriterStatus WritePacket(const std::uint8_t* data, std::size_t size, std::int64_t pts, std::int64_t duration);
   WriterStatus Send(AVPacket& packet);
   void Release();
 
@@ -93,7 +92,6 @@ class ParallelEncodedWriter : public AudioFileWriter {
   AVStream* stream_ = nullptr;
   CustomIoContextPtr io_;
   EncoderInput conversion_;
-  PacketPtr packet_;
   std::optional<SegmentEncoder> encoder_;
   std::size_t frameSize_ = 0;
   std::size_t bytesPerFrame_ = 0;  // of the encoder's samples

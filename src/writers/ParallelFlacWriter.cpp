@@ -6,6 +6,23 @@
 #include "writers/FlacFrames.h"
 
 namespace quorvane {
+namespace {
+
+// An encoder's packet has AV_INPUT_BUFFER_PADDING_SIZE bytes past its data: room enough for a
+// frame number that takes more bytes than the encoder's own.
+static_assert(kFlacRenumberGrowth <= AV_INPUT_BUFFER_PADDING_SIZE);
+
+bool RenumberFrame(AVPacket& packet, std::uint64_t number) {
+  if (av_packet_make_writable(&packet) < 0) return false;
+  const std::size_t size = RenumberFlacFrame(packet.data, static_cast<std::size_t>(packet.size), number);
+  if (size == 0) return false;
+  packet.size = static_cast<int>(size);
+  // The padding is zeros, as FFmpeg keeps it, past a frame that has shrunk too.
+  std::memset(packet.data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE - kFlacRenumberGrowth);
+  return true;
+}
+
+}  // namespace
 
 ParallelFlacWriter::ParallelFlacWriter(EncodedFormat format, unsigned instances)
     : ParallelEncodedWriter(std::move(format), instances, 0, true) {}
@@ -29,21 +46,13 @@ EncodedPackets ParallelFlacWriter::EncodeSegment(const SegmentEncoder& encoder, 
   EncodedPackets encoded = encoder.Encode(segment, kept);
   if (Failed(encoded.result)) return encoded;
   // Each encoder numbers its frames as it counts them; every frame but the stream's last is whole.
-  std::vector<std::uint8_t> numbered;
-  numbered.reserve(encoded.data.size() + 8 * encoded.bytes.size());
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < encoded.bytes.size(); ++i) {
-    const std::size_t before = numbered.size();
-    if (!AppendRenumberedFlacFrame(encoded.data.data() + at, encoded.bytes[i],
-                                   static_cast<std::uint64_t>(encoded.pts[i] / blockSize_), numbered)) {
+  for (const PacketPtr& packet : encoded.packets) {
+    if (!RenumberFrame(*packet, static_cast<std::uint64_t>(packet->pts / blockSize_))) {
       encoded.result = WriterStatus::EncodeFailed;
       encoded.problem = "the " + Format().displayName + " encoder gave a frame that can't be read";
       return encoded;
     }
-    at += encoded.bytes[i];
-    encoded.bytes[i] = numbered.size() - before;
   }
-  encoded.data = std::move(numbered);
   return encoded;
 }
 
