@@ -130,6 +130,8 @@ WriterStatus ParallelEncodedWriter::SetUpEncoder() {
   // Segments are cut at the encoder's frames, and their samples are handed over whole.
   if (probe_->frame_size <= 0 || av_sample_fmt_is_planar(probe_->sample_fmt)) return WriterStatus::EncoderInitFailed;
   frameSize_ = static_cast<std::size_t>(probe_->frame_size);
+  encoderTimeBase_ = probe_->time_base;
+  encoderChannels_ = static_cast<std::size_t>(probe_->ch_layout.nb_channels);
   return WriterStatus::Ok;
 }
 
@@ -198,6 +200,7 @@ void ParallelEncodedWriter::RunInstance() {
       queue_.pop_front();
       skip = failed_;
     }
+    if (!kept) kept = std::move(segment.encoder);
     // Once a segment has failed the file is lost: the rest are passed over, not encoded.
     EncodedPackets encoded;
     if (skip) {
@@ -273,11 +276,14 @@ void ParallelEncodedWriter::SubmitSegment(std::size_t sampleFrames, bool last) {
     streamFailure_ = WriterStatus::EncodeFailed;
     return;
   }
-  SawSamples(kept, sampleFrames * static_cast<std::size_t>(probe_->ch_layout.nb_channels));
+  SawSamples(kept, sampleFrames * encoderChannels_);
   sampleFrames_ += sampleFrames;
   // The next segment's encoder starts on the last frames of this one.
   const std::size_t prerollBytes = std::min(prerollFrames_ * frameSize_ * bytesPerFrame_, segment.samples.size());
   preroll_.assign(segment.samples.end() - static_cast<std::ptrdiff_t>(prerollBytes), segment.samples.end());
+  // The stream's encoder, opened for its header, has seen no sample: an instance can keep it,
+  // which spares setting up (and zeroing megabytes for) one more.
+  if (reuseEncoders_) segment.encoder = std::move(probe_);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(segment));
@@ -318,6 +324,7 @@ void ParallelEncodedWriter::WriteSegment(EncodedPackets& segment) {
     SawPacket(static_cast<std::size_t>(packet.size));
     streamFailure_ = Send(packet);
   }
+  if (segment.streamEnd) streamEnd_ = std::move(segment.streamEnd);
 }
 
 WriterStatus ParallelEncodedWriter::WriteEndPacket(AVPacket& packet) {
@@ -328,7 +335,7 @@ WriterStatus ParallelEncodedWriter::WriteEndPacket(AVPacket& packet) {
 
 WriterStatus ParallelEncodedWriter::Send(AVPacket& packet) {
   packet.stream_index = stream_->index;
-  av_packet_rescale_ts(&packet, probe_->time_base, stream_->time_base);
+  av_packet_rescale_ts(&packet, encoderTimeBase_, stream_->time_base);
   // The muxer takes the packet's data and leaves the packet blank.
   if (const int error = av_write_frame(container_.get(), &packet); error < 0) {
     av_packet_unref(&packet);
@@ -385,6 +392,7 @@ void ParallelEncodedWriter::Release() {
   stream_ = nullptr;
   container_.reset();
   probe_.reset();
+  streamEnd_.reset();
   conversion_.Release();
   encoder_.reset();
   preroll_ = {};

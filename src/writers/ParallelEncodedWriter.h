@@ -56,8 +56,11 @@ class ParallelEncodedWriter : public AudioFileWriter {
   // Ends the instances' threads. Every subclass calls it in its destructor, before its own
   // members go and while the instances would still call its overrides.
   void StopInstances();
+  // Until the first segment is handed over: a reusable format's first instance keeps it then.
   AVCodecContext& StreamEncoder() { return *probe_; }
   std::uint64_t SampleFrames() const { return sampleFrames_; }
+  // The packet without data the last segment's encoder ended the stream with; null without one.
+  AVPacket* StreamEndPacket() { return streamEnd_.get(); }
   // Writes a packet (of no bytes, it carries only side data) at the end of the stream.
   WriterStatus WriteEndPacket(AVPacket& packet);
   WriterStatus Failure(WriterStatus result, const std::string& what, int error);
@@ -88,6 +91,9 @@ class ParallelEncodedWriter : public AudioFileWriter {
   bool reuseEncoders_;
   PcmShape input_;
   CodecContextPtr probe_;  // the stream's settings, opened once: its header, frame size and delay
+  AVRational encoderTimeBase_{};
+  std::size_t encoderChannels_ = 0;
+  PacketPtr streamEnd_;
   OutputFormatContextPtr container_;
   AVStream* stream_ = nullptr;
   CustomIoContextPtr io_;

@@ -63,18 +63,11 @@ void ParallelFlacWriter::SawSamples(const std::uint8_t* samples, std::size_t cou
 void ParallelFlacWriter::SawPacket(std::size_t bytes) { streamInfo_->AddFrame(bytes); }
 
 WriterStatus ParallelFlacWriter::FinishStream() {
-  // The stream's own encoder, which has seen no sample, ends with the STREAMINFO of an empty
-  // stream at its settings: the whole stream's figures are put into it.
-  AVCodecContext& probe = StreamEncoder();
-  const std::string failed = "the " + Format().displayName + " encoder failed";
-  if (const int error = avcodec_send_frame(&probe, nullptr); error < 0)
-    return Failure(WriterStatus::EncodeFailed, failed, error);
-  PacketPtr packet(av_packet_alloc());
-  if (!packet) return WriterStatus::NoOutputBuffer;
-  if (const int error = avcodec_receive_packet(&probe, packet.get()); error < 0)
-    return Failure(WriterStatus::EncodeFailed, failed, error);
+  // The last segment's encoder ended its stream with a packet whose side data is its STREAMINFO:
+  // the whole stream's figures are put into it, and the rest are the stream's settings.
+  AVPacket* end = StreamEndPacket();
   std::size_t size = 0;
-  std::uint8_t* info = av_packet_get_side_data(packet.get(), AV_PKT_DATA_NEW_EXTRADATA, &size);
+  std::uint8_t* info = end ? av_packet_get_side_data(end, AV_PKT_DATA_NEW_EXTRADATA, &size) : nullptr;
   if (!info) {
     NoteProblem("the " + Format().displayName + " encoder gave no STREAMINFO");
     return WriterStatus::EncodeFailed;
@@ -83,7 +76,7 @@ WriterStatus ParallelFlacWriter::FinishStream() {
   std::memcpy(info, whole.data(), std::min(size, whole.size()));
   // As the encoder ends a stream: an empty packet whose side data is the final STREAMINFO,
   // which the muxer writes over the header's at the end.
-  return WriteEndPacket(*packet);
+  return WriteEndPacket(*end);
 }
 
 }  // namespace quorvane

@@ -89,12 +89,12 @@ EncodedPackets SegmentEncoder::Encode(const EncoderSegment& segment, CodecContex
       const int received = avcodec_receive_packet(encoder.get(), packet.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return WriterStatus::Ok;
       if (received < 0) return fail(WriterStatus::EncodeFailed, received);
-      // An empty packet carries only side data the stream's writer makes for the whole stream.
-      if (packet->size > 0 && packet->pts >= keptFrom && packet->pts < keptUntil) {
-        encoded.packets.push_back(std::move(packet));
-        packet.reset(av_packet_alloc());
-        if (!packet) return encoded.result = WriterStatus::NoOutputBuffer;
-      }
+      const bool kept = packet->size > 0 && packet->pts >= keptFrom && packet->pts < keptUntil;
+      const bool endsStream = packet->size == 0 && segment.last;
+      if (kept) encoded.packets.push_back(std::move(packet));
+      if (endsStream) encoded.streamEnd = std::move(packet);
+      if (!packet) packet.reset(av_packet_alloc());
+      if (!packet) return encoded.result = WriterStatus::NoOutputBuffer;
     }
   };
   for (std::size_t done = 0; done < segment.sampleFrames;) {

@@ -22,6 +22,9 @@ struct EncoderSegment {
   std::size_t prerollFrames = 0;
   std::int64_t firstSample = 0;  // the stream's sample frame that starts `samples`
   bool last = false;
+  // An encoder opened at the stream's settings, for a reusable format: the instance that takes
+  // the segment keeps it instead of setting up one of its own.
+  CodecContextPtr encoder;
 };
 
 // A segment's packets as the encoder made them, in order, each with the time stamp the
@@ -30,6 +33,9 @@ struct EncodedPackets {
   WriterStatus result = WriterStatus::Ok;
   std::string problem;  // in words, for a failure the encoder explained
   std::vector<PacketPtr> packets;
+  // Of the last segment: the packet without data the encoder ends the stream with, for the
+  // side data the stream's writer completes for the whole stream; none when it has none.
+  PacketPtr streamEnd;
 };
 
 // Encodes segments of one stream, each with an encoder set up as the serial writer sets up its
