@@ -77,7 +77,8 @@ WriterStatus ParallelEncodedWriter::Open(const MediaType& type) {
   submitted_ = 0;
   written_ = 0;
   streamFailure_ = WriterStatus::Ok;
-  WriterStatus result = StartInstances(instances_);
+  StartFilling();
+  WriterStatus result = Failed(streamFailure_) ? streamFailure_ : StartInstances(instances_);
   if (Failed(result)) {
     Release();
     return result;
@@ -230,54 +231,55 @@ WriterStatus ParallelEncodedWriter::Write(const std::uint8_t* bytes, std::uint32
   // A trailing partial sample frame can't be encoded and is dropped.
   const int frames = static_cast<int>(count / static_cast<std::uint32_t>(input_.bytesPerFrame));
   if (frames == 0) return WriterStatus::Ok;
-  WriterStatus result = conversion_.Convert(bytes, frames);
-  if (Failed(result)) {
+  return ConvertIntoSegments(bytes, frames);
+}
+
+WriterStatus ParallelEncodedWriter::ConvertIntoSegments(const std::uint8_t* bytes, int frames) {
+  if (const WriterStatus result = conversion_.ConvertUnqueued(bytes, frames); Failed(result)) {
     if (!conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
     streamFailure_ = result;
     return result;
   }
-  return SubmitQueued(false);
-}
-
-WriterStatus ParallelEncodedWriter::SubmitQueued(bool last) {
+  const std::uint8_t* samples = conversion_.Converted();
   const std::size_t segmentSamples = segmentFrames_ * frameSize_;
-  while (!Failed(streamFailure_)) {
-    const auto queued = static_cast<std::size_t>(av_audio_fifo_size(conversion_.Queue()));
-    if (queued < segmentSamples || (last && queued == segmentSamples)) break;
-    SubmitSegment(segmentSamples, false);
+  for (std::size_t left = conversion_.ConvertedFrames(); left > 0 && !Failed(streamFailure_);) {
+    // A full segment is handed over once a sample follows it: the stream's last segment,
+    // even of no sample, is the one Close hands over.
+    if (KeptFrames(filling_) == segmentSamples) SubmitFilling(false);
+    if (Failed(streamFailure_)) break;
+    const std::size_t taken = std::min(left, segmentSamples - KeptFrames(filling_));
+    filling_.samples.insert(filling_.samples.end(), samples, samples + taken * bytesPerFrame_);
+    samples += taken * bytesPerFrame_;
+    left -= taken;
   }
-  if (!last || Failed(streamFailure_)) return streamFailure_;
-  // The last segment, even of no sample, drains its encoder: an encoder with a delay still
-  // holds the end of the one before it.
-  SubmitSegment(static_cast<std::size_t>(av_audio_fifo_size(conversion_.Queue())), true);
-  if (!Failed(streamFailure_)) WriteFinished(1);
   return streamFailure_;
 }
 
-void ParallelEncodedWriter::SubmitSegment(std::size_t sampleFrames, bool last) {
-  EncoderSegment segment;
-  segment.index = submitted_;
-  segment.prerollFrames = preroll_.size() / bytesPerFrame_;
-  segment.sampleFrames = segment.prerollFrames + sampleFrames;
-  segment.firstSample = static_cast<std::int64_t>(sampleFrames_) - static_cast<std::int64_t>(segment.prerollFrames);
-  segment.last = last;
+std::size_t ParallelEncodedWriter::KeptFrames(const EncoderSegment& segment) const {
+  return segment.samples.size() / bytesPerFrame_ - segment.prerollFrames;
+}
+
+void ParallelEncodedWriter::StartFilling() {
+  filling_ = EncoderSegment();
+  filling_.prerollFrames = preroll_.size() / bytesPerFrame_;
   try {
-    segment.samples = SampleBufferStore::Shared().Take((prerollFrames_ + segmentFrames_) * frameSize_ * bytesPerFrame_);
-    segment.samples.assign(preroll_.begin(), preroll_.end());
-    segment.samples.resize(segment.sampleFrames * bytesPerFrame_);
+    // Room for the whole segment from the start: the samples are never moved.
+    filling_.samples = SampleBufferStore::Shared().Take((prerollFrames_ + segmentFrames_) * frameSize_ * bytesPerFrame_);
+    filling_.samples.assign(preroll_.begin(), preroll_.end());
   } catch (const std::bad_alloc&) {
     streamFailure_ = WriterStatus::NoOutputBuffer;
-    return;
   }
-  std::uint8_t* kept = segment.samples.data() + preroll_.size();
-  void* planes[1] = {kept};
-  if (av_audio_fifo_read(conversion_.Queue(), planes, static_cast<int>(sampleFrames)) <
-      static_cast<int>(sampleFrames)) {
-    streamFailure_ = WriterStatus::EncodeFailed;
-    return;
-  }
-  SawSamples(kept, sampleFrames * encoderChannels_);
-  sampleFrames_ += sampleFrames;
+}
+
+void ParallelEncodedWriter::SubmitFilling(bool last) {
+  EncoderSegment segment = std::move(filling_);
+  const std::size_t keptFrames = KeptFrames(segment);
+  segment.index = submitted_;
+  segment.sampleFrames = segment.prerollFrames + keptFrames;
+  segment.firstSample = static_cast<std::int64_t>(sampleFrames_) - static_cast<std::int64_t>(segment.prerollFrames);
+  segment.last = last;
+  SawSamples(segment.samples.data() + segment.prerollFrames * bytesPerFrame_, keptFrames * encoderChannels_);
+  sampleFrames_ += keptFrames;
   // The next segment's encoder starts on the last frames of this one.
   const std::size_t prerollBytes = std::min(prerollFrames_ * frameSize_ * bytesPerFrame_, segment.samples.size());
   preroll_.assign(segment.samples.end() - static_cast<std::ptrdiff_t>(prerollBytes), segment.samples.end());
@@ -290,7 +292,14 @@ void ParallelEncodedWriter::SubmitSegment(std::size_t sampleFrames, bool last) {
   }
   segmentQueued_.notify_one();
   ++submitted_;
+  if (last) {
+    WriteFinished(1);
+    return;
+  }
+  // The next buffer is taken once the segments in flight are few enough, so that the store
+  // can hand back one of theirs.
   WriteFinished(instances_ * kSegmentsInFlightPerInstance);
+  if (!Failed(streamFailure_)) StartFilling();
 }
 
 void ParallelEncodedWriter::WriteFinished(std::size_t pending) {
@@ -359,11 +368,8 @@ WriterStatus ParallelEncodedWriter::Close() {
   if (!StoredMediaType()) return AudioFileWriter::Close();
   // After a failure nothing more is encoded, but the container is still ended, so that what
   // reached the disk is as well-formed as it can be. Close reports the failure.
-  if (!Failed(streamFailure_)) {
-    streamFailure_ = conversion_.Convert(nullptr, 0);
-    if (Failed(streamFailure_) && !conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
-  }
-  if (!Failed(streamFailure_)) SubmitQueued(true);
+  if (!Failed(streamFailure_)) ConvertIntoSegments(nullptr, 0);
+  if (!Failed(streamFailure_)) SubmitFilling(true);
   if (!Failed(streamFailure_)) streamFailure_ = FinishStream();
   StopInstances();
   WriterStatus result = streamFailure_;
@@ -396,6 +402,8 @@ void ParallelEncodedWriter::Release() {
   conversion_.Release();
   encoder_.reset();
   preroll_ = {};
+  SampleBufferStore::Shared().Give(std::move(filling_.samples));
+  filling_ = EncoderSegment();
 }
 
 int ParallelEncodedWriter::WriteToOutput(void* opaque, std::uint8_t* bytes, int size) {

@@ -72,9 +72,16 @@ class ParallelEncodedWriter : public AudioFileWriter {
   WriterStatus Abandon(WriterStatus result);
   WriterStatus StartInstances(std::size_t count);
   void RunInstance();
-  // Hands the queued samples, whole segments of them (with `last`: all), to the instances.
-  WriterStatus SubmitQueued(bool last);
-  void SubmitSegment(std::size_t sampleFrames, bool last);
+  // Converts whole frames of source PCM (none: the converter's tail) into the segment being
+  // filled, handing each full one to the instances.
+  WriterStatus ConvertIntoSegments(const std::uint8_t* bytes, int frames);
+  // The sample frames of `segment` past its pre-roll.
+  std::size_t KeptFrames(const EncoderSegment& segment) const;
+  // Starts the next segment to fill, with the pre-roll its encoder starts on.
+  void StartFilling();
+  // Hands the segment being filled to the instances (with `last`: as the stream's last, and
+  // waits for every segment to be written).
+  void SubmitFilling(bool last);
   // Writes the finished segments that are next in order; waits for the next one while
   // `pending` or more are in flight.
   void WriteFinished(std::size_t pending);
@@ -103,6 +110,7 @@ class ParallelEncodedWriter : public AudioFileWriter {
   std::size_t bytesPerFrame_ = 0;  // of the encoder's samples
   std::size_t segmentFrames_ = 0;
   std::vector<std::uint8_t> preroll_;  // the last samples handed over, for the next segment
+  EncoderSegment filling_;  // the samples to hand over next, as they come
   std::uint64_t sampleFrames_ = 0;
   bool headerWritten_ = false;
 
