@@ -6,7 +6,6 @@
 #include "media/MediaType.h"
 #include "writers/LameEncoderSetup.h"
 #include "writers/Mp3EncoderSettings.h"
-#include "writers/SampleBuffer.h"
 #include "writers/WriterCodes.h"
 
 namespace quorvane {
@@ -16,7 +15,7 @@ namespace quorvane {
 // kept, `keptFrames` of them, or all up to the end of the stream for the last segment.
 struct Mp3Segment {
   std::size_t index = 0;
-  SampleBuffer pcm;  // interleaved samples of the stream's type, whole sample frames
+  std::vector<std::uint8_t> pcm;  // interleaved samples of the stream's type, whole sample frames
   std::size_t prerollFrames = 0;
   std::size_t keptFrames = 0;
   bool last = false;

@@ -194,7 +194,7 @@ void ParallelLameMp3Writer::SubmitSegment(bool last) {
     // segment's pre-roll and first frame are copied into the next pending buffer.
     const std::size_t nextStart = segmentStartFrame_ + segmentFrames_;
     const std::size_t nextPreroll = (nextStart - prerollFrames_ - pendingStartFrame_) * BytesPerMp3Frame();
-    SampleBuffer next = SampleBufferStore::Shared().Take(SegmentBufferBytes());
+    std::vector<std::uint8_t> next = SampleBufferStore::Shared().Take(SegmentBufferBytes());
     next.assign(pending_.begin() + static_cast<std::ptrdiff_t>(nextPreroll), pending_.end());
     segment.pcm = std::move(pending_);
     pending_ = std::move(next);

@@ -72,7 +72,7 @@ class ParallelLameMp3Writer : public Mp3FileWriter {
   std::size_t prerollFrames_ = 0;
   int encoderDelay_ = 0;
 
-  SampleBuffer pending_;  // from pendingStartFrame_ on
+  std::vector<std::uint8_t> pending_;  // from pendingStartFrame_ on
   std::size_t pendingStartFrame_ = 0;
   std::size_t segmentStartFrame_ = 0;
   std::uint64_t sampleFrames_ = 0;

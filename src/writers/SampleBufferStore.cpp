@@ -10,23 +10,23 @@ SampleBufferStore& SampleBufferStore::Shared() {
   return store;
 }
 
-SampleBuffer SampleBufferStore::Take(std::size_t bytes) {
+std::vector<std::uint8_t> SampleBufferStore::Take(std::size_t bytes) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto fits = std::find_if(kept_.begin(), kept_.end(), [bytes](const auto& kept) { return kept.capacity() >= bytes; });
     if (fits != kept_.end()) {
-      SampleBuffer buffer = std::move(*fits);
+      std::vector<std::uint8_t> buffer = std::move(*fits);
       kept_.erase(fits);
       keptBytes_ -= buffer.capacity();
       return buffer;
     }
   }
-  SampleBuffer buffer;
+  std::vector<std::uint8_t> buffer;
   buffer.reserve(bytes);
   return buffer;
 }
 
-void SampleBufferStore::Give(SampleBuffer buffer) {
+void SampleBufferStore::Give(std::vector<std::uint8_t> buffer) {
   if (buffer.capacity() == 0 || buffer.capacity() > maxKeptBytes_) return;
   buffer.clear();
   const std::lock_guard<std::mutex> lock(mutex_);

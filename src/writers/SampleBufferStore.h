@@ -4,8 +4,6 @@
 #include <mutex>
 #include <vector>
 
-#include "writers/SampleBuffer.h"
-
 namespace quorvane {
 
 // Keeps the sample buffers of a finished parallel encoding for the next one. A batch encodes
@@ -19,14 +17,14 @@ class SampleBufferStore {
   static SampleBufferStore& Shared();
 
   // An empty buffer with room for at least `bytes`.
-  SampleBuffer Take(std::size_t bytes);
-  void Give(SampleBuffer buffer);
+  std::vector<std::uint8_t> Take(std::size_t bytes);
+  void Give(std::vector<std::uint8_t> buffer);
   std::size_t KeptBytes();
 
  private:
   const std::size_t maxKeptBytes_;
   std::mutex mutex_;
-  std::vector<SampleBuffer> kept_;
+  std::vector<std::vector<std::uint8_t>> kept_;
   std::size_t keptBytes_ = 0;
 };
 

@@ -7,7 +7,6 @@
 #include "media/FFmpegHandles.h"
 #include "media/PcmShape.h"
 #include "writers/EncodedFormat.h"
-#include "writers/SampleBuffer.h"
 #include "writers/WriterCodes.h"
 
 namespace quorvane {
@@ -17,7 +16,7 @@ namespace quorvane {
 // of them is dropped; the rest are kept, and the last segment holds all that is left.
 struct EncoderSegment {
   std::size_t index = 0;
-  SampleBuffer samples;
+  std::vector<std::uint8_t> samples;
   std::size_t sampleFrames = 0;
   std::size_t prerollFrames = 0;
   std::int64_t firstSample = 0;  // the stream's sample frame that starts `samples`

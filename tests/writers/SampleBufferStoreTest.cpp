@@ -7,7 +7,7 @@
 namespace quorvane {
 namespace {
 
-SampleBuffer Filled(std::size_t bytes) { return SampleBuffer(bytes, 7); }
+std::vector<std::uint8_t> Filled(std::size_t bytes) { return std::vector<std::uint8_t>(bytes, 7); }
 
 // A given buffer comes back, empty, for a request it has room for; a larger request gets a
 // new buffer of its own.
