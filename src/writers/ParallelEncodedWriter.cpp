@@ -243,8 +243,8 @@ WriterStatus ParallelEncodedWriter::ConvertIntoSegments(const std::uint8_t* byte
   const std::uint8_t* samples = conversion_.Converted();
   const std::size_t segmentSamples = segmentFrames_ * frameSize_;
   for (std::size_t left = conversion_.ConvertedFrames(); left > 0 && !Failed(streamFailure_);) {
-    // A full segment is handed over once a sample follows it: the stream's last segment,
-    // even of no sample, is the one Close hands over.
+    // A full segment is handed over once a sample follows it: the stream's last segment is
+    // the one Close hands over.
     if (KeptFrames(filling_) == segmentSamples) SubmitFilling(false);
     if (Failed(streamFailure_)) break;
     const std::size_t taken = std::min(left, segmentSamples - KeptFrames(filling_));
@@ -369,6 +369,8 @@ WriterStatus ParallelEncodedWriter::Close() {
   // After a failure nothing more is encoded, but the container is still ended, so that what
   // reached the disk is as well-formed as it can be. Close reports the failure.
   if (!Failed(streamFailure_)) ConvertIntoSegments(nullptr, 0);
+  // The last segment, even of no sample, drains its encoder: an encoder with a delay still
+  // holds the end of the one before it.
   if (!Failed(streamFailure_)) SubmitFilling(true);
   if (!Failed(streamFailure_)) streamFailure_ = FinishStream();
   StopInstances();
