@@ -58,22 +58,28 @@ std::size_t HeaderCrc8Offset(const std::uint8_t* frame, std::size_t size) {
   return crc8At + 1 + 2 <= size ? crc8At : 0;
 }
 
+// Writes at `header` the header of `frame` (whose CRC-8 is at `crc8At`) with `number` coded in
+// place of its own, and its CRC-8; returns its length.
+std::size_t RenumberedHeader(const std::uint8_t* frame, std::size_t crc8At, std::uint64_t number,
+                             std::uint8_t* header) {
+  const std::size_t oldNumberLength = CodedNumberLength(frame[4]);
+  std::memcpy(header, frame, 4);
+  const std::size_t numberLength = WriteCodedNumber(number, header + 4);
+  const std::size_t extras = crc8At - 4 - oldNumberLength;
+  std::memcpy(header + 4 + numberLength, frame + 4 + oldNumberLength, extras);
+  const std::size_t newCrc8At = 4 + numberLength + extras;
+  header[newCrc8At] = Crc8(header, newCrc8At);
+  return newCrc8At + 1;
+}
+
 }  // namespace
 
 std::size_t RenumberFlacFrame(std::uint8_t* frame, std::size_t size, std::uint64_t number) {
   const std::size_t oldCrc8At = HeaderCrc8Offset(frame, size);
   if (oldCrc8At == 0) return 0;
   const std::size_t oldHeaderSize = oldCrc8At + 1;
-  const std::size_t oldNumberLength = CodedNumberLength(frame[4]);
-
   std::array<std::uint8_t, kMostHeaderBytes> header{};
-  std::memcpy(header.data(), frame, 4);
-  const std::size_t numberLength = WriteCodedNumber(number, header.data() + 4);
-  const std::size_t extras = oldCrc8At - 4 - oldNumberLength;
-  std::memcpy(header.data() + 4 + numberLength, frame + 4 + oldNumberLength, extras);
-  const std::size_t crc8At = 4 + numberLength + extras;
-  header[crc8At] = Crc8(header.data(), crc8At);
-  const std::size_t headerSize = crc8At + 1;
+  const std::size_t headerSize = RenumberedHeader(frame, oldCrc8At, number, header.data());
 
   const std::size_t bodySize = size - oldHeaderSize - 2;
   const auto oldCrc = static_cast<std::uint16_t>(frame[size - 2] << 8 | frame[size - 1]);
