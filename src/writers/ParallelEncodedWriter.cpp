@@ -164,8 +164,11 @@ WriterStatus ParallelEncodedWriter::StartInstances(std::size_t count) {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
     failed_ = false;
+    seeing_ = false;
+    seen_ = 0;
     queue_.clear();
     finished_.clear();
+    unseen_.clear();
   }
   try {
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
@@ -181,6 +184,8 @@ void ParallelEncodedWriter::StopInstances() {
     stopping_ = true;
     for (EncoderSegment& segment : queue_) SampleBufferStore::Shared().Give(std::move(segment.samples));
     queue_.clear();
+    for (auto& [index, segment] : unseen_) SampleBufferStore::Shared().Give(std::move(segment.samples));
+    unseen_.clear();
   }
   segmentQueued_.notify_all();
   for (std::thread& thread : threads_) thread.join();
@@ -214,15 +219,36 @@ void ParallelEncodedWriter::RunInstance() {
         encoded.result = WriterStatus::NoOutputBuffer;
       }
     }
-    // Back before the writer hears of it, so the next segment can take it.
-    SampleBufferStore::Shared().Give(std::move(segment.samples));
+    const std::size_t index = segment.index;
+    // Seen and back in the store before the writer hears of it, so the next segment can take it.
+    SeeSamplesInOrder(std::move(segment));
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (Failed(encoded.result)) failed_ = true;
-      finished_.emplace(segment.index, std::move(encoded));
+      finished_.emplace(index, std::move(encoded));
     }
     segmentEncoded_.notify_all();
   }
+}
+
+void ParallelEncodedWriter::SeeSamplesInOrder(EncoderSegment segment) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  unseen_.emplace(segment.index, std::move(segment));
+  // The instance already at it sees this segment too, in its turn.
+  if (seeing_) return;
+  seeing_ = true;
+  for (auto next = unseen_.find(seen_); next != unseen_.end(); next = unseen_.find(seen_)) {
+    EncoderSegment ready = std::move(next->second);
+    unseen_.erase(next);
+    lock.unlock();
+    SawSamples(ready.samples.data() + ready.prerollFrames * bytesPerFrame_, KeptFrames(ready) * encoderChannels_);
+    SampleBufferStore::Shared().Give(std::move(ready.samples));
+    lock.lock();
+    ++seen_;
+  }
+  seeing_ = false;
+  lock.unlock();
+  segmentEncoded_.notify_all();
 }
 
 WriterStatus ParallelEncodedWriter::Write(const std::uint8_t* bytes, std::uint32_t count) {
@@ -278,7 +304,6 @@ void ParallelEncodedWriter::SubmitFilling(bool last) {
   segment.sampleFrames = segment.prerollFrames + keptFrames;
   segment.firstSample = static_cast<std::int64_t>(sampleFrames_) - static_cast<std::int64_t>(segment.prerollFrames);
   segment.last = last;
-  SawSamples(segment.samples.data() + segment.prerollFrames * bytesPerFrame_, keptFrames * encoderChannels_);
   sampleFrames_ += keptFrames;
   // The next segment's encoder starts on the last frames of this one.
   const std::size_t prerollBytes = std::min(prerollFrames_ * frameSize_ * bytesPerFrame_, segment.samples.size());
@@ -294,6 +319,9 @@ void ParallelEncodedWriter::SubmitFilling(bool last) {
   ++submitted_;
   if (last) {
     WriteFinished(1);
+    // The stream's figures are complete once every segment's samples have been seen.
+    std::unique_lock<std::mutex> lock(mutex_);
+    segmentEncoded_.wait(lock, [this] { return seen_ == submitted_ || failed_; });
     return;
   }
   // The next buffer is taken once the segments in flight are few enough, so that the store

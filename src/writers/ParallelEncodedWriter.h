@@ -46,8 +46,10 @@ class ParallelEncodedWriter : public AudioFileWriter {
   // In an instance's thread: the segment's packets, as the stream has them.
   virtual EncodedPackets EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment,
                                        CodecContextPtr& kept) const;
-  // In the writer's thread, in stream order: the kept samples of each segment as it is handed
-  // over (interleaved, `count` samples over all channels), and each packet before it is written.
+  // In stream order, one call at a time: in an instance's thread, the kept samples of each
+  // segment once it is encoded (interleaved, `count` samples over all channels), so that the
+  // writer's thread, which the instances wait on, does no more than it must; in the writer's
+  // thread, each packet before it is written.
   virtual void SawSamples(const std::uint8_t* samples, std::size_t count);
   virtual void SawPacket(std::size_t bytes);
   // After the last packet, before the container's trailer.
@@ -72,6 +74,9 @@ class ParallelEncodedWriter : public AudioFileWriter {
   WriterStatus Abandon(WriterStatus result);
   WriterStatus StartInstances(std::size_t count);
   void RunInstance();
+  // Hands an encoded segment's samples to SawSamples in stream order, by whichever instance has
+  // the segment before them seen, and gives their buffers back to the store.
+  void SeeSamplesInOrder(EncoderSegment segment);
   // Converts whole frames of source PCM (none: the converter's tail) into the segment being
   // filled, handing each full one to the instances.
   WriterStatus ConvertIntoSegments(const std::uint8_t* bytes, int frames);
@@ -123,6 +128,9 @@ class ParallelEncodedWriter : public AudioFileWriter {
   std::condition_variable segmentEncoded_;
   std::deque<EncoderSegment> queue_;
   std::map<std::size_t, EncodedPackets> finished_;
+  std::map<std::size_t, EncoderSegment> unseen_;  // encoded, with samples SawSamples has yet to see
+  std::size_t seen_ = 0;  // segments whose samples SawSamples has seen
+  bool seeing_ = false;  // an instance is handing samples to SawSamples
   bool stopping_ = false;
   bool failed_ = false;
   std::vector<std::thread> threads_;
