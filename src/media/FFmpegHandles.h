@@ -51,6 +51,9 @@ struct AudioFifoFreer {
 struct ScalerFreer {
   void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
+struct BufferUnreferencer {
+  void operator()(AVBufferRef* buffer) const { av_buffer_unref(&buffer); }
+};
 
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 using OutputFormatContextPtr = std::unique_ptr<AVFormatContext, OutputFormatContextFreer>;
@@ -62,6 +65,7 @@ using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
+using BufferRefPtr = std::unique_ptr<AVBufferRef, BufferUnreferencer>;
 
 // A context for avformat_open_input that takes a stream for each of up to kMostInputStreams
 // attached pictures (a FLAC of a thousand picture blocks passes libavformat's default of

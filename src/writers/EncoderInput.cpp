@@ -27,6 +27,16 @@ WriterStatus EncoderInput::Open(const PcmShape& input, AVCodecContext& encoder, 
 }
 
 WriterStatus EncoderInput::Convert(const std::uint8_t* bytes, int frames) {
+  const WriterStatus result = ConvertUnqueued(bytes, frames);
+  if (Failed(result) || convertedFrames_ == 0) return result;
+  const auto made = static_cast<int>(convertedFrames_);
+  if (av_audio_fifo_write(queue_.get(), reinterpret_cast<void**>(convertedPlanes_.data()), made) < made)
+    return WriterStatus::NoOutputBuffer;
+  return WriterStatus::Ok;
+}
+
+WriterStatus EncoderInput::ConvertUnqueued(const std::uint8_t* bytes, int frames) {
+  convertedFrames_ = 0;
   const std::uint8_t* source = bytes;
   if (bytes && input_.packed24) {
     const auto samples = static_cast<std::size_t>(frames) * static_cast<std::size_t>(input_.Channels());
@@ -59,9 +69,7 @@ WriterStatus EncoderInput::Convert(const std::uint8_t* bytes, int frames) {
   const int made = swr_convert(converter_.get(), convertedPlanes_.data(), room, source ? sourcePlanes : nullptr,
                                source ? frames : 0);
   if (made < 0) return Failure(WriterStatus::EncodeFailed, "converting the audio failed", made);
-  if (made > 0 &&
-      av_audio_fifo_write(queue_.get(), reinterpret_cast<void**>(convertedPlanes_.data()), made) < made)
-    return WriterStatus::NoOutputBuffer;
+  convertedFrames_ = static_cast<std::size_t>(made);
   return WriterStatus::Ok;
 }
 
@@ -71,6 +79,7 @@ void EncoderInput::Release() {
   widened_ = {};
   converted_ = {};
   convertedPlanes_ = {};
+  convertedFrames_ = 0;
 }
 
 }  // namespace quorvane

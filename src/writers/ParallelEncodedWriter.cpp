@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -78,7 +77,8 @@ WriterStatus ParallelEncodedWriter::Open(const MediaType& type) {
   submitted_ = 0;
   written_ = 0;
   streamFailure_ = WriterStatus::Ok;
-  WriterStatus result = StartInstances(instances_);
+  StartFilling();
+  WriterStatus result = Failed(streamFailure_) ? streamFailure_ : StartInstances(instances_);
   if (Failed(result)) {
     Release();
     return result;
@@ -109,9 +109,8 @@ WriterStatus ParallelEncodedWriter::SetUpEncoder() {
   // No encoder tag or time stamp of the writing library: the file's tags are the source's.
   container_->flags |= AVFMT_FLAG_BITEXACT;
 
-  packet_.reset(av_packet_alloc());
   probe_.reset(avcodec_alloc_context3(codec));
-  if (!packet_ || !probe_) return WriterStatus::NoOutputBuffer;
+  if (!probe_) return WriterStatus::NoOutputBuffer;
   if (const std::string refusal = format_.setups.front()(*probe_, input_); !refusal.empty()) {
     NoteProblem(refusal);
     return WriterStatus::FormatNotAccepted;
@@ -132,6 +131,8 @@ WriterStatus ParallelEncodedWriter::SetUpEncoder() {
   // Segments are cut at the encoder's frames, and their samples are handed over whole.
   if (probe_->frame_size <= 0 || av_sample_fmt_is_planar(probe_->sample_fmt)) return WriterStatus::EncoderInitFailed;
   frameSize_ = static_cast<std::size_t>(probe_->frame_size);
+  encoderTimeBase_ = probe_->time_base;
+  encoderChannels_ = static_cast<std::size_t>(probe_->ch_layout.nb_channels);
   return WriterStatus::Ok;
 }
 
@@ -163,8 +164,11 @@ WriterStatus ParallelEncodedWriter::StartInstances(std::size_t count) {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
     failed_ = false;
+    seeing_ = false;
+    seen_ = 0;
     queue_.clear();
     finished_.clear();
+    unseen_.clear();
   }
   try {
     for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { RunInstance(); });
@@ -180,6 +184,8 @@ void ParallelEncodedWriter::StopInstances() {
     stopping_ = true;
     for (EncoderSegment& segment : queue_) SampleBufferStore::Shared().Give(std::move(segment.samples));
     queue_.clear();
+    for (auto& [index, segment] : unseen_) SampleBufferStore::Shared().Give(std::move(segment.samples));
+    unseen_.clear();
   }
   segmentQueued_.notify_all();
   for (std::thread& thread : threads_) thread.join();
@@ -200,6 +206,7 @@ void ParallelEncodedWriter::RunInstance() {
       queue_.pop_front();
       skip = failed_;
     }
+    if (!kept) kept = std::move(segment.encoder);
     // Once a segment has failed the file is lost: the rest are passed over, not encoded.
     EncodedPackets encoded;
     if (skip) {
@@ -212,15 +219,36 @@ void ParallelEncodedWriter::RunInstance() {
         encoded.result = WriterStatus::NoOutputBuffer;
       }
     }
-    // Back before the writer hears of it, so the next segment can take it.
-    SampleBufferStore::Shared().Give(std::move(segment.samples));
+    const std::size_t index = segment.index;
+    // Seen and back in the store before the writer hears of it, so the next segment can take it.
+    SeeSamplesInOrder(std::move(segment));
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       if (Failed(encoded.result)) failed_ = true;
-      finished_.emplace(segment.index, std::move(encoded));
+      finished_.emplace(index, std::move(encoded));
     }
     segmentEncoded_.notify_all();
   }
+}
+
+void ParallelEncodedWriter::SeeSamplesInOrder(EncoderSegment segment) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  unseen_.emplace(segment.index, std::move(segment));
+  // The instance already at it sees this segment too, in its turn.
+  if (seeing_) return;
+  seeing_ = true;
+  for (auto next = unseen_.find(seen_); next != unseen_.end(); next = unseen_.find(seen_)) {
+    EncoderSegment ready = std::move(next->second);
+    unseen_.erase(next);
+    lock.unlock();
+    SawSamples(ready.samples.data() + ready.prerollFrames * bytesPerFrame_, KeptFrames(ready) * encoderChannels_);
+    SampleBufferStore::Shared().Give(std::move(ready.samples));
+    lock.lock();
+    ++seen_;
+  }
+  seeing_ = false;
+  lock.unlock();
+  segmentEncoded_.notify_all();
 }
 
 WriterStatus ParallelEncodedWriter::Write(const std::uint8_t* bytes, std::uint32_t count) {
@@ -229,64 +257,77 @@ WriterStatus ParallelEncodedWriter::Write(const std::uint8_t* bytes, std::uint32
   // A trailing partial sample frame can't be encoded and is dropped.
   const int frames = static_cast<int>(count / static_cast<std::uint32_t>(input_.bytesPerFrame));
   if (frames == 0) return WriterStatus::Ok;
-  WriterStatus result = conversion_.Convert(bytes, frames);
-  if (Failed(result)) {
+  return ConvertIntoSegments(bytes, frames);
+}
+
+WriterStatus ParallelEncodedWriter::ConvertIntoSegments(const std::uint8_t* bytes, int frames) {
+  if (const WriterStatus result = conversion_.ConvertUnqueued(bytes, frames); Failed(result)) {
     if (!conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
     streamFailure_ = result;
     return result;
   }
-  return SubmitQueued(false);
-}
-
-WriterStatus ParallelEncodedWriter::SubmitQueued(bool last) {
+  const std::uint8_t* samples = conversion_.Converted();
   const std::size_t segmentSamples = segmentFrames_ * frameSize_;
-  while (!Failed(streamFailure_)) {
-    const auto queued = static_cast<std::size_t>(av_audio_fifo_size(conversion_.Queue()));
-    if (queued < segmentSamples || (last && queued == segmentSamples)) break;
-    SubmitSegment(segmentSamples, false);
+  for (std::size_t left = conversion_.ConvertedFrames(); left > 0 && !Failed(streamFailure_);) {
+    // A full segment is handed over once a sample follows it: the stream's last segment is
+    // the one Close hands over.
+    if (KeptFrames(filling_) == segmentSamples) SubmitFilling(false);
+    if (Failed(streamFailure_)) break;
+    const std::size_t taken = std::min(left, segmentSamples - KeptFrames(filling_));
+    filling_.samples.insert(filling_.samples.end(), samples, samples + taken * bytesPerFrame_);
+    samples += taken * bytesPerFrame_;
+    left -= taken;
   }
-  if (!last || Failed(streamFailure_)) return streamFailure_;
-  // The last segment, even of no sample, drains its encoder: an encoder with a delay still
-  // holds the end of the one before it.
-  SubmitSegment(static_cast<std::size_t>(av_audio_fifo_size(conversion_.Queue())), true);
-  if (!Failed(streamFailure_)) WriteFinished(1);
   return streamFailure_;
 }
 
-void ParallelEncodedWriter::SubmitSegment(std::size_t sampleFrames, bool last) {
-  EncoderSegment segment;
-  segment.index = submitted_;
-  segment.prerollFrames = preroll_.size() / bytesPerFrame_;
-  segment.sampleFrames = segment.prerollFrames + sampleFrames;
-  segment.firstSample = static_cast<std::int64_t>(sampleFrames_) - static_cast<std::int64_t>(segment.prerollFrames);
-  segment.last = last;
+std::size_t ParallelEncodedWriter::KeptFrames(const EncoderSegment& segment) const {
+  return segment.samples.size() / bytesPerFrame_ - segment.prerollFrames;
+}
+
+void ParallelEncodedWriter::StartFilling() {
+  filling_ = EncoderSegment();
+  filling_.prerollFrames = preroll_.size() / bytesPerFrame_;
   try {
-    segment.samples = SampleBufferStore::Shared().Take((prerollFrames_ + segmentFrames_) * frameSize_ * bytesPerFrame_);
-    segment.samples.assign(preroll_.begin(), preroll_.end());
-    segment.samples.resize(segment.sampleFrames * bytesPerFrame_);
+    // Room for the whole segment from the start: the samples are never moved.
+    filling_.samples = SampleBufferStore::Shared().Take((prerollFrames_ + segmentFrames_) * frameSize_ * bytesPerFrame_);
+    filling_.samples.assign(preroll_.begin(), preroll_.end());
   } catch (const std::bad_alloc&) {
     streamFailure_ = WriterStatus::NoOutputBuffer;
-    return;
   }
-  std::uint8_t* kept = segment.samples.data() + preroll_.size();
-  void* planes[1] = {kept};
-  if (av_audio_fifo_read(conversion_.Queue(), planes, static_cast<int>(sampleFrames)) <
-      static_cast<int>(sampleFrames)) {
-    streamFailure_ = WriterStatus::EncodeFailed;
-    return;
-  }
-  SawSamples(kept, sampleFrames * static_cast<std::size_t>(probe_->ch_layout.nb_channels));
-  sampleFrames_ += sampleFrames;
+}
+
+void ParallelEncodedWriter::SubmitFilling(bool last) {
+  EncoderSegment segment = std::move(filling_);
+  const std::size_t keptFrames = KeptFrames(segment);
+  segment.index = submitted_;
+  segment.sampleFrames = segment.prerollFrames + keptFrames;
+  segment.firstSample = static_cast<std::int64_t>(sampleFrames_) - static_cast<std::int64_t>(segment.prerollFrames);
+  segment.last = last;
+  sampleFrames_ += keptFrames;
   // The next segment's encoder starts on the last frames of this one.
   const std::size_t prerollBytes = std::min(prerollFrames_ * frameSize_ * bytesPerFrame_, segment.samples.size());
   preroll_.assign(segment.samples.end() - static_cast<std::ptrdiff_t>(prerollBytes), segment.samples.end());
+  // The stream's encoder, opened for its header, has seen no sample: an instance can keep it,
+  // which spares setting up (and zeroing megabytes for) one more.
+  if (reuseEncoders_) segment.encoder = std::move(probe_);
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(std::move(segment));
   }
   segmentQueued_.notify_one();
   ++submitted_;
+  if (last) {
+    WriteFinished(1);
+    // The stream's figures are complete once every segment's samples have been seen.
+    std::unique_lock<std::mutex> lock(mutex_);
+    segmentEncoded_.wait(lock, [this] { return seen_ == submitted_ || failed_; });
+    return;
+  }
+  // The next buffer is taken once the segments in flight are few enough, so that the store
+  // can hand back one of theirs.
   WriteFinished(instances_ * kSegmentsInFlightPerInstance);
+  if (!Failed(streamFailure_)) StartFilling();
 }
 
 void ParallelEncodedWriter::WriteFinished(std::size_t pending) {
@@ -315,23 +356,12 @@ void ParallelEncodedWriter::WriteSegment(EncodedPackets& segment) {
     streamFailure_ = segment.result;
     return;
   }
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < segment.bytes.size() && !Failed(streamFailure_); ++i) {
-    SawPacket(segment.bytes[i]);
-    streamFailure_ = WritePacket(segment.data.data() + at, segment.bytes[i], segment.pts[i], segment.durations[i]);
-    at += segment.bytes[i];
+  for (std::size_t i = 0; i < segment.packets.size() && !Failed(streamFailure_); ++i) {
+    AVPacket& packet = *segment.packets[i];
+    SawPacket(static_cast<std::size_t>(packet.size));
+    streamFailure_ = Send(packet);
   }
-}
-
-WriterStatus ParallelEncodedWriter::WritePacket(const std::uint8_t* data, std::size_t size, std::int64_t pts,
-                                                std::int64_t duration) {
-  av_packet_unref(packet_.get());
-  if (av_new_packet(packet_.get(), static_cast<int>(size)) < 0) return WriterStatus::NoOutputBuffer;
-  if (size > 0) std::memcpy(packet_->data, data, size);
-  packet_->pts = pts;
-  packet_->dts = pts;
-  packet_->duration = duration;
-  return Send(*packet_);
+  if (segment.streamEnd) streamEnd_ = std::move(segment.streamEnd);
 }
 
 WriterStatus ParallelEncodedWriter::WriteEndPacket(AVPacket& packet) {
@@ -342,7 +372,7 @@ WriterStatus ParallelEncodedWriter::WriteEndPacket(AVPacket& packet) {
 
 WriterStatus ParallelEncodedWriter::Send(AVPacket& packet) {
   packet.stream_index = stream_->index;
-  av_packet_rescale_ts(&packet, probe_->time_base, stream_->time_base);
+  av_packet_rescale_ts(&packet, encoderTimeBase_, stream_->time_base);
   // The muxer takes the packet's data and leaves the packet blank.
   if (const int error = av_write_frame(container_.get(), &packet); error < 0) {
     av_packet_unref(&packet);
@@ -366,11 +396,10 @@ WriterStatus ParallelEncodedWriter::Close() {
   if (!StoredMediaType()) return AudioFileWriter::Close();
   // After a failure nothing more is encoded, but the container is still ended, so that what
   // reached the disk is as well-formed as it can be. Close reports the failure.
-  if (!Failed(streamFailure_)) {
-    streamFailure_ = conversion_.Convert(nullptr, 0);
-    if (Failed(streamFailure_) && !conversion_.Problem().empty()) NoteProblem(conversion_.Problem());
-  }
-  if (!Failed(streamFailure_)) SubmitQueued(true);
+  if (!Failed(streamFailure_)) ConvertIntoSegments(nullptr, 0);
+  // The last segment, even of no sample, drains its encoder: an encoder with a delay still
+  // holds the end of the one before it.
+  if (!Failed(streamFailure_)) SubmitFilling(true);
   if (!Failed(streamFailure_)) streamFailure_ = FinishStream();
   StopInstances();
   WriterStatus result = streamFailure_;
@@ -399,9 +428,12 @@ void ParallelEncodedWriter::Release() {
   stream_ = nullptr;
   container_.reset();
   probe_.reset();
+  streamEnd_.reset();
   conversion_.Release();
   encoder_.reset();
   preroll_ = {};
+  SampleBufferStore::Shared().Give(std::move(filling_.samples));
+  filling_ = EncoderSegment();
 }
 
 int ParallelEncodedWriter::WriteToOutput(void* opaque, std::uint8_t* bytes, int size) {

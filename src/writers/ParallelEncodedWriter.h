@@ -46,8 +46,10 @@ class ParallelEncodedWriter : public AudioFileWriter {
   // In an instance's thread: the segment's packets, as the stream has them.
   virtual EncodedPackets EncodeSegment(const SegmentEncoder& encoder, const EncoderSegment& segment,
                                        CodecContextPtr& kept) const;
-  // In the writer's thread, in stream order: the kept samples of each segment as it is handed
-  // over (interleaved, `count` samples over all channels), and each packet before it is written.
+  // In stream order, one call at a time: in an instance's thread, the kept samples of each
+  // segment once it is encoded (interleaved, `count` samples over all channels), so that the
+  // writer's thread, which the instances wait on, does no more than it must; in the writer's
+  // thread, each packet before it is written.
   virtual void SawSamples(const std::uint8_t* samples, std::size_t count);
   virtual void SawPacket(std::size_t bytes);
   // After the last packet, before the container's trailer.
@@ -56,8 +58,11 @@ class ParallelEncodedWriter : public AudioFileWriter {
   // Ends the instances' threads. Every subclass calls it in its destructor, before its own
   // members go and while the instances would still call its overrides.
   void StopInstances();
+  // Until the first segment is handed over: a reusable format's first instance keeps it then.
   AVCodecContext& StreamEncoder() { return *probe_; }
   std::uint64_t SampleFrames() const { return sampleFrames_; }
+  // The packet without data the last segment's encoder ended the stream with; null without one.
+  AVPacket* StreamEndPacket() { return streamEnd_.get(); }
   // Writes a packet (of no bytes, it carries only side data) at the end of the stream.
   WriterStatus WriteEndPacket(AVPacket& packet);
   WriterStatus Failure(WriterStatus result, const std::string& what, int error);
@@ -69,14 +74,23 @@ class ParallelEncodedWriter : public AudioFileWriter {
   WriterStatus Abandon(WriterStatus result);
   WriterStatus StartInstances(std::size_t count);
   void RunInstance();
-  // Hands the queued samples, whole segments of them (with `last`: all), to the instances.
-  WriterStatus SubmitQueued(bool last);
-  void SubmitSegment(std::size_t sampleFrames, bool last);
+  // Hands an encoded segment's samples to SawSamples in stream order, by whichever instance has
+  // the segment before them seen, and gives their buffers back to the store.
+  void SeeSamplesInOrder(EncoderSegment segment);
+  // Converts whole frames of source PCM (none: the converter's tail) into the segment being
+  // filled, handing each full one to the instances.
+  WriterStatus ConvertIntoSegments(const std::uint8_t* bytes, int frames);
+  // The sample frames of `segment` past its pre-roll.
+  std::size_t KeptFrames(const EncoderSegment& segment) const;
+  // Starts the next segment to fill, with the pre-roll its encoder starts on.
+  void StartFilling();
+  // Hands the segment being filled to the instances (with `last`: as the stream's last, and
+  // waits for every segment to be written).
+  void SubmitFilling(bool last);
   // Writes the finished segments that are next in order; waits for the next one while
   // `pending` or more are in flight.
   void WriteFinished(std::size_t pending);
   void WriteSegment(EncodedPackets& segment);
-  WriterStatus WritePacket(const std::uint8_t* data, std::size_t size, std::int64_t pts, std::int64_t duration);
   WriterStatus Send(AVPacket& packet);
   void Release();
 
@@ -89,16 +103,19 @@ class ParallelEncodedWriter : public AudioFileWriter {
   bool reuseEncoders_;
   PcmShape input_;
   CodecContextPtr probe_;  // the stream's settings, opened once: its header, frame size and delay
+  AVRational encoderTimeBase_{};
+  std::size_t encoderChannels_ = 0;
+  PacketPtr streamEnd_;
   OutputFormatContextPtr container_;
   AVStream* stream_ = nullptr;
   CustomIoContextPtr io_;
   EncoderInput conversion_;
-  PacketPtr packet_;
   std::optional<SegmentEncoder> encoder_;
   std::size_t frameSize_ = 0;
   std::size_t bytesPerFrame_ = 0;  // of the encoder's samples
   std::size_t segmentFrames_ = 0;
   std::vector<std::uint8_t> preroll_;  // the last samples handed over, for the next segment
+  EncoderSegment filling_;  // the samples to hand over next, as they come
   std::uint64_t sampleFrames_ = 0;
   bool headerWritten_ = false;
 
@@ -111,6 +128,9 @@ class ParallelEncodedWriter : public AudioFileWriter {
   std::condition_variable segmentEncoded_;
   std::deque<EncoderSegment> queue_;
   std::map<std::size_t, EncodedPackets> finished_;
+  std::map<std::size_t, EncoderSegment> unseen_;  // encoded, with samples SawSamples has yet to see
+  std::size_t seen_ = 0;  // segments whose samples SawSamples has seen
+  bool seeing_ = false;  // an instance is handing samples to SawSamples
   bool stopping_ = false;
   bool failed_ = false;
   std::vector<std::thread> threads_;

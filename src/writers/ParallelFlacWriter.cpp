@@ -6,6 +6,23 @@
 #include "writers/FlacFrames.h"
 
 namespace quorvane {
+namespace {
+
+// An encoder's packet has AV_INPUT_BUFFER_PADDING_SIZE bytes past its data: room enough for a
+// frame number that takes more bytes than the encoder's own.
+static_assert(kFlacRenumberGrowth <= AV_INPUT_BUFFER_PADDING_SIZE);
+
+bool RenumberFrame(AVPacket& packet, std::uint64_t number) {
+  if (av_packet_make_writable(&packet) < 0) return false;
+  const std::size_t size = RenumberFlacFrame(packet.data, static_cast<std::size_t>(packet.size), number);
+  if (size == 0) return false;
+  packet.size = static_cast<int>(size);
+  // The padding is zeros, as FFmpeg keeps it, past a frame that has shrunk too.
+  std::memset(packet.data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE - kFlacRenumberGrowth);
+  return true;
+}
+
+}  // namespace
 
 ParallelFlacWriter::ParallelFlacWriter(EncodedFormat format, unsigned instances)
     : ParallelEncodedWriter(std::move(format), instances, 0, true) {}
@@ -29,21 +46,13 @@ EncodedPackets ParallelFlacWriter::EncodeSegment(const SegmentEncoder& encoder, 
   EncodedPackets encoded = encoder.Encode(segment, kept);
   if (Failed(encoded.result)) return encoded;
   // Each encoder numbers its frames as it counts them; every frame but the stream's last is whole.
-  std::vector<std::uint8_t> numbered;
-  numbered.reserve(encoded.data.size() + 8 * encoded.bytes.size());
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < encoded.bytes.size(); ++i) {
-    const std::size_t before = numbered.size();
-    if (!AppendRenumberedFlacFrame(encoded.data.data() + at, encoded.bytes[i],
-                                   static_cast<std::uint64_t>(encoded.pts[i] / blockSize_), numbered)) {
+  for (const PacketPtr& packet : encoded.packets) {
+    if (!RenumberFrame(*packet, static_cast<std::uint64_t>(packet->pts / blockSize_))) {
       encoded.result = WriterStatus::EncodeFailed;
       encoded.problem = "the " + Format().displayName + " encoder gave a frame that can't be read";
       return encoded;
     }
-    at += encoded.bytes[i];
-    encoded.bytes[i] = numbered.size() - before;
   }
-  encoded.data = std::move(numbered);
   return encoded;
 }
 
@@ -54,18 +63,11 @@ void ParallelFlacWriter::SawSamples(const std::uint8_t* samples, std::size_t cou
 void ParallelFlacWriter::SawPacket(std::size_t bytes) { streamInfo_->AddFrame(bytes); }
 
 WriterStatus ParallelFlacWriter::FinishStream() {
-  // The stream's own encoder, which has seen no sample, ends with the STREAMINFO of an empty
-  // stream at its settings: the whole stream's figures are put into it.
-  AVCodecContext& probe = StreamEncoder();
-  const std::string failed = "the " + Format().displayName + " encoder failed";
-  if (const int error = avcodec_send_frame(&probe, nullptr); error < 0)
-    return Failure(WriterStatus::EncodeFailed, failed, error);
-  PacketPtr packet(av_packet_alloc());
-  if (!packet) return WriterStatus::NoOutputBuffer;
-  if (const int error = avcodec_receive_packet(&probe, packet.get()); error < 0)
-    return Failure(WriterStatus::EncodeFailed, failed, error);
+  // The last segment's encoder ended its stream with a packet whose side data is its STREAMINFO:
+  // the whole stream's figures are put into it, and the rest are the stream's settings.
+  AVPacket* end = StreamEndPacket();
   std::size_t size = 0;
-  std::uint8_t* info = av_packet_get_side_data(packet.get(), AV_PKT_DATA_NEW_EXTRADATA, &size);
+  std::uint8_t* info = end ? av_packet_get_side_data(end, AV_PKT_DATA_NEW_EXTRADATA, &size) : nullptr;
   if (!info) {
     NoteProblem("the " + Format().displayName + " encoder gave no STREAMINFO");
     return WriterStatus::EncodeFailed;
@@ -74,7 +76,7 @@ WriterStatus ParallelFlacWriter::FinishStream() {
   std::memcpy(info, whole.data(), std::min(size, whole.size()));
   // As the encoder ends a stream: an empty packet whose side data is the final STREAMINFO,
   // which the muxer writes over the header's at the end.
-  return WriteEndPacket(*packet);
+  return WriteEndPacket(*end);
 }
 
 }  // namespace quorvane

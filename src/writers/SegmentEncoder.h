@@ -21,24 +21,29 @@ struct EncoderSegment {
   std::size_t prerollFrames = 0;
   std::int64_t firstSample = 0;  // the stream's sample frame that starts `samples`
   bool last = false;
+  // An encoder opened at the stream's settings, for a reusable format: the instance that takes
+  // the segment keeps it instead of setting up one of its own.
+  CodecContextPtr encoder;
 };
 
-// A segment's packets, back to back, with the place in the stream each one has.
+// A segment's packets as the encoder made them, in order, each with the time stamp the
+// stream's one encoder gives it.
 struct EncodedPackets {
   WriterStatus result = WriterStatus::Ok;
   std::string problem;  // in words, for a failure the encoder explained
-  std::vector<std::uint8_t> data;
-  std::vector<std::size_t> bytes;
-  std::vector<std::int64_t> pts;
-  std::vector<std::int64_t> durations;
+  std::vector<PacketPtr> packets;
+  // Of the last segment: the packet without data the encoder ends the stream with, for the
+  // side data the stream's writer completes for the whole stream; none when it has none.
+  PacketPtr streamEnd;
 };
 
 // Encodes segments of one stream, each with an encoder set up as the serial writer sets up its
 // one: a fresh one, or, for a format whose frames carry nothing over to the next (no delay, no
-// state), one an instance keeps from segment to segment, which spares setting up each time. Samples are given their time in the whole stream, so each packet carries the
-// time stamp the stream's one encoder would give it. Packets before the kept samples (less the
-// encoder's delay) are dropped, and but for the last segment so are those past them, which the
-// next segment's encoder makes whole.
+// state), one an instance keeps from segment to segment, which spares setting up each time.
+// Samples are given their time in the whole stream, so each packet carries the time stamp the
+// stream's one encoder would give it. Packets before the kept samples (less the encoder's
+// delay) are dropped, and but for the last segment so are those past them, which the next
+// segment's encoder makes whole. The encoder reads the samples in the segment's own buffer.
 class SegmentEncoder {
  public:
   // `encoderFlags`: the flags the stream's own encoder was opened with.
