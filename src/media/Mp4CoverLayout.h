@@ -22,21 +22,28 @@ struct Mp4CoverImage {
   std::uint64_t bytes = 0;
 };
 
-// Where an MP4 file's covers lie in the item list (moov/udta/meta/ilst) that the tag library
-// and libavformat read them from. Every `covr` box of the list is known and each holds only
-// whole `data` boxes; none of the boxes is read past its header.
-struct Mp4CoverLayout {
-  Mp4Box itemList;
-  std::vector<Mp4Box> coverBoxes;  // in file order
-  // The images the tag library takes: those of a known image type from the first `covr` box
-  // that holds any (a later box of the same name it passes over), in file order.
-  std::vector<Mp4CoverImage> images;
+// An item list (`ilst`) holding covers, and its `covr` boxes in file order.
+struct Mp4ItemList {
+  Mp4Box box;
+  std::vector<Mp4Box> coverBoxes;
 
   std::uint64_t CoverBoxBytes() const;
 };
 
+// Where an MP4 file's covers lie. libavformat reads covers from every item list in the boxes it
+// descends (moov, trak, udta, mdia, minf, stbl, dinf, edts, and `meta` from its handler box
+// on), the tag library from moov/udta/meta/ilst alone. Every `covr` box of those lists is
+// known; none of the boxes is read past its header.
+struct Mp4CoverLayout {
+  std::vector<Mp4ItemList> itemLists;  // those holding covers, in file order
+  // The images the tag library takes: those of a known image type from the first `covr` box
+  // of its list that holds any (a later box of the same name it passes over), in file order.
+  // When its list holds no covers, those libavformat takes: every box's, in file order.
+  std::vector<Mp4CoverImage> images;
+};
+
 // The covers of the MP4 file open as `descriptor`; none when it is no MP4 file (no `ftyp` box
-// first), its list holds no `covr` box, or any box on the way there is not as expected.
+// first), no list holds a `covr` box, or any box on the way to one is not as expected.
 std::optional<Mp4CoverLayout> ReadMp4CoverLayout(int descriptor);
 
 }  // namespace quorvane

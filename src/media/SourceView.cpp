@@ -99,22 +99,25 @@ void SourceView::ShowWithoutPictureItems(const ApeTagLayout& tag, std::uint64_t 
 }
 
 void SourceView::ShowWithoutCovers(const Mp4CoverLayout& covers) {
-  const Mp4Box& list = covers.itemList;
-  const std::uint64_t hidden = covers.CoverBoxBytes();
-  AddFileBytes(0, list.offset);
-  AddRewritten(BoxHeader("ilst", list.bytes - hidden, list.headerBytes == kLargeBoxHeaderBytes));
-  std::uint64_t from = list.ContentOffset();
-  for (const auto& box : covers.coverBoxes) {
-    AddFileBytes(from, box.offset - from);
-    from = box.End();
+  std::uint64_t from = 0;
+  for (const Mp4ItemList& list : covers.itemLists) {
+    const std::uint64_t hidden = list.CoverBoxBytes();
+    AddFileBytes(from, list.box.offset - from);
+    AddRewritten(BoxHeader("ilst", list.box.bytes - hidden, list.box.headerBytes == kLargeBoxHeaderBytes));
+    from = list.box.ContentOffset();
+    for (const auto& box : list.coverBoxes) {
+      AddFileBytes(from, box.offset - from);
+      from = box.End();
+    }
+    AddFileBytes(from, list.box.End() - from);
+    // Readers pass over a `free` box's content; zeros name no box libavformat would look for.
+    std::string freeHeader = BoxHeader("free", hidden, hidden > kLargestBoxBytes32);
+    const std::uint64_t freeContent = hidden - freeHeader.size();
+    AddRewritten(std::move(freeHeader));
+    AddZeros(freeContent);
+    from = list.box.End();
   }
-  AddFileBytes(from, list.End() - from);
-  // Readers pass over a `free` box's content; zeros name no box libavformat would look for.
-  std::string freeHeader = BoxHeader("free", hidden, hidden > kLargestBoxBytes32);
-  const std::uint64_t freeContent = hidden - freeHeader.size();
-  AddRewritten(std::move(freeHeader));
-  AddZeros(freeContent);
-  AddRest(list.End());
+  AddRest(from);
 }
 
 void SourceView::ShowWithoutPictureAttributes(const AsfPictureLayout& pictures) {

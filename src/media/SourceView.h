@@ -16,10 +16,11 @@ namespace quorvane {
 
 // A source file as the tag library and libavformat are shown it. A FLAC stream's picture
 // blocks read as padding; an APE tag is shown without its picture items (its header and footer
-// count the items left, and what follows the tag moves up); an MP4 file's item list
-// (moov/udta/meta/ilst) is shown without its `covr` boxes, their bytes a `free` box right
-// behind the list, so that every box outside the list keeps its size and place (the chunk
-// offsets libavformat reads stay right); a Windows Media file's header is shown without its
+// count the items left, and what follows the tag moves up); an MP4 file's item lists (the tag
+// library's moov/udta/meta/ilst, and any other libavformat reads covers from) are shown without
+// their `covr` boxes, their bytes a `free` box right behind each list, so that every box
+// outside the lists keeps its size and place (the chunk offsets libavformat reads stay right);
+// a Windows Media file's header is shown without its
 // WM/Picture attributes, their bytes a Padding Object at the header's end that the header does
 // not count, so that the Data Object stays where it is; an Ogg Vorbis or Opus stream's comment
 // packet is shown without the pictures past the carried budget, on pages written anew (see

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "media/FFmpegHandles.h"
 #include "media/FileInput.h"
+#include "media/PictureBudget.h"
 #include "writers/ApePictures.h"
 
 namespace quorvane {
@@ -121,9 +122,17 @@ std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::strin
 namespace quorvane {
 
 std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path) {
-  AVFormatContext* opened = NewInputContext();
+  RegularFile file = RegularFile::Open(path);
+  if (!file.IsOpen()) return {};
+  // Through our own input, which shows the file without the pictures our own walks read: of
+  // the others libavformat keeps every one whole in its stream.
+  const FileInput input(std::move(file));
+  AVFormatContext* opened = input.Context() ? NewInputContext() : nullptr;
+  if (!opened) return {};
+  opened->pb = input.Context();
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return {};
   const FormatContextPtr context(opened);
+  PictureBudget budget;
   std::vector<EmbeddedPicture> pictures;
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     const AVStream& stream = *context->streams[i];
@@ -134,7 +143,11 @@ std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path) {
     picture.type = PictureTypeOfStream(stream.metadata);
     picture.description = MetadataText(stream.metadata, "title");
     const AVPacket& packet = stream.attached_pic;
-    picture.data.assign(packet.data, packet.data + packet.size);
+    if (budget.Admit(picture.mimeType, picture.description.size(), static_cast<std::uint64_t>(packet.size))) {
+      picture.data.assign(packet.data, packet.data + packet.size);
+    } else {
+      picture.unreadBytes = static_cast<std::uint64_t>(packet.size);
+    }
     pictures.push_back(std::move(picture));
   }
   return pictures;

@@ -26,7 +26,10 @@ std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::strin
 // MP4 cover, an ID3v2 picture, an APE tag's picture), in stream order. Their type is the one
 // the stream's comment names ("Cover (front)", as libavformat names the ID3v2 types) or the
 // APE item it came from ("Cover Art (Back)"), else the front cover; their description is the
-// stream's title. Empty when there are none or the file is no media.
+// stream's title. The file is read as SourceView shows it, without the pictures our own walks
+// read (an APE tag's, MP4 covers), and each picture counts against a PictureBudget in stream
+// order: one no output could carry keeps no data, only its size in unreadBytes. Empty when
+// there are none or the file is no media.
 std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path);
 
 }  // namespace quorvane

@@ -120,6 +120,9 @@ struct PictureSourceCase {
   const char* codec;
   std::vector<std::string> pictures;
   std::vector<std::string> carried;  // the names an output carries, in order
+  // MP4: the item list moved from moov/udta/meta to moov/meta, where libavformat reads covers
+  // and the tag library does not.
+  bool listInMovieMeta = false;
 };
 
 void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
@@ -130,13 +133,14 @@ void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
 const char* const kAddPictures = R"PY(
 import base64, struct, sys
 import mutagen
-from mutagen.apev2 import APEValue, BINARY
+from mutagen.apev2 import APEValue, APEv2File, BINARY
 from mutagen.asf import ASF, ASFByteArrayAttribute
 from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
 from mutagen.ogg import OggFileType, OggPage
 path = sys.argv[1]
-f = mutagen.File(path)
+# An ADTS stream keeps its tags in an APE tag at its end.
+f = APEv2File(path) if path.endswith(".aac") else mutagen.File(path)
 if f.tags is None:
     f.add_tags()
 mp4, asf, ogg = isinstance(f, MP4), isinstance(f, ASF), isinstance(f, OggFileType)
@@ -199,9 +203,26 @@ else:
 const char* const kPictureNames = R"(
 import sys, mutagen
 f = mutagen.File(sys.argv[1])
-pictures = f.pictures if hasattr(f, "pictures") else f.tags.getall("APIC")
-print("\n".join(p.data[8:].split(b"\0")[0].decode() for p in pictures))
+pictures = f.pictures if hasattr(f, "pictures") else f.tags.getall("APIC") if f.tags else []
+sys.stdout.write("".join(p.data[8:].split(b"\0")[0].decode() + "\n" for p in pictures))
 )";
+
+// Turns the header of moov/udta into that of an empty `free` box, so that its `meta` box is the
+// movie's own; no offset moves.
+const char* const kMoveListToMovieMeta = R"PY(
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+def boxes(start, end):
+    while start < end:
+        size, kind = struct.unpack(">I4s", data[start:start + 8])
+        yield start, size, kind
+        start += size
+movie = next((at, size) for at, size, kind in boxes(0, len(data)) if kind == b"moov")
+user = next(at for at, size, kind in boxes(movie[0] + 8, sum(movie)) if kind == b"udta")
+data[user:user + 8] = struct.pack(">I4s", 8, b"free")
+open(path, "wb").write(data)
+)PY";
 
 class HostilePictureSource : public HostileSource, public testing::WithParamInterface<PictureSourceCase> {};
 
@@ -214,6 +235,7 @@ TEST_P(HostilePictureSource, CarriesThePicturesThatFitInBoundedMemory) {
   std::vector<std::string> add{"/usr/bin/python3", "-c", kAddPictures, source};
   add.insert(add.end(), c.pictures.begin(), c.pictures.end());
   RunOrFail(add);
+  if (c.listInMovieMeta) RunOrFail({"/usr/bin/python3", "-c", kMoveListToMovieMeta, source});
   std::string carried;
   for (const auto& name : c.carried) carried += name + "\n";
   for (const std::string format : {"mp3", "flac"}) {
@@ -242,6 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                           "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
         PictureSourceCase{"M4aSmallAfterLarge", "m4a", "aac", {"big:15.9", "bigger:15.9", "small:0.05"},
                           {"big", "small"}},
+        // Covers only libavformat reads, as it would carry them.
+        PictureSourceCase{"M4aEightLargeInTheMoviesMeta", "m4a", "aac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
+                                                                         "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"},
+                          {"p0"}, true},
+        // A file the tag library does not read, with an APE tag.
+        PictureSourceCase{"AdtsEightLarge", "aac", "aac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
+                                                           "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
         PictureSourceCase{"WmaEightLarge", "wma", "wmav2", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
                                                             "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
         // The small picture is kept in the Extended Content Description object, behind the

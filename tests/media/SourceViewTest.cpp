@@ -52,7 +52,7 @@ Bytes ApeTag(const std::vector<Bytes>& items, bool header) {
   return tag;
 }
 
-Bytes Joined(std::initializer_list<Bytes> parts) {
+Bytes Joined(const std::vector<Bytes>& parts) {
   Bytes all;
   for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
@@ -82,15 +82,24 @@ Bytes Data(std::uint32_t type, const std::string& value) {
 
 Bytes Cover(const std::string& image) { return Box("covr", Data(14, "\x89PNG" + image)); }
 
+Bytes ItemList(const std::vector<Bytes>& items, bool largeList = false) { return Box("ilst", Joined(items), largeList); }
+
+// A `meta` box of a handler box and the item list, followed by `behindList`; QuickTime's
+// have no version before their boxes.
+Bytes Meta(const Bytes& list, const Bytes& behindList = {}, bool versioned = true) {
+  return Box("meta", Joined({versioned ? Bytes(4, 0) : Bytes{}, Box("hdlr", Bytes(25, 0)), list, behindList}));
+}
+
+// An M4A whose movie box holds `movieBoxes` after its header, before its audio.
+Bytes Mp4Movie(const std::vector<Bytes>& movieBoxes) {
+  const Bytes movie = Box("moov", Joined({Box("mvhd", Bytes(100, 0x22)), Joined(movieBoxes)}));
+  return Joined({Box("ftyp", {'M', '4', 'A', ' ', 0, 0, 0, 0}), movie, Box("mdat", Bytes(300, 0xFF))});
+}
+
 // An M4A whose item list (moov/udta/meta/ilst) holds the items, followed in its `meta` box by
 // `behindList`, before its audio.
 Bytes Mp4(const std::vector<Bytes>& items, const Bytes& behindList = {}, bool largeList = false) {
-  Bytes list;
-  for (const auto& item : items) list.insert(list.end(), item.begin(), item.end());
-  const Bytes meta =
-      Box("meta", Joined({Bytes(4, 0), Box("hdlr", Bytes(25, 0)), Box("ilst", list, largeList), behindList}));
-  const Bytes movie = Box("moov", Joined({Box("mvhd", Bytes(100, 0x22)), Box("udta", meta)}));
-  return Joined({Box("ftyp", {'M', '4', 'A', ' ', 0, 0, 0, 0}), movie, Box("mdat", Bytes(300, 0xFF))});
+  return Mp4Movie({Box("udta", Meta(ItemList(items, largeList), behindList))});
 }
 
 Bytes FreeBox(std::size_t bytes) { return Box("free", Bytes(bytes - 8, 0)); }
@@ -392,6 +401,21 @@ TEST(SourceView, TagsWithoutTheirPictures) {
        Mp4({mp4Title}, FreeBox(Cover("front").size()), true)},
       {"an MP4 cover box holding other than data boxes", Mp4({notData, mp4Title}), 0, Mp4({notData, mp4Title})},
       {"an MP4 without covers", Mp4({mp4Title}), 0, Mp4({mp4Title})},
+      // libavformat reads covers from other lists too (the tag library does not).
+      {"MP4 covers in the movie's own meta box, without a version",
+       Mp4Movie({Meta(ItemList({Cover("front"), mp4Title}), {}, false)}), 0,
+       Mp4Movie({Meta(ItemList({mp4Title}), FreeBox(Cover("front").size()), false)})},
+      {"MP4 covers in a track's user data and in the movie's",
+       Mp4Movie({Box("trak", Joined({Box("tkhd", Bytes(84, 0x11)), Box("udta", Meta(ItemList({Cover("a")})))})),
+                 Box("udta", Meta(ItemList({mp4Title, Cover("b")})))}),
+       0,
+       Mp4Movie({Box("trak", Joined({Box("tkhd", Bytes(84, 0x11)),
+                                     Box("udta", Meta(ItemList({}), FreeBox(Cover("a").size())))})),
+                 Box("udta", Meta(ItemList({mp4Title}), FreeBox(Cover("b").size())))})},
+      {"an MP4 item list straight in the user data", Mp4Movie({Box("udta", ItemList({Cover("front"), mp4Artist}))}),
+       0, Mp4Movie({Box("udta", Joined({ItemList({mp4Artist}), FreeBox(Cover("front").size())}))})},
+      {"MP4 media data running to the file's end", Joined({Mp4({Cover("front")}), Box("mdat", Bytes(8, 1)), Bytes{0, 0, 0, 0, 'm', 'd', 'a', 't', 7}}),
+       0, Joined({Mp4({}, FreeBox(Cover("front").size())), Box("mdat", Bytes(8, 1)), Bytes{0, 0, 0, 0, 'm', 'd', 'a', 't', 7}})},
       {"ASF pictures among attributes and in the header extension",
        Asf({fileProperties, AsfAttributes(kAsfExtendedContent, {album, wmPicture, genre}),
             AsfHeaderExtension(AsfAttributes(kAsfMetadataLibrary, {libraryPicture, libraryText}))}),
