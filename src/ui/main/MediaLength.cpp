@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "media/FFmpegHandles.h"
+#include "media/FileInput.h"
+#include "media/RegularFile.h"
 
 namespace quorvane {
 namespace {
@@ -24,7 +26,14 @@ double LongestStreamSeconds(const AVFormatContext& context) {
 double MediaLengthSeconds(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
-  AVFormatContext* opened = NewInputContext();
+  RegularFile file = RegularFile::Open(path);
+  if (!file.IsOpen()) return -1;
+  // Through our own input, which shows the file without the pictures no output carries:
+  // libavformat would read every one whole, for each file listed.
+  const FileInput input(std::move(file));
+  AVFormatContext* opened = input.Context() ? NewInputContext() : nullptr;
+  if (!opened) return -1;
+  opened->pb = input.Context();
   if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return -1;
   const FormatContextPtr context(opened);
   // Most headers give the length, of the file or of its streams (WAV); only the other files
