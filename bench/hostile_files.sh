@@ -59,64 +59,27 @@ for pair in flac:flac ogg:libvorbis opus:libopus m4a:aac wma:wmav2 wv:wavpack; d
   [ -f "$file" ] && continue
   [[ "$file" == *"$only"* ]] || continue
   ffmpeg -nostdin -v error -y -f lavfi -i sine=f=440:d=2 -c:a "$codec" "$file.tmp.$extension"
-  /usr/bin/python3 - "$file.tmp.$extension" <<'PY'
+  PYTHONPATH="$root/tests/fixtures" /usr/bin/python3 - "$file.tmp.$extension" <<'PY'
 import base64, struct, sys
 import mutagen
 from mutagen.apev2 import APEv2, APEValue, BINARY
 from mutagen.asf import ASF, ASFByteArrayAttribute
 from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
-from mutagen.ogg import OggPage
+from ogg_comments import rewrite_comment_packet
 path = sys.argv[1]
 data = b"\x89PNG\r\n\x1a\n" + bytes(int(15.9 * 1024 * 1024))
 def picture(i):
     p = Picture()
     p.type, p.mime, p.desc, p.data = 3, "image/png", "p%d" % i, data
     return p
-# The comment packet (some 254 MiB) is paged here: mutagen's own paging of it takes many minutes.
-def write_ogg_comments(fields):
-    with open(path, "rb") as f:
-        pages = []
-        while True:
-            try:
-                pages.append(OggPage(f))
-            except EOFError:
-                break
-    opus = pages[0].packets[0].startswith(b"OpusHead")
-    taken = 1
-    while len(OggPage.to_packets(pages[:taken], strict=False)) < (2 if opus else 3) or not pages[taken - 1].complete:
-        taken += 1
-    headers = OggPage.to_packets(pages[:taken])
-    vendor = b"hostile"
-    body = struct.pack("<I", len(vendor)) + vendor + struct.pack("<I", len(fields))
-    body += b"".join(struct.pack("<I", len(field)) + field for field in fields)
-    headers[1] = b"OpusTags" + body if opus else b"\x03vorbis" + body + b"\x01"
-    out, sequence = [], 0
-    def page(packet, complete, continued, first):
-        nonlocal sequence
-        p = OggPage()
-        p.packets, p.complete, p.serial, p.sequence = [packet], complete, pages[0].serial, sequence
-        p.position = 0 if complete else -1
-        p.continued, p.first = continued, first
-        sequence += 1
-        out.append(p.write())
-    for number, packet in enumerate(headers):
-        step = 255 * 254
-        chunks = [packet[at:at + step] for at in range(0, len(packet), step)]
-        for i, chunk in enumerate(chunks):
-            page(chunk, i == len(chunks) - 1, i > 0, number == 0)
-    for p in pages[taken:]:
-        p.sequence, sequence = sequence, sequence + 1
-        out.append(p.write())
-    with open(path, "wb") as f:
-        f.write(b"".join(out))
 if path.endswith(".flac"):
     f = mutagen.File(path)
     for i in range(12):
         f.add_picture(picture(i))
     f.save()
 elif path.endswith((".ogg", ".opus")):
-    write_ogg_comments([b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture(i).write()) for i in range(12)])
+    rewrite_comment_packet(path, [b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture(i).write()) for i in range(12)])
 elif path.endswith(".m4a"):
     f = MP4(path)
     f["covr"] = [MP4Cover(data, MP4Cover.FORMAT_PNG) for _ in range(12)]

@@ -128,17 +128,18 @@ struct PictureSourceCase {
 void PrintTo(const PictureSourceCase& c, std::ostream* os) { *os << c.name; }
 
 // Each image holds its picture's name behind its signature, so an output's pictures tell which
-// they are even from a source that keeps no descriptions (an APE tag's items, MP4 covers). An
-// Ogg stream's comment packet is paged here: mutagen's own paging of a large one takes minutes.
+// they are even from a source that keeps no descriptions (an APE tag's items, MP4 covers).
 const char* const kAddPictures = R"PY(
 import base64, struct, sys
+sys.path.insert(0, sys.argv[1])
 import mutagen
 from mutagen.apev2 import APEValue, APEv2File, BINARY
 from mutagen.asf import ASF, ASFByteArrayAttribute
 from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
-from mutagen.ogg import OggFileType, OggPage
-path = sys.argv[1]
+from mutagen.ogg import OggFileType
+from ogg_comments import rewrite_comment_packet
+path = sys.argv[2]
 # An ADTS stream keeps its tags in an APE tag at its end.
 f = APEv2File(path) if path.endswith(".aac") else mutagen.File(path)
 if f.tags is None:
@@ -149,36 +150,7 @@ comments = [b"TITLE=After the pictures"]
 def wm_picture(name, image):
     text = lambda s: s.encode("utf-16-le") + b"\0\0"
     return ASFByteArrayAttribute(bytes([3]) + struct.pack("<I", len(image)) + text("image/png") + text(name) + image)
-def write_ogg_comments():
-    with open(path, "rb") as source:
-        pages = []
-        while True:
-            try:
-                pages.append(OggPage(source))
-            except EOFError:
-                break
-    opus = pages[0].packets[0].startswith(b"OpusHead")
-    taken = 1
-    while len(OggPage.to_packets(pages[:taken], strict=False)) < (2 if opus else 3) or not pages[taken - 1].complete:
-        taken += 1
-    headers = OggPage.to_packets(pages[:taken])
-    body = struct.pack("<I", 4) + b"test" + struct.pack("<I", len(comments))
-    body += b"".join(struct.pack("<I", len(comment)) + comment for comment in comments)
-    headers[1] = b"OpusTags" + body if opus else b"\x03vorbis" + body + b"\x01"
-    out = []
-    for number, packet in enumerate(headers):
-        chunks = [packet[at:at + 255 * 254] for at in range(0, len(packet), 255 * 254)]
-        for i, chunk in enumerate(chunks):
-            p = OggPage()
-            p.packets, p.complete, p.continued, p.first = [chunk], i == len(chunks) - 1, i > 0, number == 0
-            p.serial, p.sequence, p.position = pages[0].serial, len(out), 0 if p.complete else -1
-            out.append(p.write())
-    for p in pages[taken:]:
-        p.sequence = len(out)
-        out.append(p.write())
-    with open(path, "wb") as target:
-        target.write(b"".join(out))
-for spec in sys.argv[2:]:
+for spec in sys.argv[3:]:
     name, mib = spec.split(":")
     image = b"\x89PNG\r\n\x1a\n" + name.encode() + bytes(int(float(mib) * 1024 * 1024))
     p = Picture()
@@ -194,7 +166,7 @@ for spec in sys.argv[2:]:
     else:
         f["Cover Art (%s)" % name] = APEValue(name.encode() + b".png\0" + image, BINARY)
 if ogg:
-    write_ogg_comments()
+    rewrite_comment_packet(path, comments)
 else:
     f.save()
 )PY";
@@ -232,7 +204,7 @@ TEST_P(HostilePictureSource, CarriesThePicturesThatFitInBoundedMemory) {
   const auto& c = GetParam();
   const auto source = dir.File(std::string("pictures.") + c.extension);
   RunOrFail({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", c.codec, source});
-  std::vector<std::string> add{"/usr/bin/python3", "-c", kAddPictures, source};
+  std::vector<std::string> add{"/usr/bin/python3", "-c", kAddPictures, test::FixturesFolder(), source};
   add.insert(add.end(), c.pictures.begin(), c.pictures.end());
   RunOrFail(add);
   if (c.listInMovieMeta) RunOrFail({"/usr/bin/python3", "-c", kMoveListToMovieMeta, source});

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 std::string MediaPath(const std::string& name) { return (fs::path(QUORVANE_TEST_MEDIA_DIR) / name).string(); }
 
+std::string FixturesFolder() { return QUORVANE_TEST_FIXTURES_DIR; }
+
 std::string ConvertProgramPath() { return QUORVANE_CONVERT_PATH; }
 
 TempDir::TempDir() {

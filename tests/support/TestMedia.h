@@ -9,6 +9,9 @@ namespace quorvane::test {
 // A generated fixture, by file name.
 std::string MediaPath(const std::string& name);
 
+// The folder of the fixtures kept with the tests (scripts the tests share).
+std::string FixturesFolder();
+
 // The command-line program under test.
 std::string ConvertProgramPath();
 

@@ -480,60 +480,19 @@ struct OggPassOverCase {
 
 void PrintTo(const OggPassOverCase& c, std::ostream* os) { *os << c.name; }
 
-// Writes the audio's header packets anew with a comment packet of the pictures, then a title,
-// paged here (mutagen's own paging of a large packet takes minutes): 254 segments of 255 bytes
-// a page, a granule position of 0 on a page where a packet ends and -1 elsewhere.
+// Writes the audio's comment packet anew: the pictures, then a title.
 const char* const kWriteOggComments = R"PY(
-import base64, struct, sys
+import base64, sys
+sys.path.insert(0, sys.argv[1])
 from mutagen.flac import Picture
-from mutagen.ogg import OggPage
-path, shared, damaged, specs = sys.argv[1], sys.argv[2] == "1", sys.argv[3] == "1", sys.argv[4:]
+from ogg_comments import rewrite_comment_packet
+path, shared, damaged, specs = sys.argv[2], sys.argv[3] == "1", sys.argv[4] == "1", sys.argv[5:]
 def picture(mime, description, size):
     p = Picture()
     p.type, p.mime, p.desc, p.data = 3, mime, description, b"\x89PNG\r\n\x1a\n" + bytes(int(size) - 8)
     return b"METADATA_BLOCK_PICTURE=" + base64.b64encode(p.write())
 fields = [picture(*spec.split("|")) for spec in specs] + [b"TITLE=After the pictures"]
-with open(path, "rb") as f:
-    pages = []
-    while True:
-        try:
-            pages.append(OggPage(f))
-        except EOFError:
-            break
-opus = pages[0].packets[0].startswith(b"OpusHead")
-taken = 1
-while len(OggPage.to_packets(pages[:taken], strict=False)) < (2 if opus else 3) or not pages[taken - 1].complete:
-    taken += 1
-headers = OggPage.to_packets(pages[:taken])
-body = struct.pack("<I", 4) + b"test" + struct.pack("<I", len(fields))
-body += b"".join(struct.pack("<I", len(field)) + field for field in fields)
-headers[1] = b"OpusTags" + body if opus else b"\x03vorbis" + body + b"\x01"
-out = []
-def page(packets, complete, continued):
-    p = OggPage()
-    p.packets, p.complete, p.continued = packets, complete, continued
-    p.serial, p.sequence, p.first = pages[0].serial, len(out), not out
-    p.position = 0 if complete or len(packets) > 1 else -1
-    out.append(p.write())
-step = 255 * 254
-comment = [headers[1][at:at + step] for at in range(0, len(headers[1]), step)]
-page([headers[0]], True, False)
-for i, chunk in enumerate(comment[:-1]):
-    page([chunk], False, i > 0)
-if shared:
-    page([comment[-1], headers[2][:255 * 4]], False, len(comment) > 1)
-    page([headers[2][255 * 4:]], True, True)
-else:
-    page([comment[-1]], True, len(comment) > 1)
-    for packet in headers[2:]:
-        page([packet], True, False)
-if damaged:
-    last = out[len(comment)]
-    out[len(comment)] = last[:22] + bytes([last[22] ^ 1]) + last[23:]
-for p in pages[taken:]:
-    p.sequence = len(out)
-    out.append(p.write())
-open(path, "wb").write(b"".join(out))
+rewrite_comment_packet(path, fields, shared, damaged)
 )PY";
 
 class OggPicturePassOver : public testing::TestWithParam<OggPassOverCase> {};
@@ -544,8 +503,8 @@ TEST_P(OggPicturePassOver, PictureCommentsNoOutputCarriesAreReadOnlyForTheirFiel
   const std::string extension = c.extension;
   const auto source = dir.File("source." + extension);
   test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", extension == "opus" ? "libopus" : "libvorbis", source});
-  std::vector<std::string> write{kPython, "-c", kWriteOggComments, source, c.setupShared ? "1" : "0",
-                                 c.damagedPage ? "1" : "0"};
+  std::vector<std::string> write{kPython, "-c", kWriteOggComments, test::FixturesFolder(), source,
+                                 c.setupShared ? "1" : "0", c.damagedPage ? "1" : "0"};
   for (const auto& picture : c.pictures) {
     write.push_back(picture.mimeType + "|" + picture.description + "|" + std::to_string(picture.bytes));
   }
