@@ -14,6 +14,16 @@ FileInput::FileInput(RegularFile file) : file_(std::move(file)), view_(SourceVie
   if (!context_) av_free(buffer);
 }
 
+FormatContextPtr FileInput::OpenFormat(const std::string& path, std::uint64_t skippedLeadingBytes) const {
+  AVFormatContext* opened = context_ ? NewInputContext() : nullptr;
+  if (!opened) return nullptr;
+  opened->pb = context_.get();
+  opened->skip_initial_bytes = static_cast<std::int64_t>(skippedLeadingBytes);
+  // On failure avformat_open_input frees the context itself.
+  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return nullptr;
+  return FormatContextPtr(opened);
+}
+
 int FileInput::Read(void* opaque, std::uint8_t* buffer, int size) {
   auto& input = *static_cast<FileInput*>(opaque);
   const ssize_t count = input.view_.Read(input.Descriptor(), input.position_, buffer, static_cast<std::size_t>(size));

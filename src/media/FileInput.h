@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "media/FFmpegHandles.h"
 #include "media/RegularFile.h"
@@ -18,6 +19,9 @@ class FileInput {
 
   // Null when FFmpeg could not allocate it.
   AVIOContext* Context() const { return context_.get(); }
+  // libavformat opened on this input, starting `skippedLeadingBytes` into it (`path` only
+  // names the file for the demuxers' guesses); null when it can't be. The input must outlive it.
+  FormatContextPtr OpenFormat(const std::string& path, std::uint64_t skippedLeadingBytes = 0) const;
   int Descriptor() const { return file_.Descriptor(); }
 
  private:

@@ -95,12 +95,8 @@ std::optional<std::vector<TextAttribute>> ReadContainerMetadata(const std::strin
   // Read through our own input, which shows FLAC picture blocks as padding: libavformat would
   // keep every picture whole, and the pictures are read elsewhere.
   const FileInput input(std::move(file));
-  AVFormatContext* opened = input.Context() ? NewInputContext() : nullptr;
-  if (!opened) return std::nullopt;
-  opened->pb = input.Context();
-  opened->skip_initial_bytes = static_cast<std::int64_t>(skippedLeadingBytes);
-  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-  const FormatContextPtr context(opened);
+  const FormatContextPtr context = input.OpenFormat(path, skippedLeadingBytes);
+  if (!context) return std::nullopt;
   // Some containers (Matroska from some muxers) keep the tags on the audio track instead.
   const AVDictionary* trackMetadata = nullptr;
   for (unsigned i = 0; i < context->nb_streams && !trackMetadata; ++i) {
@@ -127,11 +123,8 @@ std::vector<EmbeddedPicture> ReadAttachedPictures(const std::string& path) {
   // Through our own input, which shows the file without the pictures our own walks read: of
   // the others libavformat keeps every one whole in its stream.
   const FileInput input(std::move(file));
-  AVFormatContext* opened = input.Context() ? NewInputContext() : nullptr;
-  if (!opened) return {};
-  opened->pb = input.Context();
-  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return {};
-  const FormatContextPtr context(opened);
+  const FormatContextPtr context = input.OpenFormat(path);
+  if (!context) return {};
   PictureBudget budget;
   std::vector<EmbeddedPicture> pictures;
   for (unsigned i = 0; i < context->nb_streams; ++i) {

@@ -161,9 +161,9 @@ std::vector<EmbeddedPicture> ReadSourcePictures(const SourceFileRef& source) {
 
 std::vector<EmbeddedPicture> ReadSourcePictures(const SourceTagFile& file) {
   auto pictures = TagLibPictures(file);
-  // Files the tag library does not read (ADTS, Matroska...): an APE tag's pictures by our own
-  // walk, as libavformat is shown none, else those libavformat shows.
-  if (pictures.empty()) pictures = ReadApePictures(file.Source().readPath);
+  // A file the tag library does not read (ADTS, Matroska...): an APE tag's pictures by our own
+  // walk, as libavformat is shown none; else, and for any file, those libavformat shows.
+  if (pictures.empty() && !file.File()) pictures = ReadApePictures(file.Source().readPath);
   if (pictures.empty()) pictures = ReadAttachedPictures(file.Source().readPath);
   return pictures;
 }

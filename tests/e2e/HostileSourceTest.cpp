@@ -219,44 +219,42 @@ TEST_P(HostilePictureSource, CarriesThePicturesThatFitInBoundedMemory) {
   }
 }
 
+// Eight pictures of which one is carried; and a small one carried behind two large, of which
+// the first is carried.
+const std::vector<std::string> kEightLarge = {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
+                                              "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"};
+const std::vector<std::string> kSmallAfterLarge = {"big:15.9", "bigger:15.9", "small:0.05"};
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, HostilePictureSource,
     testing::Values(
-        PictureSourceCase{"FlacEightLarge", "flac", "flac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
-                                                             "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
-        PictureSourceCase{"FlacSmallAfterLarge", "flac", "flac", {"big:15.9", "bigger:15.9", "small:0.05"},
+        PictureSourceCase{"FlacEightLarge", "flac", "flac", kEightLarge, {"p0"}},
+        PictureSourceCase{"FlacSmallAfterLarge", "flac", "flac", kSmallAfterLarge,
                           {"big", "small"}},
         // An APE tag's pictures are carried in their names' order.
-        PictureSourceCase{"WavPackEightLarge", "wv", "wavpack", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
-                                                                 "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
-        PictureSourceCase{"WavPackSmallAfterLarge", "wv", "wavpack", {"big:15.9", "bigger:15.9", "small:0.05"},
+        PictureSourceCase{"WavPackEightLarge", "wv", "wavpack", kEightLarge, {"p0"}},
+        PictureSourceCase{"WavPackSmallAfterLarge", "wv", "wavpack", kSmallAfterLarge,
                           {"big", "small"}},
         // MP4 covers are carried in file order.
-        PictureSourceCase{"M4aEightLarge", "m4a", "aac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
-                                                          "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
-        PictureSourceCase{"M4aSmallAfterLarge", "m4a", "aac", {"big:15.9", "bigger:15.9", "small:0.05"},
+        PictureSourceCase{"M4aEightLarge", "m4a", "aac", kEightLarge, {"p0"}},
+        PictureSourceCase{"M4aSmallAfterLarge", "m4a", "aac", kSmallAfterLarge,
                           {"big", "small"}},
         // Covers only libavformat reads, as it would carry them.
-        PictureSourceCase{"M4aEightLargeInTheMoviesMeta", "m4a", "aac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
-                                                                         "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"},
+        PictureSourceCase{"M4aEightLargeInTheMoviesMeta", "m4a", "aac", kEightLarge,
                           {"p0"}, true},
         // A file the tag library does not read, with an APE tag.
-        PictureSourceCase{"AdtsEightLarge", "aac", "aac", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
-                                                           "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
-        PictureSourceCase{"WmaEightLarge", "wma", "wmav2", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9", "p4:15.9",
-                                                            "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
+        PictureSourceCase{"AdtsEightLarge", "aac", "aac", kEightLarge, {"p0"}},
+        PictureSourceCase{"WmaEightLarge", "wma", "wmav2", kEightLarge, {"p0"}},
         // The small picture is kept in the Extended Content Description object, behind the
         // Header Extension object that holds the large ones.
         PictureSourceCase{"WmaSmallAfterLarge", "wma", "wmav2", {"small:0.05", "big:15.9", "bigger:15.9"},
                           {"big", "small"}},
         // Vorbis and Opus comments are carried in file order.
-        PictureSourceCase{"OggEightLarge", "ogg", "libvorbis", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
-                                                                "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
-        PictureSourceCase{"OggSmallAfterLarge", "ogg", "libvorbis", {"big:15.9", "bigger:15.9", "small:0.05"},
+        PictureSourceCase{"OggEightLarge", "ogg", "libvorbis", kEightLarge, {"p0"}},
+        PictureSourceCase{"OggSmallAfterLarge", "ogg", "libvorbis", kSmallAfterLarge,
                           {"big", "small"}},
-        PictureSourceCase{"OpusEightLarge", "opus", "libopus", {"p0:15.9", "p1:15.9", "p2:15.9", "p3:15.9",
-                                                                "p4:15.9", "p5:15.9", "p6:15.9", "p7:15.9"}, {"p0"}},
-        PictureSourceCase{"OpusSmallAfterLarge", "opus", "libopus", {"big:15.9", "bigger:15.9", "small:0.05"},
+        PictureSourceCase{"OpusEightLarge", "opus", "libopus", kEightLarge, {"p0"}},
+        PictureSourceCase{"OpusSmallAfterLarge", "opus", "libopus", kSmallAfterLarge,
                           {"big", "small"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

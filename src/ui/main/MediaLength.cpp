@@ -31,11 +31,8 @@ double MediaLengthSeconds(const std::string& path) {
   // Through our own input, which shows the file without the pictures no output carries:
   // libavformat would read every one whole, for each file listed.
   const FileInput input(std::move(file));
-  AVFormatContext* opened = input.Context() ? NewInputContext() : nullptr;
-  if (!opened) return -1;
-  opened->pb = input.Context();
-  if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return -1;
-  const FormatContextPtr context(opened);
+  const FormatContextPtr context = input.OpenFormat(path);
+  if (!context) return -1;
   // Most headers give the length, of the file or of its streams (WAV); only the other files
   // need their first packets read, which takes far longer.
   if (context->duration == AV_NOPTS_VALUE) {
