@@ -5,9 +5,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
-#include <taglib/opusfile.h>
+#include <taglib/oggfile.h>
 #include <taglib/textidentificationframe.h>
-#include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "media/FormatLookup.h"
 #include "settings/DecibelText.h"
 #include "writers/FlacMetadataSpace.h"
+#include "writers/OutputTagFile.h"
 #include "writers/ReplayGainValues.h"
 #include "writers/TagBlock.h"
 
@@ -95,40 +95,27 @@ bool SaveAsf(TagLib::ASF::File& file, const Fields& fields) {
 
 // False when the file is no valid output of its format or saving failed.
 bool Save(const std::string& path, int outputFormat, const LoudnessTagValues& values) {
+  const OutputTagFile output(path, outputFormat);
+  TagLib::File* file = output.File();
+  if (!file) return !FormatTakesTags(outputFormat);
+  if (!file->isValid()) return false;
   const Fields replayGain = ReplayGainFields(values);
   switch (outputFormat) {
-    case FormatCode::Mp3: {
-      TagLib::MPEG::File file(path.c_str(), false);
-      return file.isValid() && SaveMp3(file, replayGain);
-    }
+    case FormatCode::Mp3: return output.Saved(SaveMp3(dynamic_cast<TagLib::MPEG::File&>(*file), replayGain));
     case FormatCode::Flac: {
-      TagLib::FLAC::File file(path.c_str(), false);
-      if (!file.isValid()) return false;
-      SetXiph(*file.xiphComment(true), replayGain);
-      return SaveFlacMetadata(file);
+      auto& flac = dynamic_cast<TagLib::FLAC::File&>(*file);
+      SetXiph(*flac.xiphComment(true), replayGain);
+      return output.Saved(SaveFlacMetadata(flac));
     }
-    case FormatCode::Ogg: {
-      TagLib::Ogg::Vorbis::File file(path.c_str(), false);
-      if (!file.isValid()) return false;
-      SetXiph(*file.tag(), replayGain);
-      return file.save();
-    }
+    case FormatCode::Ogg:
     case FormatCode::Opus: {
-      TagLib::Ogg::Opus::File file(path.c_str(), false);
-      if (!file.isValid()) return false;
-      SetXiph(*file.tag(), OpusFields(values));
-      return file.save();
+      const bool opus = outputFormat == FormatCode::Opus;
+      SetXiph(dynamic_cast<TagLib::Ogg::XiphComment&>(*file->tag()), opus ? OpusFields(values) : replayGain);
+      return output.Saved(file->save());
     }
-    case FormatCode::M4a: {
-      TagLib::MP4::File file(path.c_str(), false);
-      return file.isValid() && SaveMp4(file, replayGain);
-    }
-    case FormatCode::Wma: {
-      TagLib::ASF::File file(path.c_str(), false);
-      return file.isValid() && SaveAsf(file, replayGain);
-    }
-    default:
-      return true;
+    case FormatCode::M4a: return output.Saved(SaveMp4(dynamic_cast<TagLib::MP4::File&>(*file), replayGain));
+    case FormatCode::Wma: return output.Saved(SaveAsf(dynamic_cast<TagLib::ASF::File&>(*file), replayGain));
+    default: return true;
   }
 }
 

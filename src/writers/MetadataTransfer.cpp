@@ -5,8 +5,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
-#include <taglib/opusfile.h>
-#include <taglib/vorbisfile.h>
+#include <taglib/oggfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "writers/TagBlock.h"
 #include "writers/Mp3Tags.h"
 #include "writers/Mp4Tags.h"
+#include "writers/OutputTagFile.h"
 #include "media/PictureBudget.h"
 #include "writers/SourcePictures.h"
 #include "writers/SourceTags.h"
@@ -131,19 +131,6 @@ bool FormatTakesTags(int outputFormat) {
 
 namespace {
 
-// The tag library's view of an output of a known format, opened under any name.
-std::unique_ptr<TagLib::File> OpenOutput(const std::string& path, int outputFormat) {
-  switch (outputFormat) {
-    case FormatCode::Mp3: return std::make_unique<TagLib::MPEG::File>(path.c_str(), false);
-    case FormatCode::Wma: return std::make_unique<ASF::File>(path.c_str(), false);
-    case FormatCode::Ogg: return std::make_unique<TagLib::Ogg::Vorbis::File>(path.c_str(), false);
-    case FormatCode::Flac: return std::make_unique<TagLib::FLAC::File>(path.c_str(), false);
-    case FormatCode::Opus: return std::make_unique<TagLib::Ogg::Opus::File>(path.c_str(), false);
-    case FormatCode::M4a: return std::make_unique<TagLib::MP4::File>(path.c_str(), false);
-    default: return nullptr;
-  }
-}
-
 void TransferOrThrow(const std::string& sourcePath, const std::string& destinationPath, const MetadataLog& log) {
   const TagLib::FileRef destination(destinationPath.c_str(), false);
   TransferInto(ReadSourceMetadata(SourceByName(sourcePath)), destination.isNull() ? nullptr : destination.file(), log);
@@ -165,10 +152,13 @@ bool TransferMetadataInto(const SourceMetadata& source, const std::string& desti
     const auto before = ReadTagBlock(destinationFile, outputFormat);
     bool saved = true;
     {
-      const auto destination = OpenOutput(destinationFile, outputFormat);
-      saved = TransferInto(source, destination.get(), log);
+      const OutputTagFile destination(destinationFile, outputFormat);
+      const bool transferred = TransferInto(source, destination.File(), log);
+      saved = destination.Saved(transferred);
+      // The tag library does not see a failed write; the stream does.
+      if (transferred && !saved) log("Failed to write metadata to destination file.\n");
     }
-    // The tag library does not see every failed write; the file's shape does.
+    // Nor does it see a write cut short; the file's shape does.
     const auto after = ReadTagBlock(destinationFile, outputFormat);
     if (saved && before && (!after || !OnlyTheTagBlockChanged(*before, *after))) {
       log("Failed to write metadata to destination file.\n");
