@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,8 @@ TagLib::ByteVector OutputTagStream::readBlock(unsigned long length) {
   const std::uint64_t size = Size();
   // A length read from a damaged field may pass the file's end by far: nothing is allocated
   // for bytes that are not there.
-  const std::uint64_t count = position_ >= size ? 0 : std::min<std::uint64_t>(length, size - position_);
+  const std::uint64_t count = position_ >= size ? 0
+                              : std::min<std::uint64_t>({length, size - position_, std::numeric_limits<unsigned int>::max()});
   TagLib::ByteVector bytes(static_cast<unsigned int>(count), '\0');
   std::uint64_t done = 0;
   while (done < count) {
