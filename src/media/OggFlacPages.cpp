@@ -12,6 +12,8 @@ namespace {
 constexpr unsigned char kLacingContinues = 255;
 constexpr std::size_t kMostSegments = 255;
 constexpr std::size_t kFlagsField = 5;
+constexpr std::size_t kGranuleField = 6;
+constexpr std::size_t kGranuleBytes = 8;
 constexpr std::size_t kSequenceField = 18;
 constexpr std::size_t kChecksumField = 22;
 constexpr std::size_t kChecksumBytes = 4;
@@ -102,18 +104,23 @@ std::optional<std::vector<OggRewrittenPage>> HeaderPagesWithoutPictures(int desc
   }
 
   std::vector<OggRewrittenPage> pages{FirstPage(layout, kept.size())};
-  const OggPage& model = layout.pages.front();
+  // The last header page ends a packet: its granule position is a header page's.
+  const OggPage& model = layout.pages.back();
   OggPartCutter cutter(std::move(parts));
   bool continued = false;
   for (std::size_t at = 0; at < lacing.size();) {
     const std::size_t count = std::min(kMostSegments, lacing.size() - at);
     OggRewrittenPage page;
+    const auto segments = lacing.begin() + static_cast<std::ptrdiff_t>(at);
+    const bool packetEnds = std::any_of(segments, segments + static_cast<std::ptrdiff_t>(count),
+                                        [](unsigned char value) { return value < kLacingContinues; });
     page.header.assign(model.header.begin(), model.header.end());
     page.header[kFlagsField] = static_cast<char>(continued ? OggPage::kContinued : 0);
+    // A page on which no packet ends has no granule position.
+    if (!packetEnds) std::fill_n(page.header.begin() + kGranuleField, kGranuleBytes, '\xFF');
     PutLittleEndian(page.header, kSequenceField, layout.first.Sequence() + static_cast<std::uint32_t>(pages.size()));
     page.header[kOggPageHeaderBytes - 1] = static_cast<char>(count);
-    page.header.append(lacing.begin() + static_cast<std::ptrdiff_t>(at),
-                       lacing.begin() + static_cast<std::ptrdiff_t>(at + count));
+    page.header.append(segments, segments + static_cast<std::ptrdiff_t>(count));
     std::uint64_t payloadBytes = 0;
     for (std::size_t i = at; i < at + count; ++i) payloadBytes += lacing[i];
     page.payload = cutter.Take(payloadBytes);
