@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Time and peak memory of converting crafted files made to be slow or large to read: tags with
 # a frame walk that rescans, a genre of repeated references, many large pictures (ID3v2, FLAC
-# picture blocks native and in Ogg, Vorbis and Opus comments, MP4 covers, Windows Media and APE tags), a thousand
-# FLAC picture blocks, 300 audio streams. Each row is one conversion, to the format it names;
-# the bounds are 5 s and 200 MiB a file. A word given runs only the rows whose name holds it
+# picture blocks native and in Ogg, Vorbis and Opus comments, MP4 covers, Windows Media and APE
+# tags), a thousand FLAC picture blocks, 300 audio streams. Each row is one conversion, to the
+# format it names; the bounds are 5 s and 200 MiB a file. A word given runs only the rows whose name holds it
 # (and makes only the twelve-picture sources they take).
 #   bench/hostile_files.sh [twelve_pictures.wv]
 set -euo pipefail

@@ -28,8 +28,8 @@ namespace quorvane {
 // pages are shown without its picture blocks, written anew the same way (see OggFlacPages).
 // Both readers would read every picture whole (libavformat keeps each one as a stream, or every
 // Ogg header page it reads); our own reading of the pictures passes over those no output
-// carries. Any other file is shown as it is. The view's last stretch runs
-// to the file's end, wherever that is when it is read.
+// carries. Any other file is shown as it is. The view's last stretch runs to the file's end,
+// wherever that is when it is read.
 class SourceView {
  public:
   SourceView() = default;
