@@ -432,6 +432,15 @@ TEST(SourceView, TagsWithoutTheirPictures) {
   damagedFlacPicture[oggFlac.size() - 1000] ^= 1;  // on the large picture's second page
   Bytes overlongFlacBlock = flacPadding;
   overlongFlacBlock[3] = static_cast<std::uint8_t>(overlongFlacBlock[3] + 1);
+  // A padding block kept on two pages: the first of 255 whole segments, where no packet ends.
+  const Bytes largePadding = FlacBlock(1, Bytes(70000, 0)), lastLargePadding = FlacBlock(1, Bytes(70000, 0), true);
+  const Bytes paddingAcrossPages = OggFlac(OggFlacFirstPacket(2), {largePadding, lastFlacPicture});
+  const auto firstPageEnd = lastLargePadding.begin() + 255 * 255;
+  const Bytes paddingAcrossPagesShown =
+      Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(1), true}}),
+              OggPageOf(1, 0, {{Bytes(lastLargePadding.begin(), firstPageEnd), false}}),
+              OggPageOf(2, kContinued, {{Bytes(firstPageEnd, lastLargePadding.end()), true}}),
+              Bytes(paddingAcrossPages.end() - 329, paddingAcrossPages.end())});
   const Bytes oggFlacHeaderPage = OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(4), true}});
   const Bytes interleavedFlac =
       Joined({oggFlacHeaderPage, OggPageOf(0, kFirstPage, {{OfText("fishead"), true}}, kSerial + 1),
@@ -510,6 +519,7 @@ TEST(SourceView, TagsWithoutTheirPictures) {
       {"Ogg FLAC picture blocks alone, counted as unknown", OggFlac(OggFlacFirstPacket(0), {lastFlacPicture}), 0,
        Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(0, true), true}}),
                OggPageOf(2, 0, {{Bytes(300, 0x06), true}})})},
+      {"an Ogg FLAC padding block kept across pages", paddingAcrossPages, 0, paddingAcrossPagesShown},
       // A page of the pictures alone is never shown.
       {"an Ogg FLAC picture's page failing its checksum", damagedFlacPicture, 0,
        Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(2), true}}),
