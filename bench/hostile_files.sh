@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Time and peak memory of converting crafted files made to be slow or large to read: tags with
 # a frame walk that rescans, a genre of repeated references, many large pictures (ID3v2, FLAC
-# picture blocks, Vorbis and Opus comments, MP4 covers, Windows Media and APE tags), a thousand
-# FLAC picture blocks, 300 audio streams. Each row is one conversion, to the format it names;
-# the bounds are 5 s and 200 MiB a file. A word given runs only the rows whose name holds it
+# picture blocks native and in Ogg, Vorbis and Opus comments, MP4 covers, Windows Media and APE
+# tags), a thousand FLAC picture blocks, 300 audio streams. Each row is one conversion, to the
+# format it names; the bounds are 5 s and 200 MiB a file. A word given runs only the rows whose name holds it
 # (and makes only the twelve-picture sources they take).
 #   bench/hostile_files.sh [twelve_pictures.wv]
 set -euo pipefail
@@ -52,9 +52,9 @@ f.save()
 PY
 fi
 # Twelve pictures of 15.9 MiB in the tags of each other format that keeps pictures: FLAC
-# picture blocks, Vorbis comments' METADATA_BLOCK_PICTURE (Vorbis, Opus), MP4 cover atoms,
-# Windows Media WM/Picture attributes and an APE tag's cover items (WavPack).
-for pair in flac:flac ogg:libvorbis opus:libopus m4a:aac wma:wmav2 wv:wavpack; do
+# picture blocks (native and in Ogg), Vorbis comments' METADATA_BLOCK_PICTURE (Vorbis, Opus),
+# MP4 cover atoms, Windows Media WM/Picture attributes and an APE tag's cover items (WavPack).
+for pair in flac:flac oga:flac ogg:libvorbis opus:libopus m4a:aac wma:wmav2 wv:wavpack; do
   extension="${pair%%:*}" codec="${pair##*:}" file="$hostile/twelve_pictures.${pair%%:*}"
   [ -f "$file" ] && continue
   [[ "$file" == *"$only"* ]] || continue
@@ -67,6 +67,7 @@ from mutagen.asf import ASF, ASFByteArrayAttribute
 from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
 from ogg_comments import rewrite_comment_packet
+from ogg_flac import comment_block, rewrite_metadata_blocks
 path = sys.argv[1]
 data = b"\x89PNG\r\n\x1a\n" + bytes(int(15.9 * 1024 * 1024))
 def picture(i):
@@ -78,6 +79,9 @@ if path.endswith(".flac"):
     for i in range(12):
         f.add_picture(picture(i))
     f.save()
+elif path.endswith(".oga"):
+    blocks = [(6, picture(i).write()) for i in range(12)]
+    rewrite_metadata_blocks(path, [comment_block([("TITLE", "Twelve pictures")])] + blocks)
 elif path.endswith((".ogg", ".opus")):
     rewrite_comment_packet(path, [b"METADATA_BLOCK_PICTURE=" + base64.b64encode(picture(i).write()) for i in range(12)])
 elif path.endswith(".m4a"):
@@ -112,7 +116,7 @@ printf '%-32s %8s %12s %10s %6s\n' file seconds cpu_seconds peak_MiB status
 stats="$(mktemp)"
 for row in zero_frames.mp3:mp3 genre_references.mp3:mp3 twelve_pictures.mp3:mp3 twelve_pictures.mp3:flac \
   thousand_pictures.mp3:mp3 thousand_blocks.flac:mp3 thousand_blocks.flac:flac twelve_pictures.flac:mp3 \
-  twelve_pictures.ogg:mp3 twelve_pictures.opus:mp3 twelve_pictures.m4a:mp3 twelve_pictures.wma:mp3 \
+  twelve_pictures.oga:mp3 twelve_pictures.ogg:mp3 twelve_pictures.opus:mp3 twelve_pictures.m4a:mp3 twelve_pictures.wma:mp3 \
   twelve_pictures.wv:mp3 tracks_300.mkv:flac; do
   [[ "$row" == *"$only"* ]] || continue
   file="${row%:*}" format="${row##*:}" status=0

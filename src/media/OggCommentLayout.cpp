@@ -46,19 +46,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// The page at `offset`; none when no page of version 0 with at least one segment starts there.
-std::optional<OggPage> ReadPage(int descriptor, std::uint64_t offset) {
-  OggPage page;
-  page.offset = offset;
-  if (!ReadExactlyAt(descriptor, offset, page.header.data(), page.header.size())) return std::nullopt;
-  if (std::string_view(reinterpret_cast<const char*>(page.header.data()), 5) != "OggS\0"sv) return std::nullopt;
-  page.lacing.resize(page.header[kOggPageHeaderBytes - 1]);
-  if (page.lacing.empty() ||
-      !ReadExactlyAt(descriptor, offset + page.header.size(), page.lacing.data(), page.lacing.size()))
-    return std::nullopt;
-  return page;
-}
-
 // Whether the page's checksum is that of its bytes.
 bool ChecksumHolds(int descriptor, const OggPage& page) {
   auto header = page.header;
@@ -182,7 +169,7 @@ std::optional<OggPictureComment> ReadPictureComment(const PacketReader& packet, 
 // The pages from `offset` that carry the packet starting there, to the one it ends on.
 bool ReadPacketPages(int descriptor, std::uint64_t offset, std::uint32_t serial, OggCommentLayout& layout) {
   for (;;) {
-    auto page = ReadPage(descriptor, offset);
+    auto page = ReadOggPage(descriptor, offset);
     if (!page || page->Serial() != serial || (page->Flags() & OggPage::kFirst) != 0) return false;
     const bool continued = (page->Flags() & OggPage::kContinued) != 0;
     if (continued != !layout.pages.empty() || (page->Flags() & OggPage::kLast) != 0) return false;
@@ -236,16 +223,6 @@ bool PassedOverWhole(const OggCommentLayout& layout, std::size_t index) {
 
 }  // namespace
 
-std::uint32_t OggPage::Serial() const { return LittleEndian(header.data() + 14); }
-
-std::uint32_t OggPage::Sequence() const { return LittleEndian(header.data() + 18); }
-
-std::uint64_t OggPage::PayloadBytes() const {
-  std::uint64_t bytes = 0;
-  for (const unsigned char value : lacing) bytes += value;
-  return bytes;
-}
-
 std::vector<FileRange> OggCommentLayout::FileRanges(std::uint64_t packetOffset, std::uint64_t bytes) const {
   std::vector<FileRange> ranges;
   auto index = static_cast<std::size_t>(std::upper_bound(pageStarts.begin(), pageStarts.end(), packetOffset) -
@@ -282,7 +259,7 @@ std::vector<const OggPictureComment*> OggCommentLayout::PassedOver() const {
 }
 
 std::optional<OggCommentLayout> ReadOggCommentLayout(int descriptor) {
-  const auto first = ReadPage(descriptor, 0);
+  const auto first = ReadOggPage(descriptor, 0);
   if (!first || (first->Flags() & (OggPage::kFirst | OggPage::kContinued)) != OggPage::kFirst) return std::nullopt;
   // The identification packet fills the first page alone.
   const auto& lacing = first->lacing;

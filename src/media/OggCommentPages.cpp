@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/OggCrc.h"
+#include "media/OggPartCutter.h"
 #include "media/ReadExactlyAt.h"
 
 namespace quorvane {
@@ -40,59 +41,6 @@ std::vector<OggPagePart> PacketParts(const OggCommentLayout& layout) {
   return parts;
 }
 
-std::uint64_t PartBytes(const OggPagePart& part) {
-  return part.rewritten.empty() ? part.file.bytes : part.rewritten.size();
-}
-
-// Takes the parts' bytes in order, `bytes` at a time.
-class PartCutter {
- public:
-  explicit PartCutter(std::vector<OggPagePart> parts) : parts_(std::move(parts)) {}
-
-  std::vector<OggPagePart> Take(std::uint64_t bytes) {
-    std::vector<OggPagePart> taken;
-    while (bytes > 0 && index_ < parts_.size()) {
-      const OggPagePart& part = parts_[index_];
-      const std::uint64_t count = std::min(bytes, PartBytes(part) - within_);
-      if (part.rewritten.empty()) {
-        taken.push_back({{part.file.offset + within_, count}, {}});
-      } else {
-        taken.push_back({{}, part.rewritten.substr(within_, count)});
-      }
-      within_ += count;
-      bytes -= count;
-      if (within_ == PartBytes(part)) {
-        ++index_;
-        within_ = 0;
-      }
-    }
-    return taken;
-  }
-
- private:
-  std::vector<OggPagePart> parts_;
-  std::size_t index_ = 0;
-  std::uint64_t within_ = 0;
-};
-
-bool AddChecksum(int descriptor, OggRewrittenPage& page) {
-  std::uint32_t crc = OggCrc(0, reinterpret_cast<const unsigned char*>(page.header.data()), page.header.size());
-  std::vector<unsigned char> chunk(kChunkBytes);
-  for (const auto& part : page.payload) {
-    if (!part.rewritten.empty()) {
-      crc = OggCrc(crc, reinterpret_cast<const unsigned char*>(part.rewritten.data()), part.rewritten.size());
-      continue;
-    }
-    for (std::uint64_t at = 0; at < part.file.bytes; at += chunk.size()) {
-      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), part.file.bytes - at));
-      if (!ReadExactlyAt(descriptor, part.file.offset + at, chunk.data(), count)) return false;
-      crc = OggCrc(crc, chunk.data(), count);
-    }
-  }
-  PutLittleEndian(page.header, kChecksumField, crc);
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int descriptor,
@@ -120,7 +68,7 @@ std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int 
 
   const OggPage& firstOriginal = layout.pages.front();
   const OggPage& lastOriginal = layout.pages.back();
-  PartCutter cutter(PacketParts(layout));
+  OggPartCutter cutter(PacketParts(layout));
   std::vector<OggRewrittenPage> pages;
   for (std::size_t i = 0; i < lacings.size(); ++i) {
     const bool isLast = i + 1 == lacings.size();
@@ -129,16 +77,34 @@ std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int 
     page.header.assign(original.header.begin(), original.header.end());
     page.header[kFlagsField] = static_cast<char>(i > 0 ? OggPage::kContinued : 0);
     PutLittleEndian(page.header, kSequenceField, firstOriginal.Sequence() + static_cast<std::uint32_t>(i));
-    PutLittleEndian(page.header, kChecksumField, 0);
     page.header[kOggPageHeaderBytes - 1] = static_cast<char>(lacings[i].size());
     page.header.append(lacings[i].begin(), lacings[i].end());
     std::uint64_t payloadBytes = 0;
     for (const unsigned char value : lacings[i]) payloadBytes += value;
     page.payload = cutter.Take(payloadBytes);
-    if (!AddChecksum(descriptor, page)) return std::nullopt;
+    if (!AddOggChecksum(descriptor, page)) return std::nullopt;
     pages.push_back(std::move(page));
   }
   return pages;
+}
+
+bool AddOggChecksum(int descriptor, OggRewrittenPage& page) {
+  PutLittleEndian(page.header, kChecksumField, 0);
+  std::uint32_t crc = OggCrc(0, reinterpret_cast<const unsigned char*>(page.header.data()), page.header.size());
+  std::vector<unsigned char> chunk(kChunkBytes);
+  for (const auto& part : page.payload) {
+    if (!part.rewritten.empty()) {
+      crc = OggCrc(crc, reinterpret_cast<const unsigned char*>(part.rewritten.data()), part.rewritten.size());
+      continue;
+    }
+    for (std::uint64_t at = 0; at < part.file.bytes; at += chunk.size()) {
+      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), part.file.bytes - at));
+      if (!ReadExactlyAt(descriptor, part.file.offset + at, chunk.data(), count)) return false;
+      crc = OggCrc(crc, chunk.data(), count);
+    }
+  }
+  PutLittleEndian(page.header, kChecksumField, crc);
+  return true;
 }
 
 }  // namespace quorvane

@@ -27,4 +27,8 @@ struct OggRewrittenPage {
 std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int descriptor,
                                                                             const OggCommentLayout& layout);
 
+// Writes into the page's header the checksum of the page as it stands; false when the file's
+// bytes can't be read.
+bool AddOggChecksum(int descriptor, OggRewrittenPage& page);
+
 }  // namespace quorvane

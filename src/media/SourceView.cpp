@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "media/OggFlacPages.h"
+
 namespace quorvane {
 namespace {
 
@@ -60,7 +62,16 @@ SourceView SourceView::OfFile(int descriptor, std::uint64_t start) {
   if (const auto comments = start == 0 ? ReadOggCommentLayout(descriptor) : std::nullopt) {
     auto pages = comments->PassedOver().empty() ? std::nullopt : PagesWithoutPassedOverPictures(descriptor, *comments);
     if (pages) {
-      view.ShowWithoutPictureComments(*comments, std::move(*pages));
+      const FileRange replaced{comments->pages.front().offset,
+                               comments->pages.back().End() - comments->pages.front().offset};
+      view.ShowPagesAnew(replaced, std::move(*pages));
+      return view;
+    }
+  }
+  if (const auto oggFlac = start == 0 ? ReadOggFlacLayout(descriptor) : std::nullopt) {
+    auto pages = oggFlac->HasPictures() ? HeaderPagesWithoutPictures(descriptor, *oggFlac) : std::nullopt;
+    if (pages) {
+      view.ShowPagesAnew({0, oggFlac->pages.back().End()}, std::move(*pages));
       return view;
     }
   }
@@ -136,21 +147,23 @@ void SourceView::ShowWithoutPictureAttributes(const AsfPictureLayout& pictures) 
 }
 
 // Neither libavformat nor the tag library minds the gap this leaves in the page sequence
-// numbers when fewer pages carry the packet: both read pages by their place alone, and the
+// numbers when fewer pages carry the packets: both read pages by their place alone, and the
 // pages behind keep their numbers (their checksums cover them).
-void SourceView::ShowWithoutPictureComments(const OggCommentLayout& comments, std::vector<OggRewrittenPage> pages) {
-  AddFileBytes(0, comments.pages.front().offset);
-  for (auto& page : pages) {
-    AddRewritten(std::move(page.header));
-    for (auto& part : page.payload) {
-      if (part.rewritten.empty()) {
-        AddFileBytes(part.file.offset, part.file.bytes);
-      } else {
-        AddRewritten(std::move(part.rewritten));
-      }
+void SourceView::ShowPagesAnew(FileRange replaced, std::vector<OggRewrittenPage> pages) {
+  AddFileBytes(0, replaced.offset);
+  for (auto& page : pages) AddPage(std::move(page));
+  AddRest(replaced.offset + replaced.bytes);
+}
+
+void SourceView::AddPage(OggRewrittenPage page) {
+  AddRewritten(std::move(page.header));
+  for (auto& part : page.payload) {
+    if (part.rewritten.empty()) {
+      AddFileBytes(part.file.offset, part.file.bytes);
+    } else {
+      AddRewritten(std::move(part.rewritten));
     }
   }
-  AddRest(comments.pages.back().End());
 }
 
 void SourceView::AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes) {

@@ -24,10 +24,12 @@ namespace quorvane {
 // WM/Picture attributes, their bytes a Padding Object at the header's end that the header does
 // not count, so that the Data Object stays where it is; an Ogg Vorbis or Opus stream's comment
 // packet is shown without the pictures past the carried budget, on pages written anew (see
-// OggCommentPages), and every page behind them follows as it is. Both readers would read every
-// picture whole (libavformat keeps each one as a stream); our own reading of the pictures passes
-// over those no output carries. Any other file is shown as it is. The view's last stretch runs
-// to the file's end, wherever that is when it is read.
+// OggCommentPages), and every page behind them follows as it is; an Ogg FLAC stream's header
+// pages are shown without its picture blocks, written anew the same way (see OggFlacPages).
+// Both readers would read every picture whole (libavformat keeps each one as a stream, or every
+// Ogg header page it reads); our own reading of the pictures passes over those no output
+// carries. Any other file is shown as it is. The view's last stretch runs to the file's end,
+// wherever that is when it is read.
 class SourceView {
  public:
   SourceView() = default;
@@ -55,7 +57,10 @@ class SourceView {
   void ShowWithoutPictureItems(const ApeTagLayout& tag, std::uint64_t start);
   void ShowWithoutCovers(const Mp4CoverLayout& covers);
   void ShowWithoutPictureAttributes(const AsfPictureLayout& pictures);
-  void ShowWithoutPictureComments(const OggCommentLayout& comments, std::vector<OggRewrittenPage> pages);
+  // The pages in place of the file's `replaced` stretch.
+  void ShowPagesAnew(FileRange replaced, std::vector<OggRewrittenPage> pages);
+
+  void AddPage(OggRewrittenPage page);
 
   void AddFileBytes(std::uint64_t fileOffset, std::uint64_t bytes);
   void AddRewritten(std::string bytes);

@@ -1,14 +1,17 @@
 #include "writers/FlacPictureRead.h"
 
 #include <taglib/tstring.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
+#include "media/FileRange.h"
 #include "media/FlacMetadataBlocks.h"
-#include "media/RegularFile.h"
+#include "media/OggFlacLayout.h"
 #include "media/PictureBudget.h"
+#include "media/ReadExactlyAt.h"
+#include "media/RegularFile.h"
 
 namespace quorvane {
 namespace {
@@ -19,11 +22,13 @@ constexpr std::uint64_t kLeadingFieldBytes = 8;
 constexpr std::uint64_t kLengthBytes = 4;
 constexpr std::uint64_t kTrailingFieldBytes = 20;
 
-// Reads a picture block's fields in order, never past the block's end.
+// Reads a picture block's fields in order from the stretches of the file that hold its data,
+// never past the block's end.
 class BlockCursor {
  public:
-  BlockCursor(int descriptor, const FlacMetadataBlock& block)
-      : descriptor_(descriptor), position_(block.DataOffset()), end_(block.DataOffset() + block.bytes) {}
+  BlockCursor(int descriptor, const std::vector<FileRange>& data) : descriptor_(descriptor), data_(data) {
+    for (const auto& range : data_) left_ += range.bytes;
+  }
 
   std::optional<std::string> Bytes(std::uint64_t count) {
     std::string bytes(Fits(count) ? count : 0, '\0');
@@ -43,7 +48,7 @@ class BlockCursor {
     return BigEndian(*bytes, 0);
   }
 
-  bool Fits(std::uint64_t count) const { return count <= end_ - position_; }
+  bool Fits(std::uint64_t count) const { return count <= left_; }
 
   static std::uint32_t BigEndian(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -54,15 +59,28 @@ class BlockCursor {
  private:
   bool Read(void* into, std::uint64_t count) {
     if (!Fits(count)) return false;
-    if (count > 0 && ::pread(descriptor_, into, count, static_cast<off_t>(position_)) != static_cast<ssize_t>(count))
-      return false;
-    position_ += count;
+    auto* bytes = static_cast<unsigned char*>(into);
+    while (count > 0) {
+      const FileRange& range = data_[index_];
+      const std::uint64_t taken = std::min(count, range.bytes - within_);
+      if (!ReadExactlyAt(descriptor_, range.offset + within_, bytes, taken)) return false;
+      bytes += taken;
+      count -= taken;
+      left_ -= taken;
+      within_ += taken;
+      if (within_ == range.bytes) {
+        ++index_;
+        within_ = 0;
+      }
+    }
     return true;
   }
 
   int descriptor_;
-  std::uint64_t position_;
-  std::uint64_t end_;
+  const std::vector<FileRange>& data_;
+  std::size_t index_ = 0;
+  std::uint64_t within_ = 0;
+  std::uint64_t left_ = 0;
 };
 
 std::string Utf8(const std::string& bytes) {
@@ -70,7 +88,7 @@ std::string Utf8(const std::string& bytes) {
       .to8Bit(true);
 }
 
-std::optional<EmbeddedPicture> ReadPicture(int descriptor, const FlacMetadataBlock& block, PictureBudget& budget) {
+std::optional<EmbeddedPicture> ReadPicture(int descriptor, const std::vector<FileRange>& block, PictureBudget& budget) {
   BlockCursor cursor(descriptor, block);
   const auto leading = cursor.Bytes(kLeadingFieldBytes);
   if (!leading) return std::nullopt;
@@ -96,18 +114,38 @@ std::optional<EmbeddedPicture> ReadPicture(int descriptor, const FlacMetadataBlo
   return picture;
 }
 
+// The pictures of the picture blocks whose data lie in `blocks`, in order.
+std::vector<EmbeddedPicture> ReadPictures(int descriptor, const std::vector<std::vector<FileRange>>& blocks) {
+  PictureBudget budget;
+  std::vector<EmbeddedPicture> pictures;
+  for (const auto& block : blocks) {
+    if (auto picture = ReadPicture(descriptor, block, budget)) pictures.push_back(std::move(*picture));
+  }
+  return pictures;
+}
+
 }  // namespace
 
 std::vector<EmbeddedPicture> ReadFlacPictures(const std::string& path) {
   const RegularFile file = RegularFile::Open(path);
   if (!file.IsOpen()) return {};
-  PictureBudget budget;
-  std::vector<EmbeddedPicture> pictures;
+  std::vector<std::vector<FileRange>> blocks;
   for (const auto& block : ReadFlacMetadataBlocks(file.Descriptor())) {
-    if (block.type != FlacMetadataBlock::kPicture) continue;
-    if (auto picture = ReadPicture(file.Descriptor(), block, budget)) pictures.push_back(std::move(*picture));
+    if (block.type == FlacMetadataBlock::kPicture) blocks.push_back({{block.DataOffset(), block.bytes}});
   }
-  return pictures;
+  return ReadPictures(file.Descriptor(), blocks);
+}
+
+std::vector<EmbeddedPicture> ReadOggFlacPictures(const std::string& path) {
+  const RegularFile file = RegularFile::Open(path);
+  if (!file.IsOpen()) return {};
+  const auto layout = ReadOggFlacLayout(file.Descriptor());
+  if (!layout) return {};
+  std::vector<std::vector<FileRange>> blocks;
+  for (const auto& block : layout->blocks) {
+    if (block.Type() == FlacMetadataBlock::kPicture) blocks.push_back(block.data);
+  }
+  return ReadPictures(file.Descriptor(), blocks);
 }
 
 }  // namespace quorvane

@@ -12,5 +12,8 @@ namespace quorvane {
 // run past its end is left out, as the tag library leaves it out. Empty when the file is no
 // FLAC stream or holds no pictures.
 std::vector<EmbeddedPicture> ReadFlacPictures(const std::string& path);
+// The same of an Ogg FLAC stream's picture blocks, each read from the pages that carry it.
+// Empty when the file is no Ogg FLAC stream as OggFlacLayout walks one, or holds no pictures.
+std::vector<EmbeddedPicture> ReadOggFlacPictures(const std::string& path);
 
 }  // namespace quorvane

@@ -11,6 +11,7 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpcfile.h>
 #include <taglib/mpegfile.h>
+#include <taglib/oggflacfile.h>
 #include <taglib/trueaudiofile.h>
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
@@ -117,12 +118,21 @@ std::vector<EmbeddedPicture> FromFlac(TagLib::FLAC::File& file, const std::strin
   return pictures;
 }
 
+// The tag library reads no picture blocks of Ogg FLAC (and is shown none): our own walk reads
+// them, before the comments' pictures, as a native FLAC stream's blocks come first.
+std::vector<EmbeddedPicture> FromOggFlac(TagLib::Ogg::FLAC::File& file, const std::string& path) {
+  auto pictures = ReadOggFlacPictures(path);
+  if (pictures.empty() && file.tag()) pictures = FromFlacPictures(file.tag()->pictureList());
+  return pictures;
+}
+
 std::vector<EmbeddedPicture> TagLibPictures(const SourceTagFile& tagFile) {
   TagLib::File* file = tagFile.File();
   if (!file) return {};
   const std::string& path = tagFile.Source().readPath;
   if (dynamic_cast<TagLib::MPEG::File*>(file)) return FromMpeg(tagFile.Id3v2Tags(), path);
   if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) return FromFlac(*flac, path);
+  if (auto* oggFlac = dynamic_cast<TagLib::Ogg::FLAC::File*>(file)) return FromOggFlac(*oggFlac, path);
   if (auto* xiph = dynamic_cast<TagLib::Ogg::XiphComment*>(file->tag())) {
     // The tag library is shown the comments without the pictures our own walk passes over.
     if (auto pictures = ReadOggPictures(path)) return std::move(*pictures);

@@ -16,10 +16,11 @@ namespace quorvane {
 // The tag library's view of a source, read from its read path and picked by its name's
 // extension (then by its content). An MPEG file is seen from behind the ID3v2 tags it starts
 // with: those are read by our own frame walk, and the tag library would read them whole. A
-// FLAC stream's picture blocks, an APE tag's picture items, an MP4 file's covers, a Windows
-// Media file's WM/Picture attributes and an Ogg Vorbis or Opus file's pictures past the carried
-// budget are out of its sight, for the same reason (see SourceView, ReadFlacPictures,
-// ReadApePictures, ReadMp4Pictures, ReadAsfPictures and ReadOggPictures).
+// FLAC stream's picture blocks (native or in Ogg), an APE tag's picture items, an MP4 file's
+// covers, a Windows Media file's WM/Picture attributes and an Ogg Vorbis or Opus file's pictures
+// past the carried budget are out of its sight, for the same reason (see SourceView,
+// ReadFlacPictures, ReadOggFlacPictures, ReadApePictures, ReadMp4Pictures, ReadAsfPictures and
+// ReadOggPictures).
 class SourceTagFile {
  public:
   explicit SourceTagFile(const SourceFileRef& source);

@@ -139,14 +139,15 @@ from mutagen.flac import Picture
 from mutagen.mp4 import MP4, MP4Cover
 from mutagen.ogg import OggFileType
 from ogg_comments import rewrite_comment_packet
+from ogg_flac import comment_block, picture_block, rewrite_metadata_blocks
 path = sys.argv[2]
 # An ADTS stream keeps its tags in an APE tag at its end.
 f = APEv2File(path) if path.endswith(".aac") else mutagen.File(path)
 if f.tags is None:
     f.add_tags()
-mp4, asf, ogg = isinstance(f, MP4), isinstance(f, ASF), isinstance(f, OggFileType)
+mp4, asf, ogg, oga = isinstance(f, MP4), isinstance(f, ASF), isinstance(f, OggFileType), path.endswith(".oga")
 f["\xa9nam" if mp4 else "Title" if asf else "TITLE"] = "After the pictures"
-comments = [b"TITLE=After the pictures"]
+comments, blocks = [b"TITLE=After the pictures"], [comment_block([("TITLE", "After the pictures")])]
 def wm_picture(name, image):
     text = lambda s: s.encode("utf-16-le") + b"\0\0"
     return ASFByteArrayAttribute(bytes([3]) + struct.pack("<I", len(image)) + text("image/png") + text(name) + image)
@@ -159,13 +160,17 @@ for spec in sys.argv[3:]:
         f["covr"] = f.get("covr", []) + [MP4Cover(image, MP4Cover.FORMAT_PNG)]
     elif asf:
         f["WM/Picture"] = (f["WM/Picture"] if "WM/Picture" in f else []) + [wm_picture(name, image)]
+    elif oga:
+        blocks.append(picture_block(name, image))
     elif ogg:
         comments.append(b"METADATA_BLOCK_PICTURE=" + base64.b64encode(p.write()))
     elif hasattr(f, "add_picture"):
         f.add_picture(p)
     else:
         f["Cover Art (%s)" % name] = APEValue(name.encode() + b".png\0" + image, BINARY)
-if ogg:
+if oga:
+    rewrite_metadata_blocks(path, blocks)
+elif ogg:
     rewrite_comment_packet(path, comments)
 else:
     f.save()
@@ -255,8 +260,44 @@ INSTANTIATE_TEST_SUITE_P(
                           {"big", "small"}},
         PictureSourceCase{"OpusEightLarge", "opus", "libopus", kEightLarge, {"p0"}},
         PictureSourceCase{"OpusSmallAfterLarge", "opus", "libopus", kSmallAfterLarge,
-                          {"big", "small"}}),
+                          {"big", "small"}},
+        // Ogg FLAC picture blocks are carried in file order, as native FLAC's.
+        PictureSourceCase{"OgaEightLarge", "oga", "flac", kEightLarge, {"p0"}},
+        PictureSourceCase{"OgaSmallAfterLarge", "oga", "flac", kSmallAfterLarge, {"big", "small"}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// An Ogg FLAC stream shown without its picture blocks decodes as it did with none: its outputs'
+// samples are those of the same stream without pictures, and its title is read all the same.
+TEST_F(HostileSource, OggFlacPictureBlocksLeaveTheAudioAsItWas) {
+  const auto plain = dir.File("plain.oga"), pictures = dir.File("pictures.oga");
+  RunOrFail({"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=2", "-ac", "2", "-c:a", "flac", plain});
+  fs::copy_file(plain, pictures);
+  const char* const kRewriteBlocks = R"PY(
+import sys
+sys.path.insert(0, sys.argv[1])
+from ogg_flac import PADDING, comment_block, picture_block, rewrite_metadata_blocks
+path, pictures = sys.argv[2], sys.argv[3] == "1"
+image = b"\x89PNG\r\n\x1a\n" + bytes(int(15.9 * 1024 * 1024))
+blocks = [picture_block("p%d" % i, image) for i in range(3)] if pictures else []
+rewrite_metadata_blocks(path, blocks[:2] + [comment_block([("TITLE", "A title")]), (PADDING, bytes(64))] + blocks[2:])
+)PY";
+  RunOrFail({"/usr/bin/python3", "-c", kRewriteBlocks, test::FixturesFolder(), plain, "0"});
+  RunOrFail({"/usr/bin/python3", "-c", kRewriteBlocks, test::FixturesFolder(), pictures, "1"});
+  for (const auto& source : {plain, pictures}) {
+    for (const std::string format : {"wav", "flac"}) {
+      const auto r = ConvertTo(format, source);
+      EXPECT_EQ(r.exitCode, 0) << format << ": " << r.output << r.errors;
+      EXPECT_LT(r.peakKilobytes, kMemoryBoundKilobytes) << format;
+    }
+  }
+  EXPECT_EQ(test::ReadFileBytes(dir.File("out/pictures.wav")), test::ReadFileBytes(dir.File("out/plain.wav")));
+  EXPECT_EQ(test::DecodeWithFfmpeg(dir.File("out/pictures.flac")), test::DecodeWithFfmpeg(dir.File("out/plain.flac")));
+  const auto title = RunProcess({"/usr/bin/python3", "-c",
+                                 "import sys, mutagen; print(mutagen.File(sys.argv[1])['title'][0])",
+                                 dir.File("out/pictures.flac")});
+  EXPECT_EQ(title.output, "A title\n") << title.errors;
+  EXPECT_EQ(PicturesAndSeconds(dir.File("out/pictures.flac")).first, 1);
+}
 
 // Every audio stream of a source of many gets its output, named as ever, while the encoders
 // open at once stay few: all at once took about 7 MiB a stream.

@@ -299,6 +299,50 @@ Bytes OggHeaderPages(bool vorbis, const Bytes& comments, const std::vector<OggPa
   return Joined({pages, OggPageOf(sequence++, at > 0 ? kContinued : 0, last)});
 }
 
+// A FLAC metadata block of the type and data.
+Bytes FlacBlock(std::uint8_t type, const Bytes& data, bool last = false) {
+  Bytes block{static_cast<std::uint8_t>(type | (last ? 0x80 : 0))};
+  PutBigEndian(block, data.size(), 3);
+  block.insert(block.end(), data.begin(), data.end());
+  return block;
+}
+
+// The first packet of an Ogg FLAC stream that counts `headerPackets` behind it: the mapping's
+// signature and version, "fLaC", then STREAMINFO.
+Bytes OggFlacFirstPacket(std::uint16_t headerPackets, bool streamInfoLast = false) {
+  Bytes packet{0x7F, 'F', 'L', 'A', 'C', 1, 0};
+  PutBigEndian(packet, headerPackets, 2);
+  const Bytes streamInfo = FlacBlock(0, Bytes(34, 0x11), streamInfoLast);
+  return Joined({packet, OfText("fLaC"), streamInfo});
+}
+
+// The pages of a packet that starts a page of its own, 254 segments a page, numbered on from
+// `sequence`.
+Bytes PagesOfPacket(const Bytes& packet, std::uint32_t& sequence) {
+  constexpr std::size_t kPageBytes = 254 * 255;
+  Bytes pages;
+  for (std::size_t at = 0;; at += kPageBytes) {
+    const bool ends = packet.size() - at < kPageBytes;
+    const Bytes chunk(packet.begin() + static_cast<std::ptrdiff_t>(at),
+                      packet.begin() + static_cast<std::ptrdiff_t>(ends ? packet.size() : at + kPageBytes));
+    const Bytes page = OggPageOf(sequence++, at > 0 ? kContinued : 0, {{chunk, ends}});
+    pages.insert(pages.end(), page.begin(), page.end());
+    if (ends) return pages;
+  }
+}
+
+// An Ogg FLAC stream: the first packet on the first page, each block's packet starting a page,
+// then a page of audio.
+Bytes OggFlac(const Bytes& firstPacket, const std::vector<Bytes>& blocks) {
+  std::uint32_t sequence = 1;
+  Bytes file = OggPageOf(0, kFirstPage, {{firstPacket, true}});
+  for (const auto& block : blocks) {
+    const Bytes pages = PagesOfPacket(block, sequence);
+    file.insert(file.end(), pages.begin(), pages.end());
+  }
+  return Joined({file, OggPageOf(sequence, 0, {{Bytes(300, 0x06), true}})});
+}
+
 // Reads the whole view a few bytes at a time (a few thousand for a view of megabytes), so reads
 // cross from one stretch into the next.
 Bytes ReadInSteps(const SourceView& view, int descriptor) {
@@ -324,9 +368,10 @@ std::size_t FirstDifference(const Bytes& read, const Bytes& expected) {
 
 // An APE tag is shown without its picture items, as if it had been written without them, an
 // MP4 item list without its covers, their bytes a `free` box behind the list, an ASF header
-// without its picture attributes, their bytes a Padding Object it does not count at its end, and
-// an Ogg comment packet without its pictures past the carried budget, on pages written anew as
-// if it had been written without them; everything else is shown as it is.
+// without its picture attributes, their bytes a Padding Object it does not count at its end, an
+// Ogg comment packet without its pictures past the carried budget, on pages written anew as if
+// it had been written without them, and Ogg FLAC header pages without their picture blocks, the
+// same way; everything else is shown as it is.
 TEST(SourceView, TagsWithoutTheirPictures) {
   const Bytes audio(400, 0xFF);
   Bytes id3v1{'T', 'A', 'G'};
@@ -371,6 +416,35 @@ TEST(SourceView, TagsWithoutTheirPictures) {
                                     Bytes(behindFirstPage, vorbisHeaders.end()), vorbisAudio});
   const Bytes withinBudget = Joined(
       {OggHeaderPages(true, CommentPacket({smallPicture, oggTitle}, true), setupStart, keptPages), vorbisAudio});
+  // Ogg FLAC metadata blocks, the large picture's packet on two pages.
+  const Bytes flacComment = FlacBlock(4, Bytes(40, 0x44)), flacPadding = FlacBlock(1, Bytes(100, 0));
+  const Bytes largeFlacPicture = FlacBlock(6, Bytes(70000, 0x66));
+  const Bytes lastFlacPicture = FlacBlock(6, Bytes(300, 0x67), true);
+  const std::vector<Bytes> flacBlocks{flacComment, largeFlacPicture, flacPadding, lastFlacPicture};
+  const Bytes oggFlac = OggFlac(OggFlacFirstPacket(4), flacBlocks);
+  // The audio page behind the header pages: 27 bytes, 2 lacing values, 300 bytes.
+  const Bytes oggFlacAudio(oggFlac.end() - 329, oggFlac.end());
+  Bytes lastFlacPadding = flacPadding;
+  lastFlacPadding[0] |= 0x80;
+  Bytes damagedFlacComment = oggFlac;
+  *std::search(damagedFlacComment.begin(), damagedFlacComment.end(), flacComment.begin(), flacComment.end()) ^= 1;
+  Bytes damagedFlacPicture = oggFlac;
+  damagedFlacPicture[oggFlac.size() - 1000] ^= 1;  // on the large picture's second page
+  Bytes overlongFlacBlock = flacPadding;
+  overlongFlacBlock[3] = static_cast<std::uint8_t>(overlongFlacBlock[3] + 1);
+  // A padding block kept on two pages: the first of 255 whole segments, where no packet ends.
+  const Bytes largePadding = FlacBlock(1, Bytes(70000, 0)), lastLargePadding = FlacBlock(1, Bytes(70000, 0), true);
+  const Bytes paddingAcrossPages = OggFlac(OggFlacFirstPacket(2), {largePadding, lastFlacPicture});
+  const auto firstPageEnd = lastLargePadding.begin() + 255 * 255;
+  const Bytes paddingAcrossPagesShown =
+      Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(1), true}}),
+              OggPageOf(1, 0, {{Bytes(lastLargePadding.begin(), firstPageEnd), false}}),
+              OggPageOf(2, kContinued, {{Bytes(firstPageEnd, lastLargePadding.end()), true}}),
+              Bytes(paddingAcrossPages.end() - 329, paddingAcrossPages.end())});
+  const Bytes oggFlacHeaderPage = OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(4), true}});
+  const Bytes interleavedFlac =
+      Joined({oggFlacHeaderPage, OggPageOf(0, kFirstPage, {{OfText("fishead"), true}}, kSerial + 1),
+              Bytes(oggFlac.begin() + static_cast<std::ptrdiff_t>(oggFlacHeaderPage.size()), oggFlac.end())});
   const struct {
     const char* name;
     Bytes file;
@@ -438,6 +512,25 @@ TEST(SourceView, TagsWithoutTheirPictures) {
       {"an Ogg comment page failing its checksum", damagedTitle, 0, damagedTitle},
       {"another Ogg stream's page among the header pages", interleaved, 0, interleaved},
       {"Ogg pictures within the carried budget", withinBudget, 0, withinBudget},
+      // The pages behind keep their sequence numbers.
+      {"Ogg FLAC picture blocks among other blocks, the last block a picture", oggFlac, 0,
+       Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(2), true}}),
+               OggPageOf(1, 0, {{flacComment, true}, {lastFlacPadding, true}}), oggFlacAudio})},
+      {"Ogg FLAC picture blocks alone, counted as unknown", OggFlac(OggFlacFirstPacket(0), {lastFlacPicture}), 0,
+       Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(0, true), true}}),
+               OggPageOf(2, 0, {{Bytes(300, 0x06), true}})})},
+      {"an Ogg FLAC padding block kept across pages", paddingAcrossPages, 0, paddingAcrossPagesShown},
+      // A page of the pictures alone is never shown.
+      {"an Ogg FLAC picture's page failing its checksum", damagedFlacPicture, 0,
+       Joined({OggPageOf(0, kFirstPage, {{OggFlacFirstPacket(2), true}}),
+               OggPageOf(1, 0, {{flacComment, true}, {lastFlacPadding, true}}), oggFlacAudio})},
+      {"an Ogg FLAC comment page failing its checksum", damagedFlacComment, 0, damagedFlacComment},
+      {"another Ogg stream's page among the Ogg FLAC header pages", interleavedFlac, 0, interleavedFlac},
+      {"an Ogg FLAC header count other than its blocks'", OggFlac(OggFlacFirstPacket(5), flacBlocks), 0,
+       OggFlac(OggFlacFirstPacket(5), flacBlocks)},
+      {"an Ogg FLAC block longer than its packet",
+       OggFlac(OggFlacFirstPacket(3), {flacComment, largeFlacPicture, overlongFlacBlock}), 0,
+       OggFlac(OggFlacFirstPacket(3), {flacComment, largeFlacPicture, overlongFlacBlock})},
   };
   test::TempDir dir;
   for (const auto& c : cases) {

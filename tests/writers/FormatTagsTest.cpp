@@ -76,8 +76,8 @@ else:
 sys.stdout.buffer.write("".join(line + "\n" for line in out).encode())
 )";
 
-// Adds a picture to a file: kind (id3, flac, xiph, mp4, asf), path, image, MIME type, picture
-// type, description.
+// Adds a picture to a file: kind (id3, flac, oggflac, xiph, mp4, asf), path, image, MIME type,
+// picture type, description, the fixtures' folder.
 const char* const kAddPicture = R"(
 import sys, base64, struct
 from mutagen.flac import Picture
@@ -100,6 +100,10 @@ elif kind == "flac":
     f = FLAC(path)
     f.add_picture(block())
     f.save()
+elif kind == "oggflac":
+    sys.path.insert(0, sys.argv[7])
+    from ogg_flac import PICTURE, metadata_blocks, rewrite_metadata_blocks
+    rewrite_metadata_blocks(path, metadata_blocks(path) + [(PICTURE, block().write())])
 elif kind == "xiph":
     import mutagen
     f = mutagen.File(path)
@@ -315,7 +319,7 @@ TEST_P(PictureSourceTest, ThePictureReachesEveryOutputThatHoldsOne) {
   const auto source = MakeTone(dir, std::string("in.") + c.extension, options);
   if (c.pictureKind) {
     RunOrFail({kPython, "-c", kAddPicture, c.pictureKind, source, cover, "image/png", std::to_string(c.type),
-               c.description});
+               c.description, test::FixturesFolder()});
   }
   const std::string sha1 = Sha1(cover);
 
@@ -335,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PictureSourceCase{"Mp3Id3v2", "mp3", {"-c:a", "libmp3lame"}, "id3", 3, "Vorderseite \xE2\x80\x93 gro\xC3\x9F"},
         PictureSourceCase{"FlacPictureBlock", "flac", {"-c:a", "flac"}, "flac", 4, "Back"},
+        PictureSourceCase{"OggFlacPictureBlock", "oga", {"-c:a", "flac", "-f", "ogg"}, "oggflac", 4,
+                          "R\xC3\xBC" "ckseite"},
         PictureSourceCase{"OggVorbisComment", "ogg", {"-c:a", "libvorbis"}, "xiph", 3, "Ogg cover"},
         PictureSourceCase{"OpusComment", "opus", {"-c:a", "libopus"}, "xiph", 6, ""},
         PictureSourceCase{"M4aCover", "m4a", {"-c:a", "aac"}, "mp4", 3, ""},
@@ -409,8 +415,8 @@ TEST_P(PictureTypesTest, EachPictureKeepsItsTypeInEveryOutputThatHoldsOne) {
   const auto source = MakeTone(dir, std::string("in.") + c.extension, c.encoding);
   const std::pair<int, const char*> kPictures[] = {{0, "Other"}, {4, "Back"}, {6, "Media"}, {20, "Publisher logo"}};
   for (const auto& [type, description] : kPictures) {
-    RunOrFail(
-        {kPython, "-c", kAddPicture, c.pictureKind, source, cover, "image/png", std::to_string(type), description});
+    RunOrFail({kPython, "-c", kAddPicture, c.pictureKind, source, cover, "image/png", std::to_string(type), description,
+               test::FixturesFolder()});
   }
   const std::string sha1 = Sha1(cover);
 
@@ -432,6 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureKindCase{"OggVorbisComment", "ogg", {"-c:a", "libvorbis"}, "xiph"},
                     PictureKindCase{"OpusComment", "opus", {"-c:a", "libopus"}, "xiph"},
                     PictureKindCase{"OggFlacComment", "oga", {"-c:a", "flac", "-f", "ogg"}, "xiph"},
+                    PictureKindCase{"OggFlacPictureBlocks", "oga", {"-c:a", "flac", "-f", "ogg"}, "oggflac"},
                     PictureKindCase{"WmaPictures", "wma", {"-c:a", "wmav2"}, "asf"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -1,6 +1,6 @@
-// The pictures of an ID3v2 tag, of FLAC picture blocks, of an APE tag, of an MP4 file's covers,
-// of a Windows Media file's attributes or of Ogg Vorbis and Opus comments that no output could
-// carry are passed over without reading them whole; the rest are read as ever.
+// The pictures of an ID3v2 tag, of FLAC picture blocks (native or in Ogg), of an APE tag, of an
+// MP4 file's covers, of a Windows Media file's attributes or of Ogg Vorbis and Opus comments that
+// no output could carry are passed over without reading them whole; the rest are read as ever.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -539,6 +539,84 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         {{"image/png", "a", 10 * kMiB}, {"image/png", "b", 10 * kMiB}},
                         {{"image/png", "a", true, 10 * kMiB}, {"image/png", "b", true, 10 * kMiB}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct OggFlacPassOverCase {
+  const char* name;
+  std::vector<LaidOutPicture> blocks;  // a negative size makes a block whose data runs past its end
+  std::vector<LaidOutPicture> comments;  // METADATA_BLOCK_PICTURE comments
+  std::vector<ReadPicture> expected;     // in file order
+};
+
+void PrintTo(const OggFlacPassOverCase& c, std::ostream* os) { *os << c.name; }
+
+// Writes the Ogg FLAC audio's metadata blocks anew: a Vorbis comment block of the comment
+// pictures and a title, then a picture block for each of the blocks.
+const char* const kWriteOggFlacBlocks = R"PY(
+import base64, struct, sys
+sys.path.insert(0, sys.argv[1])
+from mutagen.flac import Picture
+from ogg_flac import comment_block, picture_block, rewrite_metadata_blocks
+path, specs = sys.argv[2], sys.argv[3:]
+fields, blocks = [], []
+for spec in specs:
+    where, mime, description, size = spec.split("|")
+    image = b"\x89PNG\r\n\x1a\n" + bytes(abs(int(size)) - 8)
+    if where == "comment":
+        p = Picture()
+        p.type, p.mime, p.desc, p.data = 3, mime, description, image
+        fields.append(("METADATA_BLOCK_PICTURE", base64.b64encode(p.write()).decode()))
+        continue
+    kind, data = picture_block(description, image, mime)
+    if int(size) < 0:
+        data = data[:-len(image) - 4] + struct.pack(">I", len(image) + 1) + image
+    blocks.append((kind, data))
+rewrite_metadata_blocks(path, [comment_block(fields + [("TITLE", "After the pictures")])] + blocks)
+)PY";
+
+class OggFlacPicturePassOver : public testing::TestWithParam<OggFlacPassOverCase> {};
+
+TEST_P(OggFlacPicturePassOver, PictureBlocksNoOutputCarriesAreReadOnlyForTheirFields) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const auto source = dir.File("source.oga");
+  test::Ffmpeg({"-f", "lavfi", "-i", "sine=f=440:d=1", "-c:a", "flac", source});
+  std::vector<std::string> write{kPython, "-c", kWriteOggFlacBlocks, test::FixturesFolder(), source};
+  for (const auto& [where, pictures] : {std::pair{"block", &c.blocks}, std::pair{"comment", &c.comments}}) {
+    for (const auto& picture : *pictures) {
+      write.push_back(std::string(where) + "|" + picture.mimeType + "|" + picture.description + "|" +
+                      std::to_string(picture.bytes));
+    }
+  }
+  test::RunOrFail(write);
+
+  ExpectReadAsLaidOut(source, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OggFlacPicturePassOver,
+    testing::Values(
+        // Each large block's data lies on some 160 pages.
+        OggFlacPassOverCase{"SecondPastTheBound",
+                            {{"image/png", "a", 10 * kMiB}, {"image/png", kGross, 10 * kMiB}, {"image/png", "c", 1024}},
+                            {},
+                            {{"image/png", "a", true, 10 * kMiB},
+                             {"image/png", kGross, false, 10 * kMiB},
+                             {"image/png", "c", true, 1024}}},
+        OggFlacPassOverCase{"DamagedBlockLeftOut",
+                            {{"image/png", "damaged", -1024}, {"image/png", "b", 2048}},
+                            {},
+                            {{"image/png", "b", true, 2048}}},
+        // Picture blocks come first, as a native FLAC stream's; the comments' pictures count
+        // only without them.
+        OggFlacPassOverCase{"BlocksBeforeCommentPictures",
+                            {{"image/png", "block", 2048}},
+                            {{"image/png", "comment", 1024}},
+                            {{"image/png", "block", true, 2048}}},
+        OggFlacPassOverCase{"CommentPicturesWithoutBlocks",
+                            {},
+                            {{"image/png", "comment", 1024}},
+                            {{"image/png", "comment", true, 1024}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,0 +1,137 @@
+#include "media/OggFlacPages.h"
+
+#include <algorithm>
+#include <string>
+
+#include "media/FlacMetadataBlocks.h"
+#include "media/OggPartCutter.h"
+
+namespace quorvane {
+namespace {
+
+constexpr unsigned char kLacingContinues = 255;
+constexpr std::size_t kMostSegments = 255;
+constexpr std::size_t kFlagsField = 5;
+constexpr std::size_t kGranuleField = 6;
+constexpr std::size_t kGranuleBytes = 8;
+constexpr std::size_t kSequenceField = 18;
+constexpr std::size_t kChecksumField = 22;
+constexpr std::size_t kChecksumBytes = 4;
+constexpr std::uint64_t kBlockHeaderBytes = 4;
+
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+bool IsPicture(const OggFlacBlock& block) { return block.Type() == FlacMetadataBlock::kPicture; }
+
+// The page's header and lacing values, as the file holds them.
+std::string PageHeader(const OggPage& page) {
+  std::string header(page.header.begin(), page.header.end());
+  header.append(page.lacing.begin(), page.lacing.end());
+  return header;
+}
+
+bool ChecksumHolds(int descriptor, const OggPage& page) {
+  OggRewrittenPage asItIs{PageHeader(page), {{{page.PayloadOffset(), page.PayloadBytes()}, {}}}};
+  return AddOggChecksum(descriptor, asItIs) &&
+         std::equal(page.header.begin() + kChecksumField, page.header.begin() + kChecksumField + kChecksumBytes,
+                    asItIs.header.begin() + kChecksumField,
+                    [](unsigned char stated, char computed) { return stated == static_cast<unsigned char>(computed); });
+}
+
+// Whether every page that holds bytes of a block kept passes its checksum. A block's data
+// stretches never cross a page.
+bool KeptPagesHold(int descriptor, const OggFlacLayout& layout) {
+  std::vector<bool> kept(layout.pages.size(), false);
+  const auto pageOf = [&](std::uint64_t offset) {
+    const auto behind = std::upper_bound(layout.pages.begin(), layout.pages.end(), offset,
+                                         [](std::uint64_t at, const OggPage& page) { return at < page.offset; });
+    return static_cast<std::size_t>(behind - layout.pages.begin() - 1);
+  };
+  for (const auto& block : layout.blocks) {
+    if (IsPicture(block)) continue;
+    kept[block.headerPage] = true;
+    for (const auto& range : block.data) kept[pageOf(range.offset)] = true;
+  }
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] && !ChecksumHolds(descriptor, layout.pages[i])) return false;
+  }
+  return ChecksumHolds(descriptor, layout.first);
+}
+
+// The first page with the count of header packets and STREAMINFO's last-block flag rewritten.
+OggRewrittenPage FirstPage(const OggFlacLayout& layout, std::size_t keptBlocks) {
+  const OggPage& first = layout.first;
+  const std::uint64_t payload = first.PayloadOffset();
+  // An unknown count stays unknown.
+  const std::size_t count = layout.headerCount == 0 ? 0 : keptBlocks;
+  const std::string countField{static_cast<char>(count >> 8 & 0xFF), static_cast<char>(count & 0xFF)};
+  const std::string streamInfoHeader(1, static_cast<char>(keptBlocks == 0 ? OggFlacBlock::kLastBlockFlag : 0));
+  constexpr std::uint64_t countEnd = OggFlacLayout::kHeaderCountField + 2;
+  constexpr std::uint64_t streamInfoEnd = OggFlacLayout::kStreamInfoHeader + 1;
+  return {PageHeader(first),
+          {{{payload, OggFlacLayout::kHeaderCountField}, {}},
+           {{}, countField},
+           {{payload + countEnd, OggFlacLayout::kStreamInfoHeader - countEnd}, {}},
+           {{}, streamInfoHeader},
+           {{payload + streamInfoEnd, first.End() - payload - streamInfoEnd}, {}}}};
+}
+
+// A block's 4-byte header: type, last-block flag and length.
+std::string BlockHeader(const OggFlacBlock& block, bool last) {
+  const auto type = static_cast<unsigned char>(block.Type() | (last ? OggFlacBlock::kLastBlockFlag : 0));
+  return {static_cast<char>(type), static_cast<char>(block.bytes >> 16 & 0xFF),
+          static_cast<char>(block.bytes >> 8 & 0xFF), static_cast<char>(block.bytes & 0xFF)};
+}
+
+}  // namespace
+
+std::optional<std::vector<OggRewrittenPage>> HeaderPagesWithoutPictures(int descriptor, const OggFlacLayout& layout) {
+  if (!KeptPagesHold(descriptor, layout)) return std::nullopt;
+  std::vector<const OggFlacBlock*> kept;
+  for (const auto& block : layout.blocks) {
+    if (!IsPicture(block)) kept.push_back(&block);
+  }
+  std::vector<OggPagePart> parts;
+  std::vector<unsigned char> lacing;
+  for (const auto* block : kept) {
+    parts.push_back({{}, BlockHeader(*block, block == kept.back())});
+    for (const auto& range : block->data) parts.push_back({range, {}});
+    const std::uint64_t packetBytes = kBlockHeaderBytes + block->bytes;
+    lacing.insert(lacing.end(), packetBytes / kLacingContinues, kLacingContinues);
+    lacing.push_back(static_cast<unsigned char>(packetBytes % kLacingContinues));
+  }
+
+  std::vector<OggRewrittenPage> pages{FirstPage(layout, kept.size())};
+  // The last header page ends a packet: its granule position is a header page's.
+  const OggPage& model = layout.pages.back();
+  OggPartCutter cutter(std::move(parts));
+  bool continued = false;
+  for (std::size_t at = 0; at < lacing.size();) {
+    const std::size_t count = std::min(kMostSegments, lacing.size() - at);
+    OggRewrittenPage page;
+    const auto segments = lacing.begin() + static_cast<std::ptrdiff_t>(at);
+    const bool packetEnds = std::any_of(segments, segments + static_cast<std::ptrdiff_t>(count),
+                                        [](unsigned char value) { return value < kLacingContinues; });
+    page.header.assign(model.header.begin(), model.header.end());
+    page.header[kFlagsField] = static_cast<char>(continued ? OggPage::kContinued : 0);
+    // A page on which no packet ends has no granule position.
+    if (!packetEnds) std::fill_n(page.header.begin() + kGranuleField, kGranuleBytes, '\xFF');
+    PutLittleEndian(page.header, kSequenceField, layout.first.Sequence() + static_cast<std::uint32_t>(pages.size()));
+    page.header[kOggPageHeaderBytes - 1] = static_cast<char>(count);
+    page.header.append(segments, segments + static_cast<std::ptrdiff_t>(count));
+    std::uint64_t payloadBytes = 0;
+    for (std::size_t i = at; i < at + count; ++i) payloadBytes += lacing[i];
+    page.payload = cutter.Take(payloadBytes);
+    continued = lacing[at + count - 1] == kLacingContinues;
+    at += count;
+    pages.push_back(std::move(page));
+  }
+  for (auto& page : pages) {
+    if (!AddOggChecksum(descriptor, page)) return std::nullopt;
+  }
+  return pages;
+}
+
+}  // namespace quorvane
