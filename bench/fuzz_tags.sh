@@ -13,7 +13,7 @@ build_fuzzer quorvane_tag_fuzzer
 
 # The first byte of an input picks the source's extension (this list's order, as in
 # fuzz/TagFuzzer.cpp).
-extensions=(mp3 flac ogg opus m4a wma wav aiff ape wv tta mka)
+extensions=(mp3 flac ogg opus m4a wma wav aiff ape wv tta mka oga)
 rm -rf "$work/seeds"
 mkdir -p "$work/seeds" "$work/corpus" "$work/findings"
 seed() {  # seed EXTENSION FILE
@@ -42,6 +42,13 @@ for extension in "${extensions[@]}"; do
     *) ffmpeg -nostdin -v error -y -f lavfi -i sine=d=0.1 "${cover[@]}" "${tags[@]}" "$out" ;;
   esac 2>/dev/null && seed "$extension" "$out"
 done
+# Ogg FLAC keeps its pictures as metadata blocks of their own, which ffmpeg does not write.
+PYTHONPATH="$root/tests/fixtures" /usr/bin/python3 - "$made/tagged.oga" "$made/cover.png" <<'PY'
+import sys
+from ogg_flac import comment_block, picture_block, rewrite_metadata_blocks
+rewrite_metadata_blocks(sys.argv[1], [comment_block([("TITLE", "Title")]), picture_block("cover", open(sys.argv[2], "rb").read())])
+PY
+seed oga "$made/tagged.oga"
 /usr/bin/python3 - "$work/seeds" <<'PY'
 import os, struct, sys
 def synchsafe(n):

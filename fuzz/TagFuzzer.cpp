@@ -16,8 +16,8 @@ extern "C" {
 }
 
 namespace {
-constexpr const char* kExtensions[] = {".mp3", ".flac", ".ogg", ".opus", ".m4a", ".wma",
-                                       ".wav", ".aiff", ".ape", ".wv",   ".tta", ".mka"};
+constexpr const char* kExtensions[] = {".mp3", ".flac", ".ogg", ".opus", ".m4a", ".wma", ".wav",
+                                       ".aiff", ".ape", ".wv",   ".tta", ".mka", ".oga"};
 constexpr std::size_t kExtensionCount = sizeof kExtensions / sizeof kExtensions[0];
 }  // namespace
 

@@ -90,7 +90,7 @@ int BatchConverter::Run() {
     else
       std::fprintf(lines, "%s: Converting failed: %s\n", EscapeControlCharacters(folder).c_str(), kFolderRefusal);
     if (options_.json && !options_.dryRun)
-      std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, {}, 0, 0}).c_str(), stdout);
+      std::fputs(FileRecordJson({folder, {}, "failed", kFolderRefusal, {}, 0, 0, {}}).c_str(), stdout);
   }
   for (const auto& sheet : options_.refusedSheets) {
     // Nothing of a sheet that can't be read is converted; a dry run only warns of it.
@@ -98,7 +98,7 @@ int BatchConverter::Run() {
                  options_.dryRun ? "cannot convert" : "Converting failed",
                  EscapeControlCharacters(sheet.reason).c_str());
     if (options_.json && !options_.dryRun)
-      std::fputs(FileRecordJson({sheet.path, {}, "failed", sheet.reason, {}, 0, 0}).c_str(), stdout);
+      std::fputs(FileRecordJson({sheet.path, {}, "failed", sheet.reason, {}, 0, 0, {}}).c_str(), stdout);
   }
   const int refused = static_cast<int>(options_.refusedFolders.size() + options_.refusedSheets.size());
   const int unreadable = static_cast<int>(options_.unreadableFolders.size());

@@ -26,9 +26,13 @@ FormatContextPtr FileInput::OpenFormat(const std::string& path, std::uint64_t sk
 
 int FileInput::Read(void* opaque, std::uint8_t* buffer, int size) {
   auto& input = *static_cast<FileInput*>(opaque);
+  if (input.endFoundAt_ == input.position_) return AVERROR_EOF;
   const ssize_t count = input.view_.Read(input.Descriptor(), input.position_, buffer, static_cast<std::size_t>(size));
   if (count < 0) return AVERROR(errno);
-  if (count == 0) return AVERROR_EOF;
+  if (count == 0) {
+    input.endFoundAt_ = input.position_;
+    return AVERROR_EOF;
+  }
   input.position_ += static_cast<std::uint64_t>(count);
   return static_cast<int>(count);
 }
@@ -54,6 +58,7 @@ std::int64_t FileInput::Seek(void* opaque, std::int64_t offset, int whence) {
   }
   if (position < 0) return AVERROR(EINVAL);
   input.position_ = static_cast<std::uint64_t>(position);
+  input.endFoundAt_.reset();
   return position;
 }
 

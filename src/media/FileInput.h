@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "media/FFmpegHandles.h"
@@ -31,6 +32,10 @@ class FileInput {
   RegularFile file_;
   SourceView view_;
   std::uint64_t position_ = 0;  // in the view
+  // Where a read last found the end; reset by any seek. libavformat reads on at the end once
+  // per entry of a count a damaged header gives, tens of thousands of times: those reads are
+  // answered without asking the system again.
+  std::optional<std::uint64_t> endFoundAt_;
   CustomIoContextPtr context_;
 };
 

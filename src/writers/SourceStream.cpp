@@ -6,12 +6,14 @@ namespace quorvane {
 
 SourceStream::SourceStream(const std::string& readPath, std::string name, std::uint64_t start)
     : name_(std::move(name)), file_(RegularFile::Open(readPath)) {
-  if (file_.IsOpen()) view_ = SourceView::OfFile(file_.Descriptor(), start);
+  if (!file_.IsOpen()) return;
+  view_ = SourceView::OfFile(file_.Descriptor(), start);
+  length_ = std::max<std::int64_t>(0, view_.Length(file_.Descriptor()));
 }
 
 TagLib::ByteVector SourceStream::readBlock(unsigned long length) {
   // A length past the end is a damaged size field's: no more than the view holds is taken.
-  const auto viewLength = static_cast<std::uint64_t>(std::max<long>(0, this->length()));
+  const auto viewLength = static_cast<std::uint64_t>(length_);
   const std::uint64_t left = viewLength - std::min(position_, viewLength);
   TagLib::ByteVector bytes(static_cast<unsigned>(std::min<std::uint64_t>(length, left)), '\0');
   std::size_t filled = 0;
@@ -35,6 +37,6 @@ void SourceStream::seek(long offset, Position from) {
 
 long SourceStream::tell() const { return static_cast<long>(position_); }
 
-long SourceStream::length() { return file_.IsOpen() ? static_cast<long>(view_.Length(file_.Descriptor())) : 0; }
+long SourceStream::length() { return static_cast<long>(length_); }
 
 }  // namespace quorvane

@@ -34,6 +34,10 @@ class SourceStream : public TagLib::IOStream {
   RegularFile file_;
   SourceView view_;
   std::uint64_t position_ = 0;  // in the view
+  // The view's length when it was made, as the tags were walked. Asking the system at each
+  // read cost a call per read, and the tag library reads on at the end once per entry of a
+  // count a damaged header gives: tens of thousands of reads of nothing.
+  std::int64_t length_ = 0;
 };
 
 }  // namespace quorvane
