@@ -340,6 +340,16 @@ TEST_F(CommandLineFaults, InterruptAtRandomMomentsEndsWithValidOutputs) {
   EXPECT_GT(filesLeftOut, 0) << "the interrupts never landed inside a batch";
 }
 
+bool AnOutputHoldsBytes(const std::string& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    std::error_code sizeError;
+    const auto bytes = fs::file_size(entry->path(), sizeError);
+    if (!sizeError && bytes > 0) return true;
+  }
+  return false;
+}
+
 // SIGINT (Ctrl+C) and SIGTERM (what a session's end or a service manager sends) while the
 // first of three files converts: the running file ends as a shorter, valid output, the other
 // two are left out and counted, and the exit status tells which signal stopped the batch.
@@ -354,10 +364,11 @@ TEST_F(CommandLineFaults, ASignalMidBatchStopsWithItsExitStatusAndCountsTheFiles
     const auto out = Folder("out " + what);
     test::BackgroundProcess process(
         Command({"-f", "mp3", "-j", "1", "-o", out, longSource, MediaPath("tone.mp3"), MediaPath("pcm16.wav")}));
-    // Signalled once the long file's output has begun.
+    // Signalled once the long file's output holds audio: the plan makes every output's file,
+    // empty, before the first file is taken, and a stop then leaves all three out.
     const auto bound = std::chrono::steady_clock::now() + kTimeBound;
-    while (fs::is_empty(out) && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(10ms);
-    ASSERT_FALSE(fs::is_empty(out)) << what;
+    while (!AnOutputHoldsBytes(out) && std::chrono::steady_clock::now() < bound) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(AnOutputHoldsBytes(out)) << what;
     process.Signal(c.signal);
     const auto r = process.Wait(kTimeBound);
     ASSERT_TRUE(r) << what << ": no end within the bound";
