@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "media/Base64.h"
-#include "media/OggCrc.h"
 #include "media/PictureBudget.h"
 #include "media/ReadExactlyAt.h"
 
@@ -14,8 +13,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::size_t kChecksumField = 22;
-constexpr unsigned char kLacingContinues = 255;
 constexpr std::uint64_t kLengthBytes = 4;
 // A packet counting more comments than this is taken for damaged, and read as it is.
 constexpr std::uint32_t kMostComments = 50000;
@@ -27,7 +24,6 @@ constexpr std::string_view kCoverArtKey = "COVERART="sv;
 constexpr std::uint64_t kTypeAndMimeLengthBytes = 8;
 constexpr std::uint64_t kTrailingFieldBytes = 20;
 constexpr std::uint64_t kLeastBlockBytes = 32;
-constexpr std::size_t kChecksumChunkBytes = 64 * 1024;
 
 std::uint32_t LittleEndian(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
@@ -44,22 +40,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
          });
-}
-
-// Whether the page's checksum is that of its bytes.
-bool ChecksumHolds(int descriptor, const OggPage& page) {
-  auto header = page.header;
-  const std::uint32_t stated = LittleEndian(header.data() + kChecksumField);
-  std::fill_n(header.begin() + kChecksumField, 4, 0);
-  std::uint32_t crc = OggCrc(0, header.data(), header.size());
-  crc = OggCrc(crc, page.lacing.data(), page.lacing.size());
-  std::vector<unsigned char> chunk(kChecksumChunkBytes);
-  for (std::uint64_t at = page.PayloadOffset(); at < page.End(); at += chunk.size()) {
-    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), page.End() - at));
-    if (!ReadExactlyAt(descriptor, at, chunk.data(), count)) return false;
-    crc = OggCrc(crc, chunk.data(), count);
-  }
-  return crc == stated;
 }
 
 // Reads the comment packet by its own offsets, page by page.
@@ -179,7 +159,7 @@ bool ReadPacketPages(int descriptor, std::uint64_t offset, std::uint32_t serial,
     const auto& lacing = layout.pages.back().lacing;
     for (std::size_t i = 0; i < lacing.size(); ++i) {
       layout.packetBytes += lacing[i];
-      if (lacing[i] < kLacingContinues) {
+      if (lacing[i] < OggPage::kLacingContinues) {
         layout.endSegment = i;
         return true;
       }
@@ -262,10 +242,7 @@ std::optional<OggCommentLayout> ReadOggCommentLayout(int descriptor) {
   const auto first = ReadOggPage(descriptor, 0);
   if (!first || (first->Flags() & (OggPage::kFirst | OggPage::kContinued)) != OggPage::kFirst) return std::nullopt;
   // The identification packet fills the first page alone.
-  const auto& lacing = first->lacing;
-  if (lacing.back() == kLacingContinues ||
-      std::any_of(lacing.begin(), lacing.end() - 1, [](unsigned char value) { return value != kLacingContinues; }))
-    return std::nullopt;
+  if (!first->HoldsOnePacketAlone()) return std::nullopt;
   std::string identification(std::min<std::uint64_t>(8, first->PayloadBytes()), '\0');
   if (!ReadExactlyAt(descriptor, first->PayloadOffset(), identification.data(), identification.size()))
     return std::nullopt;
@@ -289,7 +266,7 @@ std::optional<OggCommentLayout> ReadOggCommentLayout(int descriptor) {
   // The pages whose bytes are shown are written anew with their checksums: a damaged one is
   // shown as it is instead.
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
-    if (!PassedOverWhole(layout, i) && !ChecksumHolds(descriptor, layout.pages[i])) return std::nullopt;
+    if (!PassedOverWhole(layout, i) && !OggChecksumHolds(descriptor, layout.pages[i])) return std::nullopt;
   }
   return layout;
 }

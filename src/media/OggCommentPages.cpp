@@ -9,16 +9,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::size_t kMostSegments = 255;
-constexpr unsigned char kLacingContinues = 255;
-constexpr std::size_t kFlagsField = 5;
-constexpr std::size_t kSequenceField = 18;
-constexpr std::size_t kChecksumField = 22;
 constexpr std::size_t kChunkBytes = 64 * 1024;
-
-void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
 
 // The new packet's bytes, then what followed it, as parts to be cut into pages.
 std::vector<OggPagePart> PacketParts(const OggCommentLayout& layout) {
@@ -48,20 +39,21 @@ std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int 
   std::uint64_t packetBytes = layout.packetBytes;
   for (const auto* picture : layout.PassedOver()) packetBytes -= picture->bytes;
   // The packet's lacing: 255 for each whole 255 bytes, then what is left (0 or more).
-  const std::uint64_t wholeSegments = packetBytes / kLacingContinues;
-  const auto lastSegment = static_cast<unsigned char>(packetBytes % kLacingContinues);
+  const std::uint64_t wholeSegments = packetBytes / OggPage::kLacingContinues;
+  const auto lastSegment = static_cast<unsigned char>(packetBytes % OggPage::kLacingContinues);
   const std::uint64_t packetSegments = wholeSegments + 1;
   const auto trailing = layout.TrailingLacing();
   // The last page holds the packet's end and all that followed it; the pages before it hold
   // 255 bytes in each segment, so each ends on a packet that continues.
-  const std::uint64_t lastPageSegments = std::min<std::uint64_t>(packetSegments, kMostSegments - trailing.size());
+  const std::uint64_t lastPageSegments =
+      std::min<std::uint64_t>(packetSegments, OggPage::kMostSegments - trailing.size());
   std::vector<std::vector<unsigned char>> lacings;
   for (std::uint64_t left = packetSegments - lastPageSegments; left > 0;) {
-    const std::uint64_t count = std::min<std::uint64_t>(left, kMostSegments);
-    lacings.emplace_back(count, kLacingContinues);
+    const std::uint64_t count = std::min<std::uint64_t>(left, OggPage::kMostSegments);
+    lacings.emplace_back(count, OggPage::kLacingContinues);
     left -= count;
   }
-  std::vector<unsigned char> last(lastPageSegments - 1, kLacingContinues);
+  std::vector<unsigned char> last(lastPageSegments - 1, OggPage::kLacingContinues);
   last.push_back(lastSegment);
   last.insert(last.end(), trailing.begin(), trailing.end());
   lacings.push_back(std::move(last));
@@ -75,8 +67,8 @@ std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int 
     const OggPage& original = isLast ? lastOriginal : firstOriginal;
     OggRewrittenPage page;
     page.header.assign(original.header.begin(), original.header.end());
-    page.header[kFlagsField] = static_cast<char>(i > 0 ? OggPage::kContinued : 0);
-    PutLittleEndian(page.header, kSequenceField, firstOriginal.Sequence() + static_cast<std::uint32_t>(i));
+    page.header[OggPage::kFlagsField] = static_cast<char>(i > 0 ? OggPage::kContinued : 0);
+    PutLittleEndian(page.header, OggPage::kSequenceField, firstOriginal.Sequence() + static_cast<std::uint32_t>(i));
     page.header[kOggPageHeaderBytes - 1] = static_cast<char>(lacings[i].size());
     page.header.append(lacings[i].begin(), lacings[i].end());
     std::uint64_t payloadBytes = 0;
@@ -89,7 +81,7 @@ std::optional<std::vector<OggRewrittenPage>> PagesWithoutPassedOverPictures(int 
 }
 
 bool AddOggChecksum(int descriptor, OggRewrittenPage& page) {
-  PutLittleEndian(page.header, kChecksumField, 0);
+  PutLittleEndian(page.header, OggPage::kChecksumField, 0);
   std::uint32_t crc = OggCrc(0, reinterpret_cast<const unsigned char*>(page.header.data()), page.header.size());
   std::vector<unsigned char> chunk(kChunkBytes);
   for (const auto& part : page.payload) {
@@ -103,7 +95,7 @@ bool AddOggChecksum(int descriptor, OggRewrittenPage& page) {
       crc = OggCrc(crc, chunk.data(), count);
     }
   }
-  PutLittleEndian(page.header, kChecksumField, crc);
+  PutLittleEndian(page.header, OggPage::kChecksumField, crc);
   return true;
 }
 

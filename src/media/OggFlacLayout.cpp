@@ -11,7 +11,6 @@
 namespace quorvane {
 namespace {
 
-constexpr unsigned char kLacingContinues = 255;
 constexpr std::size_t kBlockHeaderBytes = 4;
 // The first packet up to STREAMINFO's data: 0x7F "FLAC", the mapping's version (major,
 // minor), the count of header packets (16 bits, big-endian), "fLaC", STREAMINFO's header.
@@ -22,10 +21,7 @@ constexpr std::size_t kMajorVersion = 5;
 std::optional<unsigned> ReadFirstPacket(int descriptor, const OggPage& first) {
   if ((first.Flags() & (OggPage::kFirst | OggPage::kContinued | OggPage::kLast)) != OggPage::kFirst)
     return std::nullopt;
-  const auto& lacing = first.lacing;
-  if (lacing.back() == kLacingContinues ||
-      std::any_of(lacing.begin(), lacing.end() - 1, [](unsigned char value) { return value != kLacingContinues; }))
-    return std::nullopt;
+  if (!first.HoldsOnePacketAlone()) return std::nullopt;
   std::array<unsigned char, kFirstPacketBytes> packet{};
   if (first.PayloadBytes() < packet.size() ||
       !ReadExactlyAt(descriptor, first.PayloadOffset(), packet.data(), packet.size()))
@@ -71,7 +67,7 @@ class BlockGatherer {
     }
     AddRange(block_.data, offset + headerTaken, bytes - headerTaken);
     packetBytes_ += bytes;
-    return bytes == kLacingContinues || EndPacket();
+    return bytes == OggPage::kLacingContinues || EndPacket();
   }
 
  private:

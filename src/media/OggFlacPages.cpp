@@ -9,19 +9,7 @@
 namespace quorvane {
 namespace {
 
-constexpr unsigned char kLacingContinues = 255;
-constexpr std::size_t kMostSegments = 255;
-constexpr std::size_t kFlagsField = 5;
-constexpr std::size_t kGranuleField = 6;
-constexpr std::size_t kGranuleBytes = 8;
-constexpr std::size_t kSequenceField = 18;
-constexpr std::size_t kChecksumField = 22;
-constexpr std::size_t kChecksumBytes = 4;
 constexpr std::uint64_t kBlockHeaderBytes = 4;
-
-void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
 
 bool IsPicture(const OggFlacBlock& block) { return block.Type() == FlacMetadataBlock::kPicture; }
 
@@ -30,14 +18,6 @@ std::string PageHeader(const OggPage& page) {
   std::string header(page.header.begin(), page.header.end());
   header.append(page.lacing.begin(), page.lacing.end());
   return header;
-}
-
-bool ChecksumHolds(int descriptor, const OggPage& page) {
-  OggRewrittenPage asItIs{PageHeader(page), {{{page.PayloadOffset(), page.PayloadBytes()}, {}}}};
-  return AddOggChecksum(descriptor, asItIs) &&
-         std::equal(page.header.begin() + kChecksumField, page.header.begin() + kChecksumField + kChecksumBytes,
-                    asItIs.header.begin() + kChecksumField,
-                    [](unsigned char stated, char computed) { return stated == static_cast<unsigned char>(computed); });
 }
 
 // Whether every page that holds bytes of a block kept passes its checksum. A block's data
@@ -55,9 +35,9 @@ bool KeptPagesHold(int descriptor, const OggFlacLayout& layout) {
     for (const auto& range : block.data) kept[pageOf(range.offset)] = true;
   }
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i] && !ChecksumHolds(descriptor, layout.pages[i])) return false;
+    if (kept[i] && !OggChecksumHolds(descriptor, layout.pages[i])) return false;
   }
-  return ChecksumHolds(descriptor, layout.first);
+  return OggChecksumHolds(descriptor, layout.first);
 }
 
 // The first page with the count of header packets and STREAMINFO's last-block flag rewritten.
@@ -99,8 +79,8 @@ std::optional<std::vector<OggRewrittenPage>> HeaderPagesWithoutPictures(int desc
     parts.push_back({{}, BlockHeader(*block, block == kept.back())});
     for (const auto& range : block->data) parts.push_back({range, {}});
     const std::uint64_t packetBytes = kBlockHeaderBytes + block->bytes;
-    lacing.insert(lacing.end(), packetBytes / kLacingContinues, kLacingContinues);
-    lacing.push_back(static_cast<unsigned char>(packetBytes % kLacingContinues));
+    lacing.insert(lacing.end(), packetBytes / OggPage::kLacingContinues, OggPage::kLacingContinues);
+    lacing.push_back(static_cast<unsigned char>(packetBytes % OggPage::kLacingContinues));
   }
 
   std::vector<OggRewrittenPage> pages{FirstPage(layout, kept.size())};
@@ -109,22 +89,23 @@ std::optional<std::vector<OggRewrittenPage>> HeaderPagesWithoutPictures(int desc
   OggPartCutter cutter(std::move(parts));
   bool continued = false;
   for (std::size_t at = 0; at < lacing.size();) {
-    const std::size_t count = std::min(kMostSegments, lacing.size() - at);
+    const std::size_t count = std::min(OggPage::kMostSegments, lacing.size() - at);
     OggRewrittenPage page;
     const auto segments = lacing.begin() + static_cast<std::ptrdiff_t>(at);
     const bool packetEnds = std::any_of(segments, segments + static_cast<std::ptrdiff_t>(count),
-                                        [](unsigned char value) { return value < kLacingContinues; });
+                                        [](unsigned char value) { return value < OggPage::kLacingContinues; });
     page.header.assign(model.header.begin(), model.header.end());
-    page.header[kFlagsField] = static_cast<char>(continued ? OggPage::kContinued : 0);
+    page.header[OggPage::kFlagsField] = static_cast<char>(continued ? OggPage::kContinued : 0);
     // A page on which no packet ends has no granule position.
-    if (!packetEnds) std::fill_n(page.header.begin() + kGranuleField, kGranuleBytes, '\xFF');
-    PutLittleEndian(page.header, kSequenceField, layout.first.Sequence() + static_cast<std::uint32_t>(pages.size()));
+    if (!packetEnds) std::fill_n(page.header.begin() + OggPage::kGranuleField, OggPage::kGranuleBytes, '\xFF');
+    const auto sequence = layout.first.Sequence() + static_cast<std::uint32_t>(pages.size());
+    PutLittleEndian(page.header, OggPage::kSequenceField, sequence);
     page.header[kOggPageHeaderBytes - 1] = static_cast<char>(count);
     page.header.append(segments, segments + static_cast<std::ptrdiff_t>(count));
     std::uint64_t payloadBytes = 0;
     for (std::size_t i = at; i < at + count; ++i) payloadBytes += lacing[i];
     page.payload = cutter.Take(payloadBytes);
-    continued = lacing[at + count - 1] == kLacingContinues;
+    continued = lacing[at + count - 1] == OggPage::kLacingContinues;
     at += count;
     pages.push_back(std::move(page));
   }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "media/FileRange.h"
@@ -16,6 +17,15 @@ struct OggPage {
   static constexpr unsigned char kContinued = 1;
   static constexpr unsigned char kFirst = 2;
   static constexpr unsigned char kLast = 4;
+  // The header's fields, by their offsets.
+  static constexpr std::size_t kFlagsField = 5;
+  static constexpr std::size_t kGranuleField = 6;
+  static constexpr std::size_t kGranuleBytes = 8;
+  static constexpr std::size_t kSequenceField = 18;
+  static constexpr std::size_t kChecksumField = 22;
+  static constexpr std::size_t kMostSegments = 255;
+  // A lacing value of 255 says the packet goes on in the next segment.
+  static constexpr unsigned char kLacingContinues = 255;
 
   std::uint64_t offset = 0;
   std::array<unsigned char, kOggPageHeaderBytes> header{};
@@ -27,9 +37,17 @@ struct OggPage {
   std::uint64_t PayloadOffset() const { return offset + header.size() + lacing.size(); }
   std::uint64_t PayloadBytes() const;
   std::uint64_t End() const { return PayloadOffset() + PayloadBytes(); }
+  // Whether the page holds one whole packet and nothing else.
+  bool HoldsOnePacketAlone() const;
 };
 
 // The page at `offset`; none when no page of version 0 with at least one segment starts there.
 std::optional<OggPage> ReadOggPage(int descriptor, std::uint64_t offset);
+
+// Whether the page's checksum is that of its bytes in the file; false when they can't be read.
+bool OggChecksumHolds(int descriptor, const OggPage& page);
+
+// Writes `value` into four bytes of `bytes` at `at`, least significant first.
+void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value);
 
 }  // namespace quorvane

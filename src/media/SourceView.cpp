@@ -18,10 +18,6 @@ constexpr std::size_t kItemCountField = 16;
 constexpr std::uint64_t kLargeBoxHeaderBytes = 16;
 constexpr std::uint64_t kLargestBoxBytes32 = 0xFFFFFFFF;
 
-void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
 // A header or footer of the tag with its items' size and count rewritten.
 std::string Rewritten(const std::array<unsigned char, ApeTagLayout::kHeaderBytes>& field, std::uint64_t itemBytes,
                       std::uint32_t itemCount) {
